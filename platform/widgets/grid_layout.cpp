@@ -1,0 +1,50 @@
+#include "platform/widgets/grid_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui_object.h"
+
+namespace platform {
+
+namespace {
+int shown_children(const UiObject& self) {
+  int n = 0;
+  for (std::size_t i = 0; i < self.child_count(); ++i) n += self.child(i)->active_self() ? 1 : 0;
+  return n;
+}
+}  // namespace
+
+int GridLayout::columns(const UiObject& self) const {
+  if (constraint == Constraint::FixedColumnCount) return std::max(1, constraint_count);
+  const float inner = self.rect().w - padding.left - padding.right;
+  const float step = cell_size.x + cell_spacing.x;
+  if (step <= 0) return 1;
+  return std::max(1, int(std::floor((inner + cell_spacing.x + 0.001f) / step)));
+}
+
+Vec2 GridLayout::preferred_size(const UiObject& self) const {
+  const int n = shown_children(self);
+  const int cols = columns(self);
+  const int used_cols = constraint == Constraint::FixedColumnCount ? cols : std::min(cols, std::max(n, 1));
+  const int rows = n == 0 ? 0 : (n + cols - 1) / cols;
+  auto span = [](int count, float cell, float gap) { return count <= 0 ? 0.0f : count * cell + (count - 1) * gap; };
+  return {padding.left + padding.right + span(used_cols, cell_size.x, cell_spacing.x),
+          padding.top + padding.bottom + span(rows, cell_size.y, cell_spacing.y)};
+}
+
+void GridLayout::arrange(UiObject& self) const {
+  const int cols = columns(self);
+  int i = 0;
+  for (UiObject* child : self.children()) {
+    if (!child->active_self()) continue;
+    const int row = i / cols, col = i % cols;
+    place_child(*child,
+                {padding.left + col * (cell_size.x + cell_spacing.x),
+                 padding.top + row * (cell_size.y + cell_spacing.y)},
+                cell_size);
+    ++i;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/layout.h"
+
+namespace platform {
+
+// Places shown children in cells of one size, row by row from the top-left corner.
+class GridLayout : public ComponentOf<GridLayout, LayoutGroup> {
+ public:
+  enum class Constraint { Flexible, FixedColumnCount };
+
+  Vec2 cell_size{100, 100};
+  Vec2 cell_spacing{0, 0};
+  Constraint constraint = Constraint::Flexible;
+  int constraint_count = 1;  // columns, with FixedColumnCount
+
+  // Columns for the object's current width.
+  int columns(const UiObject& self) const;
+  Vec2 preferred_size(const UiObject& self) const override;
+  void arrange(UiObject& self) const override;
+};
+
+}  // namespace platform

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene.h"
+#include "platform/widgets/text_label.h"
+
+namespace platform {
+namespace {
+
+TEST(UiTree, FindAtRootSeesOnlyShownObjects) {
+  Scene scene;
+  UiObject& canvas = scene.create("Canvas");
+  UiObject& hidden_parent = scene.create("Templates");
+  hidden_parent.set_active(false);
+  scene.create("Row", &hidden_parent);
+  UiObject& row = scene.create("Row", &canvas);
+
+  EXPECT_EQ(scene.find("Row"), &row);
+  EXPECT_EQ(scene.find("Templates"), nullptr);
+  EXPECT_EQ(scene.find("missing"), nullptr);
+  row.set_active(false);
+  EXPECT_EQ(scene.find("Row"), nullptr);
+}
+
+TEST(UiTree, FindChildWalksPathsAndSeesInactiveChildren) {
+  Scene scene;
+  UiObject& a = scene.create("a");
+  UiObject& b = scene.create("b", &a);
+  UiObject& c = scene.create("c", &b);
+  b.set_active(false);
+  EXPECT_EQ(a.find_child("b"), &b);
+  EXPECT_EQ(a.find_child("b/c"), &c);
+  EXPECT_EQ(a.find_child("b/x"), nullptr);
+  EXPECT_EQ(a.find_child(""), nullptr);
+  EXPECT_FALSE(c.shown());
+  EXPECT_TRUE(c.active_self());
+}
+
+TEST(UiTree, SiblingOrderCanBeSet) {
+  Scene scene;
+  UiObject& p = scene.create("p");
+  UiObject& x = scene.create("x", &p);
+  UiObject& y = scene.create("y", &p);
+  UiObject& z = scene.create("z", &p);
+  z.set_as_first_sibling();
+  EXPECT_EQ(p.children(), (std::vector<UiObject*>{&z, &x, &y}));
+  x.set_sibling_index(99);
+  EXPECT_EQ(p.children(), (std::vector<UiObject*>{&z, &y, &x}));
+  EXPECT_EQ(y.sibling_index(), 1);
+}
+
+TEST(UiTree, ReparentingRefusesCycles) {
+  Scene scene;
+  UiObject& a = scene.create("a");
+  UiObject& b = scene.create("b", &a);
+  a.set_parent(&b);
+  EXPECT_EQ(a.parent(), nullptr);
+  EXPECT_EQ(b.parent(), &a);
+  UiObject& c = scene.create("c");
+  b.set_parent(&c);
+  EXPECT_EQ(b.parent(), &c);
+  EXPECT_EQ(a.child_count(), 0u);
+}
+
+TEST(UiTree, DestroyIsImmediateForEveryoneAndReclaimedLater) {
+  Scene scene;
+  UiObject& window = scene.create("Window");
+  UiObject& label_obj = scene.create("Label", &window);
+  auto& label = label_obj.add_component<TextLabel>();
+  Ref<UiObject> window_ref(&window);
+  Ref<UiObject> child_ref(&label_obj);
+  Ref<TextLabel> label_ref(&label);
+
+  window.destroy();
+  EXPECT_FALSE(window_ref);
+  EXPECT_FALSE(child_ref);
+  EXPECT_FALSE(label_ref);
+  EXPECT_EQ(scene.find("Window"), nullptr);
+  EXPECT_TRUE(scene.roots().empty());
+  EXPECT_TRUE(window.destroyed());  // memory still there until the end of the frame
+  window.destroy();                 // twice is harmless
+  scene.reclaim();
+  EXPECT_FALSE(window_ref);
+}
+
+TEST(UiTree, NewObjectInAFreedSlotDoesNotReviveOldHandles) {
+  Scene scene;
+  Ref<UiObject> old(&scene.create("old"));
+  old->destroy();
+  scene.reclaim();
+  for (int i = 0; i < 8; ++i) scene.create("new");
+  EXPECT_FALSE(old);
+  EXPECT_EQ(old.get(), nullptr);
+}
+
+TEST(UiTree, ComponentsAreFoundByTypeInChildren) {
+  Scene scene;
+  UiObject& root = scene.create("root");
+  UiObject& hidden = scene.create("hidden", &root);
+  hidden.set_active(false);
+  auto& hidden_label = hidden.add_component<TextLabel>();
+  EXPECT_EQ(root.get_component_in_children<TextLabel>(), nullptr);
+  EXPECT_EQ(root.get_component_in_children<TextLabel>(true), &hidden_label);
+  auto& shown_label = scene.create("shown", &root).add_component<TextLabel>();
+  EXPECT_EQ(root.get_component_in_children<TextLabel>(), &shown_label);
+}
+
+}  // namespace
+}  // namespace platform
