@@ -181,8 +181,13 @@ void TaskScheduler::add(TaskRunner* r) { runners_.push_back(r); }
 
 void TaskScheduler::remove(TaskRunner* r) {
   auto it = std::find(runners_.begin(), runners_.end(), r);
-  if (it != runners_.end()) *it = nullptr;
-  runners_dirty_ = true;
+  if (it == runners_.end()) return;
+  if (iterating_) {
+    *it = nullptr;  // compacted when the pass ends
+    runners_dirty_ = true;
+  } else {
+    runners_.erase(it);
+  }
 }
 
 void TaskScheduler::begin_frame(double time, std::uint64_t frame) {
@@ -202,6 +207,8 @@ bool TaskScheduler::due(const TaskWait& w) const {
 
 template <class Pred>
 void TaskScheduler::resume_where(Pred pred) {
+  const bool outer = !iterating_;
+  iterating_ = true;
   for (std::size_t i = 0; i < runners_.size(); ++i) {
     TaskRunner* r = runners_[i];
     if (!r) continue;
@@ -212,6 +219,8 @@ void TaskScheduler::resume_where(Pred pred) {
     }
     if (runners_[i] == r) r->collect();
   }
+  if (!outer) return;
+  iterating_ = false;
   if (runners_dirty_) {
     std::erase(runners_, nullptr);
     runners_dirty_ = false;

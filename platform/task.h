@@ -145,6 +145,7 @@ class TaskScheduler {
   double time_ = 0;
   std::uint64_t frame_ = 0;
   bool in_end_of_frame_ = false;
+  bool iterating_ = false;
   std::vector<TaskRunner*> runners_;
   bool runners_dirty_ = false;
 };

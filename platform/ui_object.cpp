@@ -120,7 +120,7 @@ UiObject* UiObject::find_child(std::string_view path) const {
 
 void UiObject::mark_destroyed() {
   for (auto& c : components_) c->on_destroy();
-  tasks().close();
+  if (tasks_) tasks_->close();
   destroyed_ = true;
   ObjectRegistry::remove(id_);
   for (auto& child : children_) child->mark_destroyed();
@@ -166,7 +166,10 @@ void UiObject::attach_component(std::unique_ptr<Component> c) {
 }
 
 TaskRunner& UiObject::tasks() {
-  if (!tasks_) tasks_ = std::make_unique<TaskRunner>(scene_->scheduler());
+  if (!tasks_) {
+    tasks_ = std::make_unique<TaskRunner>(scene_->scheduler());
+    if (destroyed_) tasks_->close();  // a gone object takes no tasks
+  }
   return *tasks_;
 }
 

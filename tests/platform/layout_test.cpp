@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene.h"
+#include "platform/widgets/content_size_fitter.h"
+#include "platform/widgets/grid_layout.h"
+#include "platform/widgets/scroll_rect.h"
+#include "platform/widgets/vertical_layout.h"
+
+namespace platform {
+namespace {
+
+struct RectCase {
+  const char* name;
+  RectTransform t;
+  Rect expected;  // on screen
+};
+
+TEST(Layout, AnchorsPivotAndScalePlaceRectsOnScreen) {
+  auto make = [](Vec2 amin, Vec2 amax, Vec2 pivot, Vec2 pos, Vec2 size, float scale) {
+    RectTransform t;
+    t.anchor_min = amin, t.anchor_max = amax, t.pivot = pivot;
+    t.anchored_position = pos, t.size_delta = size;
+    t.local_scale = {scale, scale, 1};
+    return t;
+  };
+  // The parent is 400 x 200 at the screen's lower-left corner.
+  const RectCase cases[] = {
+      {"centred", make({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, 1), {150, 75, 100, 50}},
+      {"stretched with insets", make({0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -40}, 1), {10, 20, 380, 160}},
+      {"top-left pivot", make({0, 1}, {0, 1}, {0, 1}, {10, -10}, {50, 30}, 1), {10, 160, 50, 30}},
+      {"scaled about pivot", make({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, 2), {100, 50, 200, 100}},
+      {"scaled about corner", make({0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 50}, 0.5f), {0, 0, 50, 25}},
+      {"right edge strip", make({1, 0}, {1, 1}, {1, .5f}, {0, 0}, {40, 0}, 1), {360, 0, 40, 200}},
+  };
+  for (const RectCase& c : cases) {
+    Scene scene({400, 200});
+    UiObject& root = scene.create("root");
+    root.rect_transform().stretch_full();
+    UiObject& obj = scene.create("obj", &root);
+    obj.rect_transform() = c.t;
+    scene.layout();
+    const Rect r = obj.world_rect();
+    EXPECT_NEAR(r.x, c.expected.x, 1e-3) << c.name;
+    EXPECT_NEAR(r.y, c.expected.y, 1e-3) << c.name;
+    EXPECT_NEAR(r.w, c.expected.w, 1e-3) << c.name;
+    EXPECT_NEAR(r.h, c.expected.h, 1e-3) << c.name;
+  }
+}
+
+TEST(Layout, RotationTurnsAboutThePivot) {
+  Scene scene({400, 400});
+  UiObject& obj = scene.create("obj");
+  obj.rect_transform().size_delta = {100, 20};
+  obj.rect_transform().rotation = 90;
+  scene.layout();
+  const Rect r = obj.world_rect();
+  EXPECT_NEAR(r.x, 190, 1e-3);
+  EXPECT_NEAR(r.y, 150, 1e-3);
+  EXPECT_NEAR(r.w, 20, 1e-3);
+  EXPECT_NEAR(r.h, 100, 1e-3);
+}
+
+TEST(Layout, GridPlacesShownChildrenRowByRow) {
+  Scene scene({1000, 1000});
+  UiObject& grid_obj = scene.create("grid");
+  grid_obj.rect_transform().size_delta = {330, 500};
+  auto& grid = grid_obj.add_component<GridLayout>();
+  grid.cell_size = {100, 60};
+  grid.cell_spacing = {10, 5};
+  grid.padding = {5, 5, 5, 5};
+  std::vector<UiObject*> cells;
+  for (int i = 0; i < 5; ++i) cells.push_back(&scene.create("cell", &grid_obj));
+  cells[1]->set_active(false);  // a hidden cell takes no place
+  scene.layout();
+
+  // 330 wide with 5 padding each side fits three 100-wide cells with 10 between.
+  EXPECT_EQ(grid.columns(grid_obj), 3);
+  const Rect g = grid_obj.world_rect();
+  auto top_left_of = [&](UiObject* c) {
+    const Rect r = c->world_rect();
+    return Vec2{r.x - g.x, (g.y + g.h) - (r.y + r.h)};
+  };
+  EXPECT_EQ(top_left_of(cells[0]), (Vec2{5, 5}));
+  EXPECT_EQ(top_left_of(cells[2]), (Vec2{115, 5}));
+  EXPECT_EQ(top_left_of(cells[3]), (Vec2{225, 5}));
+  EXPECT_EQ(top_left_of(cells[4]), (Vec2{5, 70}));
+  EXPECT_EQ(cells[4]->world_rect().w, 100);
+}
+
+TEST(Layout, FitterGrowsAVerticalListToItsRows) {
+  Scene scene({500, 800});
+  UiObject& list = scene.create("list");
+  list.rect_transform().anchor_min = {0, 1};
+  list.rect_transform().anchor_max = {1, 1};
+  list.rect_transform().pivot = {0.5f, 1};
+  list.rect_transform().size_delta = {0, 0};
+  auto& v = list.add_component<VerticalLayout>();
+  v.spacing = 10;
+  v.padding.top = 20;
+  list.add_component<ContentSizeFitter>().vertical_fit = ContentSizeFitter::Fit::PreferredSize;
+  for (float h : {50.0f, 70.0f, 30.0f}) {
+    scene.create("row", &list).rect_transform().size_delta = {0, h};
+  }
+  scene.layout();
+  EXPECT_FLOAT_EQ(list.world_rect().h, 20 + 50 + 70 + 30 + 2 * 10);
+  EXPECT_FLOAT_EQ(list.world_rect().y + list.world_rect().h, 800);  // pinned at the top
+  const UiObject* third = list.child(2);
+  EXPECT_FLOAT_EQ(third->world_rect().w, 500);  // stretched to the width
+  EXPECT_FLOAT_EQ(800 - (third->world_rect().y + third->world_rect().h), 20 + 50 + 10 + 70 + 10);
+  EXPECT_FLOAT_EQ(third->rect_transform().anchored_position.y, -(20 + 50 + 10 + 70 + 10 + 15));
+}
+
+TEST(Layout, ScrollPositionOneShowsTheTopZeroTheBottom) {
+  Scene scene({200, 200});
+  UiObject& view = scene.create("view");
+  view.rect_transform().size_delta = {200, 100};
+  UiObject& content = scene.create("content", &view);
+  content.rect_transform().anchor_min = {0, 1};
+  content.rect_transform().anchor_max = {1, 1};
+  content.rect_transform().pivot = {0.5f, 1};
+  content.rect_transform().size_delta = {0, 500};
+  auto& sr = view.add_component<ScrollRect>();
+  sr.content = &content;
+  scene.layout();
+
+  EXPECT_FLOAT_EQ(sr.vertical_normalized_position(), 1);
+  sr.set_vertical_normalized_position(0);
+  EXPECT_FLOAT_EQ(content.rect_transform().anchored_position.y, 400);
+  EXPECT_FLOAT_EQ(sr.vertical_normalized_position(), 0);
+  sr.set_vertical_normalized_position(0.25f);
+  EXPECT_FLOAT_EQ(content.rect_transform().anchored_position.y, 300);
+  sr.scroll_by(1000);  // past the end: held at the bottom
+  EXPECT_FLOAT_EQ(sr.vertical_normalized_position(), 0);
+}
+
+}  // namespace
+}  // namespace platform
