@@ -99,8 +99,16 @@ WaitAwaiter wait_seconds(double seconds) {
   return {std::move(w)};
 }
 
-WaitAwaiter next_frame() { return {TaskWait{TaskWait::Kind::NextFrame}}; }
-WaitAwaiter end_of_frame() { return {TaskWait{TaskWait::Kind::EndOfFrame}}; }
+namespace {
+WaitAwaiter wait_of_kind(TaskWait::Kind kind) {
+  TaskWait w;
+  w.kind = kind;
+  return {std::move(w)};
+}
+}  // namespace
+
+WaitAwaiter next_frame() { return wait_of_kind(TaskWait::Kind::NextFrame); }
+WaitAwaiter end_of_frame() { return wait_of_kind(TaskWait::Kind::EndOfFrame); }
 
 WaitAwaiter wait_until(std::function<bool()> condition) {
   TaskWait w;
