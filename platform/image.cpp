@@ -35,9 +35,12 @@ void Image::set_pixel32(int x, int y, Rgba32 c) {
 void Image::set_pixel(int x, int y, RgbaF c) { set_pixel32(x, y, to_rgba32(c)); }
 
 IntRect Image::clip(IntRect r) const {
+  // Far edges in 64 bits: a block may lie anywhere, even near the ends of the int range.
+  auto edge = [](int start, int size, int limit) {
+    return int(std::clamp<std::int64_t>(std::int64_t(start) + std::max(0, size), 0, limit));
+  };
   const int x0 = std::clamp(r.x, 0, width_), y0 = std::clamp(r.y, 0, height_);
-  const int x1 = std::clamp(r.x + std::max(0, r.w), 0, width_);
-  const int y1 = std::clamp(r.y + std::max(0, r.h), 0, height_);
+  const int x1 = edge(r.x, r.w, width_), y1 = edge(r.y, r.h, height_);
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
