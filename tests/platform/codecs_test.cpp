@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "tests/support/log_capture.h"
 #include <png.h>
 #include <zlib.h>
 
@@ -28,18 +30,7 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-// Collects log lines for the life of the object.
-class LogCapture {
- public:
-  LogCapture()
-      : previous_(set_log_sink([this](std::string_view line) { lines_.emplace_back(line); })) {}
-  ~LogCapture() { set_log_sink(std::move(previous_)); }
-  const std::vector<std::string>& lines() const { return lines_; }
-
- private:
-  std::vector<std::string> lines_;
-  LogSink previous_;
-};
+using testsupport::LogCapture;
 
 // Every pixel differs from its neighbours and from its mirror images; alpha covers 0 and 255.
 Rgba32 pattern_pixel(int x, int y) {

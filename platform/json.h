@@ -1,0 +1,36 @@
+#pragma once
+// JSON values with member order kept, and the few helpers that code reading server replies needs.
+// Nothing here throws: malformed input gives nullopt or an empty result (plus a log line).
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+using Json = nlohmann::ordered_json;
+
+// nullopt (and a log line) for text that is not exactly one JSON value or holds invalid UTF-8.
+std::optional<Json> parse_json(std::string_view text);
+
+// A value read as text: strings as they are, integers in decimal, other numbers in their shortest
+// round-trip form, "true"/"false", "" for null, compact JSON text for objects and arrays.
+// So {"error":0} and {"error":"0"} both read "0".
+std::string json_as_text(const Json& value);
+
+// The member under `key`, or nullptr when absent or `object` is not an object.
+const Json* member(const Json& object, std::string_view key);
+// json_as_text of the member, "" when absent.
+std::string member_text(const Json& object, std::string_view key);
+
+// Element `index` of an array, or nullptr when out of range or `array` is not an array.
+const Json* element(const Json& array, std::size_t index);
+// Number of elements of an array or members of an object; 0 for anything else.
+std::size_t element_count(const Json& value);
+
+// Compact JSON text, member order kept; invalid UTF-8 in strings is replaced by U+FFFD.
+std::string to_json_text(const Json& value);
+
+}  // namespace platform

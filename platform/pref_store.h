@@ -1,0 +1,77 @@
+#pragma once
+// The persistent key-value store of integers and texts, one SQLite file in WAL mode.
+//
+// Every set is durable when it returns (synchronous=FULL); a crash never leaves a half-written
+// value. Inside a Batch scope the sets of the scope are one transaction, durable when the outermost
+// scope ends. A key holds one kind at a time: reading it as the other kind gives the default.
+// Failures (the file cannot be opened, a write fails, the file was removed while open) are logged
+// with SQLite's message and reported as false or as the default; the earlier value stays.
+// One thread only.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+class PrefStore {
+ public:
+  explicit PrefStore(const std::filesystem::path& file);
+  ~PrefStore();
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+
+  bool is_open() const { return db_ != nullptr; }
+
+  bool set_int(std::string_view key, std::int64_t value);
+  bool set_string(std::string_view key, std::string_view value);
+  std::int64_t get_int(std::string_view key, std::int64_t fallback = 0) const;
+  std::string get_string(std::string_view key, std::string_view fallback = "") const;
+  bool has_key(std::string_view key) const;
+  // A missing key is no error.
+  bool delete_key(std::string_view key);
+  bool delete_all();
+
+  // Makes every write until the scope ends one transaction, committed when the outermost scope
+  // ends; nested scopes join it. Must not outlive its store.
+  class Batch {
+   public:
+    explicit Batch(PrefStore& store);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    PrefStore& store_;
+  };
+
+ private:
+  struct Statements;
+  class Lookup;
+
+  void open();
+  bool set_wal_mode();
+  bool prepare_statements();
+  void close();
+  bool exec(const char* sql, std::string_view what);
+  bool can_write() const;
+  bool put(std::string_view key, int kind, std::int64_t int_value, std::string_view text_value);
+  bool run_write(sqlite3_stmt* statement, std::string_view what,
+                 std::optional<std::string_view> key);
+  void begin_batch();
+  void end_batch();
+  void log_failure(std::string_view what) const;
+
+  std::string file_;
+  sqlite3* db_ = nullptr;
+  std::unique_ptr<Statements> statements_;
+  int batch_depth_ = 0;
+  bool in_transaction_ = false;
+};
+
+}  // namespace platform

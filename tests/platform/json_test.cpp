@@ -1,0 +1,115 @@
+#include "platform/json.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/log_capture.h"
+
+namespace platform {
+namespace {
+
+class JsonTest : public ::testing::Test {
+ protected:
+  testsupport::LogCapture log_;
+  const std::vector<std::string>& lines() const { return log_.lines(); }
+};
+
+struct TextCase {
+  const char* json;
+  const char* text;
+};
+
+TEST_F(JsonTest, ScalarsReadAsText) {
+  const TextCase cases[] = {
+      {"0", "0"},
+      {"\"0\"", "0"},
+      {"-12", "-12"},
+      {"18446744073709551615", "18446744073709551615"},
+      {"-9223372036854775808", "-9223372036854775808"},
+      {"1.5", "1.5"},
+      {"0.1", "0.1"},
+      {"1e300", "1e+300"},
+      {"2.0", "2"},
+      {"-0.25", "-0.25"},
+      {"true", "true"},
+      {"false", "false"},
+      {"null", ""},
+      {"\"h\\u00e9llo\"", "h\xC3\xA9llo"},
+      {"[1, \"a\" , {\"b\": null}]", "[1,\"a\",{\"b\":null}]"},
+  };
+  for (const auto& c : cases) {
+    const auto value = parse_json(c.json);
+    ASSERT_TRUE(value) << c.json;
+    EXPECT_EQ(json_as_text(*value), c.text) << c.json;
+  }
+  EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(JsonTest, ErrorComparesAsTextWhetherNumberOrString) {
+  for (const char* reply : {R"({"error":0,"msg":"ok"})", R"({"error":"0","msg":"ok"})"}) {
+    const auto value = parse_json(reply);
+    ASSERT_TRUE(value) << reply;
+    EXPECT_EQ(member_text(*value, "error"), "0") << reply;
+    EXPECT_EQ(member_text(*value, "msg"), "ok") << reply;
+  }
+}
+
+TEST_F(JsonTest, NestedObjectsKeepMemberOrder) {
+  const std::string text = R"({"z":1,"a":{"y":true,"b":[2,1]},"m":"x"})";
+  const auto value = parse_json(text);
+  ASSERT_TRUE(value);
+  EXPECT_EQ(to_json_text(*value), text);
+  EXPECT_EQ(member_text(*value, "a"), R"({"y":true,"b":[2,1]})");
+  std::vector<std::string> keys;
+  for (const auto& [key, member_value] : value->items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"z", "a", "m"}));
+}
+
+TEST_F(JsonTest, AccessHelpersAreSafeOnWrongShapes) {
+  const auto reply = parse_json(R"({"error":"0","list_info":[{"name":"a"},{"name":"b"}]})");
+  ASSERT_TRUE(reply);
+  const Json* list = member(*reply, "list_info");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(element_count(*list), 2u);
+  ASSERT_NE(element(*list, 1), nullptr);
+  EXPECT_EQ(member_text(*element(*list, 1), "name"), "b");
+
+  EXPECT_EQ(element(*list, 2), nullptr);
+  EXPECT_EQ(element(*reply, 0), nullptr);       // an object is not an array
+  EXPECT_EQ(member(*list, "name"), nullptr);     // an array is not an object
+  EXPECT_EQ(member(*reply, "absent"), nullptr);
+  EXPECT_EQ(member_text(*reply, "absent"), "");
+  EXPECT_EQ(member_text(Json("text"), "error"), "");
+  EXPECT_EQ(element_count(*reply), 2u);
+  EXPECT_EQ(element_count(Json(5)), 0u);
+}
+
+TEST_F(JsonTest, BadInputGivesNothingAndOneLogLine) {
+  const std::string invalid_utf8 = "{\"msg\":\"a\xFF\xFE\"}";
+  const std::string truncated_sequence = "[\"\xC3\"]";
+  for (const std::string& text : {std::string(""), std::string("{\"error\":"),
+                                  std::string("{\"a\":1} trailing"), std::string("{'a':1}"),
+                                  std::string("[1,]"), invalid_utf8, truncated_sequence}) {
+    log_.clear();
+    EXPECT_EQ(parse_json(text), std::nullopt) << text;
+    ASSERT_EQ(lines().size(), 1u) << text;
+    EXPECT_NE(lines()[0].find("parse_json"), std::string::npos);
+  }
+}
+
+TEST_F(JsonTest, LogLineDoesNotQuoteReplyContent) {
+  EXPECT_EQ(parse_json(R"({"password":"hunter2)"), std::nullopt);
+  ASSERT_EQ(lines().size(), 1u);
+  EXPECT_EQ(lines()[0].find("hunter2"), std::string::npos) << lines()[0];
+}
+
+TEST_F(JsonTest, WritingReplacesInvalidUtf8) {
+  Json value = Json::object();
+  value["name"] = std::string("a\xFFz");
+  EXPECT_EQ(to_json_text(value), "{\"name\":\"a\xEF\xBF\xBDz\"}");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,289 @@
+#include "platform/pref_store.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/support/file_size_limit.h"
+#include "tests/support/log_capture.h"
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "tests/support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+using testsupport::LogCapture;
+
+using testsupport::FileSizeLimit;
+
+class PrefStoreTest : public ::testing::Test {
+ protected:
+  std::filesystem::path file() const { return dir_ / "prefs.sqlite"; }
+
+  testsupport::TempDir dir_;
+};
+
+// Keys and texts that break naive SQL building or text handling.
+const std::vector<std::string> kAwkwardTexts = {
+    "",
+    "'",
+    "\"quoted\"",
+    "'); DROP TABLE prefs; --",
+    "?1 :key @key $key %s",
+    "lang_data_ключ",
+    "🎨 colour",
+    "line\nbreak\ttab",
+    std::string(300000, 'x'),  // a Base64 picture is this long
+};
+
+TEST_F(PrefStoreTest, ValuesSurviveReopening) {
+  const std::vector<std::int64_t> numbers = {0, -1, 42, std::numeric_limits<std::int64_t>::min(),
+                                             std::numeric_limits<std::int64_t>::max()};
+  {
+    PrefStore store(file());
+    ASSERT_TRUE(store.is_open());
+    for (const std::string& text : kAwkwardTexts) {
+      ASSERT_TRUE(store.set_string(text, "value of " + text));
+    }
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      ASSERT_TRUE(store.set_int("number_" + std::to_string(i), numbers[i]));
+    }
+  }
+  PrefStore store(file());
+  for (const std::string& text : kAwkwardTexts) {
+    EXPECT_EQ(store.get_string(text), "value of " + text) << "key of size " << text.size();
+  }
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    EXPECT_EQ(store.get_int("number_" + std::to_string(i), 7), numbers[i]);
+  }
+}
+
+TEST_F(PrefStoreTest, LatestSetWins) {
+  PrefStore store(file());
+  store.set_string("lang", "en");
+  store.set_string("lang", "");
+  EXPECT_TRUE(store.has_key("lang"));
+  EXPECT_EQ(store.get_string("lang", "fallback"), "");
+}
+
+TEST_F(PrefStoreTest, ReadingTheOtherKindGivesTheDefault) {
+  PrefStore store(file());
+  store.set_int("level", 12);
+  store.set_string("lang", "34");
+  EXPECT_EQ(store.get_string("level", "none"), "none");
+  EXPECT_EQ(store.get_string("level"), "");
+  EXPECT_EQ(store.get_int("lang", -5), -5);
+  EXPECT_EQ(store.get_int("lang"), 0);
+
+  // A key changes kind with the set that writes it.
+  store.set_string("level", "high");
+  EXPECT_EQ(store.get_int("level", -1), -1);
+  EXPECT_EQ(store.get_string("level"), "high");
+}
+
+TEST_F(PrefStoreTest, MissingKeyGivesTheDefault) {
+  PrefStore store(file());
+  EXPECT_FALSE(store.has_key("level"));
+  EXPECT_EQ(store.get_int("level", 3), 3);
+  EXPECT_EQ(store.get_string("level", "three"), "three");
+}
+
+TEST_F(PrefStoreTest, DeleteKeyRemovesOnlyThatKey) {
+  {
+    PrefStore store(file());
+    store.set_int("is_sound", 1);
+    store.set_string("lang", "fr");
+    EXPECT_TRUE(store.delete_key("is_sound"));
+    EXPECT_TRUE(store.delete_key("never_written"));
+  }
+  PrefStore store(file());
+  EXPECT_FALSE(store.has_key("is_sound"));
+  EXPECT_EQ(store.get_int("is_sound", -1), -1);
+  EXPECT_EQ(store.get_string("lang"), "fr");
+}
+
+TEST_F(PrefStoreTest, DeleteAllEmptiesTheStore) {
+  {
+    PrefStore store(file());
+    store.set_int("level", 4);
+    store.set_string("", "empty key");
+    EXPECT_TRUE(store.delete_all());
+  }
+  PrefStore store(file());
+  EXPECT_FALSE(store.has_key("level"));
+  EXPECT_FALSE(store.has_key(""));
+  EXPECT_TRUE(store.set_int("level", 1));
+  EXPECT_EQ(store.get_int("level"), 1);
+}
+
+// A second connection sees what another process would: nothing of a batch before it ends.
+TEST_F(PrefStoreTest, BatchCommitsAsOneWhenTheOutermostScopeEnds) {
+  PrefStore store(file());
+  PrefStore other(file());
+  ASSERT_TRUE(other.is_open());
+  {
+    PrefStore::Batch batch(store);
+    for (int i = 0; i < 1000; ++i) {
+      ASSERT_TRUE(store.set_int("key_" + std::to_string(i), i));
+    }
+    {
+      PrefStore::Batch nested(store);
+      store.set_string("nested", "joined");
+      store.delete_key("key_0");
+    }
+    EXPECT_FALSE(other.has_key("nested")) << "a nested scope committed on its own";
+    EXPECT_FALSE(other.has_key("key_999"));
+    EXPECT_EQ(store.get_int("key_999"), 999) << "the batch's own reads see its writes";
+  }
+  EXPECT_EQ(other.get_string("nested"), "joined");
+  EXPECT_FALSE(other.has_key("key_0"));
+  for (int i = 1; i < 1000; ++i) EXPECT_EQ(other.get_int("key_" + std::to_string(i), -1), i);
+}
+
+TEST_F(PrefStoreTest, WriterKilledInTheMiddleOfABatchLeavesOnlyCommittedKeys) {
+  constexpr int kSetsBeforeKill = 500;
+  constexpr std::size_t kValueSize =
+      8192;  // more than SQLite's page cache holds: frames reach the WAL
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    close(ready[0]);
+    PrefStore store(file());
+    bool ok = store.set_string("committed", "before the batch");
+    PrefStore::Batch batch(store);
+    for (int i = 0; i < 1000 && ok; ++i) {
+      if (i == kSetsBeforeKill) {
+        const char byte = 1;
+        if (write(ready[1], &byte, 1) != 1) _exit(2);
+        for (;;) pause();
+      }
+      ok = store.set_string("batch_" + std::to_string(i), std::string(kValueSize, 'b'));
+    }
+    _exit(1);
+  }
+  close(ready[1]);
+  char byte = 0;
+  const ssize_t signalled = read(ready[0], &byte, 1);
+  close(ready[0]);
+  kill(writer, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(writer, &status, 0), writer);
+  ASSERT_EQ(signalled, 1) << "the writer failed before the middle of its batch";
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  std::error_code error;
+  ASSERT_GT(std::filesystem::file_size(file().string() + "-wal", error), kValueSize * 100)
+      << "the uncommitted batch never reached the file, so recovery was not exercised";
+
+  PrefStore store(file());
+  ASSERT_TRUE(store.is_open());
+  EXPECT_EQ(store.get_string("committed"), "before the batch");
+  int uncommitted_found = 0;
+  for (int i = 0; i < 1000; ++i) uncommitted_found += store.has_key("batch_" + std::to_string(i));
+  EXPECT_EQ(uncommitted_found, 0);
+  EXPECT_TRUE(store.set_int("after", 1));
+  EXPECT_EQ(store.get_int("after"), 1);
+}
+
+class PrefStoreFailedWriteTest : public PrefStoreTest,
+                                 public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PrefStoreFailedWriteTest, KeepsTheEarlierValueAndReportsFalse) {
+  const bool in_batch = GetParam();
+  PrefStore store(file());
+  ASSERT_TRUE(store.set_string("tolvek_user_avatar", "earlier"));
+  LogCapture log;
+  {
+    FileSizeLimit disk_full(64 * 1024);
+    std::optional<PrefStore::Batch> batch;
+    if (in_batch) batch.emplace(store);
+    EXPECT_FALSE(store.set_string("tolvek_user_avatar", std::string(2 << 20, 'x')));
+    EXPECT_EQ(store.get_string("tolvek_user_avatar"), "earlier");
+  }
+  EXPECT_THAT(log.lines(), Contains(HasSubstr("\"tolvek_user_avatar\"")));
+  EXPECT_EQ(store.get_string("tolvek_user_avatar"), "earlier");
+  EXPECT_TRUE(store.set_string("tolvek_user_avatar", "later")) << "the store stays usable";
+
+  PrefStore reopened(file());
+  EXPECT_EQ(reopened.get_string("tolvek_user_avatar"), "later");
+}
+
+INSTANTIATE_TEST_SUITE_P(AutocommitAndBatch, PrefStoreFailedWriteTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "InBatch" : "Autocommit"; });
+
+TEST_F(PrefStoreTest, WritesFailOnceTheFolderWasRemovedAndTheEarlierValueStays) {
+  PrefStore store(file());
+  ASSERT_TRUE(store.set_int("level", 5));
+  std::filesystem::remove_all(dir_.path());
+  LogCapture log;
+  EXPECT_FALSE(store.set_int("level", 6));
+  EXPECT_FALSE(store.delete_key("level"));
+  {
+    PrefStore::Batch batch(store);
+    EXPECT_FALSE(store.set_int("level", 7));
+  }
+  EXPECT_EQ(store.get_int("level"), 5);
+  EXPECT_THAT(log.lines(), Contains(HasSubstr("removed")));
+}
+
+struct UnopenableCase {
+  const char* name;
+  void (*prepare)(const std::filesystem::path& file);
+};
+void PrintTo(const UnopenableCase& c, std::ostream* out) { *out << c.name; }
+
+class PrefStoreOpenFailureTest : public PrefStoreTest,
+                                 public ::testing::WithParamInterface<UnopenableCase> {};
+
+TEST_P(PrefStoreOpenFailureTest, IsLoggedAndEveryCallFailsSafely) {
+  GetParam().prepare(file());
+  LogCapture log;
+  PrefStore store(file());
+  EXPECT_FALSE(store.is_open());
+  ASSERT_FALSE(log.lines().empty());
+  EXPECT_THAT(log.lines().front(), HasSubstr(file().string()));
+  EXPECT_FALSE(store.set_int("level", 1));
+  EXPECT_FALSE(store.set_string("lang", "en"));
+  EXPECT_EQ(store.get_int("level", 9), 9);
+  EXPECT_EQ(store.get_string("lang", "de"), "de");
+  EXPECT_FALSE(store.has_key("level"));
+  EXPECT_FALSE(store.delete_key("level"));
+  EXPECT_FALSE(store.delete_all());
+  PrefStore::Batch batch(store);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefStoreOpenFailureTest,
+                         ::testing::Values(UnopenableCase{"FolderRemoved",
+                                                          [](const std::filesystem::path& file) {
+                                                            std::filesystem::remove_all(
+                                                                file.parent_path());
+                                                          }},
+                                           UnopenableCase{"NotADatabase",
+                                                          [](const std::filesystem::path& file) {
+                                                            std::ofstream(file)
+                                                                << std::string(8192, 'g');
+                                                          }},
+                                           UnopenableCase{"PathIsAFolder",
+                                                          [](const std::filesystem::path& file) {
+                                                            std::filesystem::create_directory(file);
+                                                          }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace platform
