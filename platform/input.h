@@ -27,6 +27,8 @@ class Input {
   virtual float get_axis(std::string_view name) const = 0;
   // Joystick names by joystick index; "" for a slot whose joystick was unplugged.
   virtual std::vector<std::string> joystick_names() const = 0;
+  // Called by the frame loop at the start of each frame's input phase.
+  virtual void begin_frame() {}
 };
 
 // Down-this-frame and held states of every key code; shared by the input backends.

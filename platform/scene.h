@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/geometry.h"
 #include "platform/ref.h"
+#include "platform/services.h"
 #include "platform/task.h"
 #include "platform/ui_object.h"
 
@@ -43,6 +44,10 @@ class Scene {
   const Clock& game_clock() const { return clock_; }
   TaskScheduler& scheduler() { return scheduler_; }
 
+  // --- the platform the app runs on (set by the backend before the app starts) ---
+  Services& services() { return services_; }
+  const Services& services() const { return services_; }
+
   // --- screen and focus ---
   Vec2 screen_size() const { return screen_size_; }
   void set_screen_size(Vec2 size) { screen_size_ = size; }
@@ -63,6 +68,7 @@ class Scene {
   void register_behaviours(UiObject& obj);
 
   Vec2 screen_size_;
+  Services services_;
   ManualClock clock_;
   std::uint64_t frame_ = 0;
   TaskScheduler scheduler_;

@@ -15,7 +15,7 @@ class HeadlessInput final : public Input {
 
   // Called by the frame loop once per frame, before the updates: what went down in the last frame
   // no longer counts, and the presses and releases given since then take effect, in order.
-  void begin_frame();
+  void begin_frame() override;
 
   // Key and button events, seen from the next begin_frame() on, as a backend sees the events that
   // arrive between two frames.

@@ -1,0 +1,35 @@
+#pragma once
+// The platform services an app runs on, as the framework and the game reach them: through the
+// scene (`scene().services()`). A backend (desktop or headless) owns them and fills this in.
+#include <functional>
+#include <string>
+
+namespace platform {
+
+class Audio;
+class Camera;
+class CredentialStore;
+class DataFolder;
+class Device;
+class HttpClient;
+class Input;
+class MobileAdsSdk;
+class PrefStore;
+class VideoAdsSdk;
+
+struct Services {
+  Device* device = nullptr;
+  Input* input = nullptr;
+  Audio* audio = nullptr;
+  Camera* camera = nullptr;
+  HttpClient* http = nullptr;
+  PrefStore* prefs = nullptr;
+  DataFolder* data = nullptr;
+  CredentialStore* credentials = nullptr;
+  MobileAdsSdk* mobile_ads = nullptr;
+  VideoAdsSdk* video_ads = nullptr;
+  // Saves what is on screen as a PNG file of that name in the data folder; false when it cannot.
+  std::function<bool(const std::string& file_name)> capture_screen;
+};
+
+}  // namespace platform
