@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/ref.h"
+#include "platform/task.h"
 
 namespace platform {
 
@@ -31,6 +32,10 @@ class Component {
   // Called once when the object is destroyed, before it reads as absent.
   virtual void on_destroy() {}
 
+  // Tasks owned by this component: they stop when its object is destroyed. A copy of the component
+  // (a clone) starts with none.
+  TaskRunner& tasks();
+
  protected:
   Component(const Component&) = default;
   Component& operator=(const Component&) = delete;
@@ -38,7 +43,16 @@ class Component {
  private:
   friend class UiObject;
   friend class Scene;
+  struct TaskSlot {
+    TaskSlot() = default;
+    TaskSlot(const TaskSlot&) {}
+    TaskSlot& operator=(const TaskSlot&) { return *this; }
+    std::unique_ptr<TaskRunner> runner;
+  };
+  void close_tasks();
+
   UiObject* owner_ = nullptr;
+  TaskSlot tasks_;
 };
 
 template <class Derived, class Base = Component>

@@ -8,12 +8,26 @@ namespace platform {
 
 Scene& Component::scene() const { return owner_->scene(); }
 
+TaskRunner& Component::tasks() {
+  if (!tasks_.runner) {
+    tasks_.runner = std::make_unique<TaskRunner>(scene().scheduler());
+    if (owner_->destroyed()) tasks_.runner->close();
+  }
+  return *tasks_.runner;
+}
+
+void Component::close_tasks() {
+  if (tasks_.runner) tasks_.runner->close();
+}
+
 UiObject::UiObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
   id_ = ObjectRegistry::add(this);
 }
 
 UiObject::~UiObject() {
-  tasks_.reset();  // task frames may touch components: end them while everything is whole
+  // Task frames may touch components: end them while everything is whole.
+  tasks_.reset();
+  for (auto& c : components_) c->close_tasks();
   // Children first, so nothing below can reach a half-torn parent.
   children_.clear();
   components_.clear();
@@ -120,6 +134,7 @@ UiObject* UiObject::find_child(std::string_view path) const {
 
 void UiObject::mark_destroyed() {
   for (auto& c : components_) c->on_destroy();
+  for (auto& c : components_) c->close_tasks();
   if (tasks_) tasks_->close();
   destroyed_ = true;
   ObjectRegistry::remove(id_);

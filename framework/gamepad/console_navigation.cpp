@@ -1,0 +1,160 @@
+// Console focus navigation: one element of the top window has the focus, shown by a highlight
+// colour; up and down move it in a ring, enter clicks it, and the window's list scrolls along.
+#include <algorithm>
+#include <optional>
+
+#include "framework/gamepad/tolvek_game.h"
+#include "framework/hub/tolvek.h"
+#include "platform/layout.h"
+#include "platform/scene.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/content_size_fitter.h"
+#include "platform/widgets/input_field.h"
+
+namespace tolvek {
+
+using platform::UiObject;
+
+namespace {
+
+constexpr int kFocusFade = 100;
+
+// The image whose colour shows an element's state: a widget's target graphic, else its own image.
+platform::Graphic* background_image(UiObject& obj) {
+  if (auto* s = obj.get_component<platform::Selectable>()) {
+    if (platform::Graphic* g = s->target_graphic.get()) return g;
+  }
+  return obj.get_component<platform::ImageWidget>();
+}
+
+platform::RgbaF normal_colour(UiObject& obj) {
+  if (auto* b = obj.get_component<platform::Button>()) return b->colors.normal;
+  if (auto* f = obj.get_component<platform::InputField>()) return f->colors.normal;
+  return {1, 1, 1, 1};
+}
+
+platform::FrameTask click_after(Tolvek_game* game, double seconds) {
+  co_await platform::wait_seconds(seconds);
+  const auto& list = game->list_obj_gamapad_console;
+  const int i = game->index_gampad_item;
+  if (i < 0 || i >= int(list.size())) co_return;
+  UiObject* element = list[std::size_t(i)].get();
+  if (!element) co_return;
+  if (auto* button = element->get_component<platform::Button>()) {
+    button->click();
+  } else if (auto* field = element->get_component<platform::InputField>()) {
+    field->force_label_update();
+  }
+}
+
+}  // namespace
+
+void Tolvek_game::load_tolvek_game(Tolvek& hub) {
+  hub_ = &hub;
+  color_sel_item_btn_gamepad = hub.get_color_highlight_blur(kFocusFade);
+}
+
+bool Tolvek_game::navigating() const { return has_focus_list && is_user_gampad_for_console; }
+
+void Tolvek_game::set_list_button_gamepad_console(const std::vector<UiObject*>& objs) {
+  list_obj_gamapad_console.clear();
+  for (UiObject* o : objs) {
+    if (o && o->shown()) list_obj_gamapad_console.emplace_back(o);
+  }
+  has_focus_list = true;
+  is_user_gampad_for_console = true;
+  scrollRect_gamepad_console = nullptr;
+  set_index_button_gamepad_console(0);
+}
+
+void Tolvek_game::set_list_button_gamepad_console(const std::vector<UiObject*>& objs, int fade_color_sel) {
+  if (Tolvek* hub = hub_.get()) color_sel_item_btn_gamepad = hub->get_color_highlight_blur(fade_color_sel);
+  set_list_button_gamepad_console(objs);
+}
+
+void Tolvek_game::set_list_button_gamepad_console(const std::vector<UiObject*>& objs, platform::ScrollRect* sr) {
+  set_list_button_gamepad_console(objs, kFocusFade);
+  scrollRect_gamepad_console = sr;
+}
+
+void Tolvek_game::clear_button_gamepad_console() {
+  list_obj_gamapad_console.clear();
+  has_focus_list = false;
+  scrollRect_gamepad_console = nullptr;
+}
+
+void Tolvek_game::reset_btn_console() {
+  if (!navigating()) return;
+  for (auto& ref : list_obj_gamapad_console) {
+    UiObject* element = ref.get();
+    if (!element) continue;
+    if (platform::Graphic* bg = background_image(*element)) bg->color = normal_colour(*element);
+  }
+}
+
+void Tolvek_game::focus(int index) {
+  index_gampad_item = index;
+  if (index < 0 || index >= int(list_obj_gamapad_console.size())) return;  // nothing to focus
+  UiObject* element = list_obj_gamapad_console[std::size_t(index)].get();
+  if (!element) return;
+  if (platform::Graphic* bg = background_image(*element)) bg->color = platform::to_rgbaf(color_sel_item_btn_gamepad);
+  scene().set_selected(element);
+}
+
+void Tolvek_game::set_index_button_gamepad_console(int index_sel) {
+  reset_btn_console();
+  focus(index_sel);
+}
+
+void Tolvek_game::move_focus(int step) {
+  if (!navigating() || list_obj_gamapad_console.empty()) return;
+  reset_btn_console();
+  const int n = int(list_obj_gamapad_console.size());
+  int next = index_gampad_item + step;
+  if (next < 0) next = n - 1;
+  if (next >= n) next = 0;
+  focus(next);
+  if (scrollRect_gamepad_console) update_pos_scrollrect();
+}
+
+void Tolvek_game::gamepad_keydown_up_console() { move_focus(-1); }
+void Tolvek_game::gamepad_keydown_down_console() { move_focus(+1); }
+
+void Tolvek_game::gamepad_keydown_enter_console() {
+  if (!navigating()) return;
+  tasks().start(click_after(this, 0.3));
+}
+
+std::optional<float> focus_scroll_position(float A, float B, int s, int n, float C, float H) {
+  if (n <= 0 || C == H) return std::nullopt;
+  const float p = 1.0f - ((A - B) + float(s) / float(n)) / (C - H);
+  return std::clamp(p, 0.0f, 1.0f);
+}
+
+namespace {
+// The first object, depth-first from `obj` itself, that sizes itself to fit its children.
+UiObject* first_fitter(UiObject& obj) {
+  if (obj.get_component<platform::ContentSizeFitter>()) return &obj;
+  for (UiObject* child : obj.children()) {
+    if (UiObject* hit = first_fitter(*child)) return hit;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void Tolvek_game::update_pos_scrollrect() {
+  platform::ScrollRect* sr = scrollRect_gamepad_console.get();
+  const int i = index_gampad_item;
+  if (!sr || i < 0 || i >= int(list_obj_gamapad_console.size())) return;
+  UiObject* element = list_obj_gamapad_console[std::size_t(i)].get();
+  UiObject* content = sr->content.get();
+  UiObject* fitter = first_fitter(sr->object());
+  if (!element || !content || !fitter) return;
+  const auto p = focus_scroll_position(sr->object().rect_transform().anchor_min.y,
+                                       element->rect_transform().anchored_position.y, element->sibling_index(),
+                                       int(content->child_count()), fitter->rect_transform().size_delta.y,
+                                       element->rect_transform().size_delta.y);
+  if (p) sr->set_vertical_normalized_position(*p);
+}
+
+}  // namespace tolvek

@@ -1,0 +1,158 @@
+// The hub's own work: start-up, the back key and leaving, sound and vibration, the activity log,
+// screenshots and the delete-all-data flow with its restart.
+#include "framework/gamepad/tolvek_game.h"
+#include "framework/hub/tolvek.h"
+#include "framework/hub/window_msg.h"
+#include "framework/lang/localized.h"
+#include "framework/net/secret_mask.h"
+#include "platform/data_folder.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/pref_store.h"
+#include "platform/scene.h"
+
+namespace tolvek {
+
+namespace {
+constexpr const char* kSoundKey = "is_sound";
+constexpr const char* kVibrateKey = "is_vibrate";
+}  // namespace
+
+void Tolvek::Load_Tolvek() {
+  list_log.clear();
+  set_url_from_host();
+  s_store = lowered_name(store_public);
+  s_os = lowered_name(os_app);
+  if (type_app == TypeApp::Game) {
+    if (Tolvek_game* g = game.get()) g->load_tolvek_game(*this);
+  } else {
+    game = nullptr;  // an app keeps no game services
+  }
+  for (auto* service : {lang.get(), user.get(), camera_pro.get(), ads.get()}) {
+    if (service) service->load(*this);
+  }
+  list_Window.clear();
+  if (check_lost_internet) check_connect_internet();
+  if (make_list_app) tolvek_list_app = make_list_app(*this);
+  const platform::PrefStore* prefs = scene().services().prefs;
+  is_sound = !prefs || prefs->get_int(kSoundKey, 0) == 0;
+  is_vibrate = !prefs || prefs->get_int(kVibrateKey, 0) == 0;
+}
+
+void Tolvek::Load_Tolvek(Action hook) {
+  Load_Tolvek();
+  act_check_exit_app = std::move(hook);
+}
+
+void Tolvek::update(float) {
+  const platform::Input* input = scene().services().input;
+  if (input && input->get_key_down(platform::kBackKey)) act_Escape();
+}
+
+void Tolvek::act_Escape() {
+  play_sound_click();
+  is_next_check_exit = true;
+  if (act_check_exit_app) {
+    act_check_exit_app();
+    if (!is_next_check_exit) return;  // the app used the key
+  }
+  if (!list_Window.empty()) {
+    if (platform::UiObject* top = list_Window.back().get()) {
+      if (top->name() == "window_ads") return;  // an advertisement that may not be skipped yet
+      if (top->name() == "window_exit") return app_exit();
+      close_window(int(list_Window.size()) - 1);
+      return;
+    }
+  }
+  if (tolvek_list_app) tolvek_list_app->show_list_app_where_exit();
+}
+
+void Tolvek::app_exit() {
+  platform::Device* device = scene().services().device;
+  if (!device) return;
+  device->console_line("Application Exit");
+  device->quit();
+}
+
+void Tolvek::play_sound_click() {
+  if (is_sound && sound_click) sound_click->play();
+}
+
+void Tolvek::change_sound_click(platform::AudioClipRef clip) {
+  if (sound_click) sound_click->set_clip(std::move(clip));
+}
+
+void Tolvek::set_status_sound(bool is_sound_status) {
+  if (platform::PrefStore* prefs = scene().services().prefs) prefs->set_int(kSoundKey, is_sound_status ? 0 : 1);
+  is_sound = is_sound_status;
+}
+
+void Tolvek::play_vibrate() {
+  if (!is_vibrate) return;
+  if (platform::Device* device = scene().services().device) device->vibrate();
+}
+
+void Tolvek::debug_line(const std::string& line) const {
+  if (model_app != ModelApp::Develope) return;
+  if (platform::Device* device = scene().services().device) device->console_line(mask_secrets(line));
+}
+
+void Tolvek::log(const std::string& s_log) {
+  const std::string line = mask_secrets(s_log);
+  debug_line(line);
+  list_log.push_back(line);
+}
+
+void Tolvek::CaptureScreenshot() {
+  const platform::Services& s = scene().services();
+  if (!s.device || !s.capture_screen) return;
+  const int n = s.device->random_int(0, 100);
+  s.capture_screen("screenshot" + std::to_string(n) + ".png");
+}
+
+void Tolvek::show_list_tolvek_app() {
+  if (tolvek_list_app) tolvek_list_app->show_list_tolvek_app();
+}
+
+// --- delete all data ---------------------------------------------------------------------------
+
+void Tolvek::delete_all_data() {
+  play_sound_click();
+  msg_delete_all_data = show_msg(localized(scene(), "delete_all_data", "Clear all application data"),
+                                 localized(scene(), "question_delete_all_data", "Confirm erase all data and set up?"),
+                                 [this] { act_delete_all_data_yes(); }, [this] { act_delete_all_data_no(); });
+}
+
+void Tolvek::act_delete_all_data_yes() {
+  if (msg_delete_all_data) msg_delete_all_data->close();
+  // Both texts are read before the store is cleared.
+  msg_delete_all_data = show_msg(
+      localized(scene(), "delete_all_data", "Clear all application data"),
+      localized(scene(), "delete_all_data_success", "Erase all settings settings and app data successfully!"),
+      Msg_Icon::Success);
+  // Logging the user out joins here when the user service is built (delete_data_user_login).
+  platform::Services& s = scene().services();
+  if (s.prefs) s.prefs->delete_all();
+  if (s.data) {
+    s.data->remove("lang_icon");
+    if (type_app == TypeApp::Game) s.data->remove("music_bk");
+  }
+  debug_line("Delete All Data Success!!!");
+  delay_function(1.0f, [this] { restart_app(); });
+}
+
+void Tolvek::act_delete_all_data_no() {
+  if (msg_delete_all_data) msg_delete_all_data->close();
+  debug_line("Cancel Delete All Data!");
+}
+
+void Tolvek::restart_app() {
+  if (msg_delete_all_data) msg_delete_all_data->close();
+  close_all_window();
+  Action hook = act_check_exit_app;
+  Load_Tolvek();
+  act_check_exit_app = std::move(hook);
+  if (act_after_delete_all_data) act_after_delete_all_data();
+}
+
+}  // namespace tolvek

@@ -1,0 +1,135 @@
+// The hub's message, loading and input windows.
+#include "framework/gamepad/tolvek_game.h"
+#include "framework/hub/tolvek.h"
+#include "framework/hub/window_input.h"
+#include "framework/hub/window_loading.h"
+#include "framework/hub/window_msg.h"
+#include "framework/lang/localized.h"
+#include "platform/scene.h"
+
+namespace tolvek {
+
+using platform::UiObject;
+
+Tolvek_Window_Msg* Tolvek::create_msg() {
+  UiObject* window = create_window(window_msg_template);
+  if (!window) return nullptr;
+  window->set_name("Window Msg");
+  auto* msg = window->get_component<Tolvek_Window_Msg>();
+  if (!msg) {
+    report_missing("Window Msg", "a Tolvek_Window_Msg component");
+    return nullptr;
+  }
+  msg->load(*this);
+  return msg;
+}
+
+Tolvek_Window_Msg* Tolvek::show_msg(const std::string& s_msg) {
+  Tolvek_Window_Msg* msg = create_msg();
+  if (!msg) return nullptr;
+  msg->set_msg(s_msg);
+  msg->update_btns_gamepad_console();
+  return msg;
+}
+
+Tolvek_Window_Msg* Tolvek::show_msg(const std::string& s_title, const std::string& s_msg) {
+  Tolvek_Window_Msg* msg = show_msg(s_msg);
+  if (msg) msg->set_title(s_title);
+  return msg;
+}
+
+Tolvek_Window_Msg* Tolvek::show_msg(const std::string& s_title, const std::string& s_msg, Msg_Icon icon) {
+  Tolvek_Window_Msg* msg = show_msg(s_title, s_msg);
+  if (msg) msg->set_icon(icon);
+  return msg;
+}
+
+Tolvek_Window_Msg* Tolvek::show_msg(const std::string& s_title, const std::string& s_msg, Action act_msg_yes,
+                                    Action act_msg_no) {
+  Tolvek_Window_Msg* msg = show_msg(s_title, s_msg);
+  if (!msg) return nullptr;
+  msg->set_icon(Msg_Icon::Question);
+  msg->add_btn_msg(localized(scene(), "msg_yes", "Yes"), std::move(act_msg_yes));
+  msg->add_btn_msg(localized(scene(), "cancel", "No"), std::move(act_msg_no));
+  msg->update_btns_gamepad_console();
+  return msg;
+}
+
+Tolvek_Window_Loading* Tolvek::show_loading() {
+  UiObject* window = create_window(window_loading_template);
+  if (!window) return nullptr;
+  window->set_name("window_loading");
+  auto* l = window->get_component<Tolvek_Window_Loading>();
+  if (!l) {
+    report_missing("window_loading", "a Tolvek_Window_Loading component");
+    return nullptr;
+  }
+  loading = l;
+  if (l->slider_loading) l->slider_loading->object().set_active(false);
+  if (l->UI) l->UI->set_theme(get_color_highlight_blur(100));
+  if (type_control != TypeControl::None && l->UI) {
+    if (Tolvek_game* g = game.get()) g->set_list_button_gamepad_console(l->UI->get_list_btn(), 100);
+  }
+  return l;
+}
+
+Tolvek_Window_Loading* Tolvek::show_loading(platform::FrameTask session) {
+  Tolvek_Window_Loading* l = show_loading();
+  if (l) l->set_session(std::move(session));
+  return l;
+}
+
+Tolvek_Window_Loading* Tolvek::show_loading_with_process_bar(platform::FrameTask session) {
+  Tolvek_Window_Loading* l = show_loading(std::move(session));
+  if (l) l->show_process();
+  return l;
+}
+
+Tolvek_Window_Loading* Tolvek::get_loading_cur() const { return loading.get(); }
+
+void Tolvek::hide_loading() {
+  if (Tolvek_Window_Loading* l = loading.get()) l->close();
+}
+
+Tolvek_Window_Input* Tolvek::show_search(TextCallback act_done_search) {
+  UiObject* window = create_window(window_input_template);
+  auto* input = window ? window->get_component<Tolvek_Window_Input>() : nullptr;
+  if (!input) {
+    if (window) report_missing("Input window", "a Tolvek_Window_Input component");
+    return nullptr;
+  }
+  input->load(*this);
+  input->set_icon(icon_tolvek_search);
+  input->set_title(localized(scene(), "search", "Search"));
+  input->set_tip("");
+  input->set_frm(frm_act("search"));
+  input->set_act_done(std::move(act_done_search));
+  return input;
+}
+
+Tolvek_Window_Input* Tolvek::show_search(platform::PostForm frm_search, TextCallback act_done_search,
+                                         const std::string& s_search_tip) {
+  Tolvek_Window_Input* input = show_search(std::move(act_done_search));
+  if (!input) return nullptr;
+  input->set_frm(std::move(frm_search));
+  input->set_tip(s_search_tip);
+  return input;
+}
+
+Tolvek_Window_Input* Tolvek::show_input(const std::string& s_title, const std::string& s_tip,
+                                        const std::string& s_txt) {
+  UiObject* window = create_window(window_input_template);
+  auto* input = window ? window->get_component<Tolvek_Window_Input>() : nullptr;
+  if (!input) {
+    if (window) report_missing("Input window", "a Tolvek_Window_Input component");
+    return nullptr;
+  }
+  input->load(*this);
+  input->set_icon(icon_tolvek_write);
+  input->set_title(s_title);
+  input->set_tip(s_tip);
+  input->set_input(s_txt);
+  return input;
+}
+
+}  // namespace tolvek

@@ -1,0 +1,197 @@
+#pragma once
+// The hub: the framework's one central object, on the scene object named "Tolvek". It holds the
+// app's configuration, starts the services in a fixed order, owns the window stack, the request
+// channel, the activity log and the image and file utilities, and is how the app and the services
+// reach each other.
+//
+// The operations are defined where their subsystem lives: start-up, back key, sound, log and
+// delete-all-data in hub/hub_startup.cpp; the window stack in hub/window_stack.cpp; message,
+// loading and input windows in hub/hub_windows.cpp; the request channel in net/request_channel.cpp.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/hub/app_catalogue.h"
+#include "framework/hub/enums.h"
+#include "framework/hub/tolvek_service.h"
+#include "platform/audio_source.h"
+#include "platform/color.h"
+#include "platform/image.h"
+#include "platform/post_form.h"
+#include "platform/task.h"
+#include "platform/ui_object.h"
+#include "platform/widgets/image_widget.h"
+
+namespace tolvek {
+
+class Tolvek_game;
+class Tolvek_lost_internet;
+class Tolvek_Window_Msg;
+class Tolvek_Window_Loading;
+class Tolvek_Window_Input;
+enum class Msg_Icon;
+
+using Action = std::function<void()>;
+using TextCallback = std::function<void(const std::string&)>;
+
+class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
+ public:
+  // --- configuration (set where the scene is authored) ---
+  Host host_app = Host::Tolvekstore;
+  ModelApp model_app = ModelApp::Publish;
+  OS os_app = OS::Android;
+  Store store_public = Store::Google_Play;
+  TypeApp type_app = TypeApp::App;
+  TypeRate type_rate = TypeRate::Market_Android;
+  TypeAds type_ads = TypeAds::Admob_Ads;
+  TypeControl type_control = TypeControl::None;
+  // Server addresses behind `Host`: the framework's server, and the port of the development
+  // server on the loopback host.
+  std::string url_tolvekstore = "https://store.tolvek.app";
+  int localhost_port = 8765;
+  std::string path_php_file_action;
+  std::string link_share_app;
+  std::string WindowUWP_ProductId;
+  std::string Tolvekstore_AppId;
+  platform::Rgba32 color_highlight{0, 120, 255, 255};
+  bool check_lost_internet = false;
+  bool auto_open_rate_store = true;
+
+  platform::Ref<platform::ImageWidget> img_btn_login;
+  Setting_Option setting_lang = Setting_Option::Hide;
+  Setting_Option setting_login = Setting_Option::Hide;
+  Setting_Option setting_vibrate = Setting_Option::Hide;
+  Setting_Option setting_theme = Setting_Option::Hide;
+  int click_show_ads = 5;
+  bool show_banner_ads_start = true;
+  std::string id_ads_Interstitial_android, id_ads_Banner_android, id_ads_Rewarded_android;
+  std::string id_ads_Interstitial_ios = "unused", id_ads_Banner_ios = "unused", id_ads_Rewarded_ios = "unused";
+  std::string ads_vungle_game_id_window, ads_vungle_interstitial_placement_id, ads_vungle_rewarded_placement_id;
+
+  // Services placed by the scene; an absent one is skipped.
+  platform::Ref<Tolvek_service> lang;
+  platform::Ref<Tolvek_service> user;
+  platform::Ref<Tolvek_service> ads;
+  platform::Ref<Tolvek_service> camera_pro;
+  platform::Ref<Tolvek_game> game;
+  platform::Ref<Tolvek_lost_internet> tolvek_lost_internet;
+  // Makes the developer's app catalogue at start-up (the catalogue box and the exit prompt).
+  std::function<std::unique_ptr<AppCatalogue>(Tolvek&)> make_list_app;
+
+  platform::Template window_msg_template, window_loading_template, window_exit_template,
+      window_share_template, window_rate_template, window_box_template, window_input_template,
+      window_photoshop_template, item_app_template;
+
+  platform::PictureRef icon_tolvek, icon_tolvek_all_category, icon_tolvek_app, icon_tolvek_game,
+      icon_tolvek_search, icon_tolvek_write, icon_tolvek_gamepad, icon_tolvek_bug, icon_tolvek_d_pad,
+      icon_tolvek_ads, sp_icon_setting, icon_tolvek_gamepad_off, icon_tolvek_gamepad_on;
+  platform::PictureRef icon_lost_internet;
+  platform::PictureRef sp_icon_sound_on, sp_icon_sound_off, sp_icon_rate, sp_icon_share, sp_icon_more_app,
+      sp_icon_del_data, sp_icon_bk_music, sp_icon_vibrate_on, sp_icon_vibrate_off;
+  platform::Ref<platform::AudioSource> sound_click;
+
+  Action act_check_exit_app;
+  Action act_after_close_all_box;
+  Action act_after_delete_all_data;
+
+  // --- start-up, back key, leaving ---
+  void Load_Tolvek();
+  void Load_Tolvek(Action act_check_exit_app);
+  void update(float dt) override;  // watches the back key
+  void act_Escape();
+  void set_no_check_exit_app() { is_next_check_exit = false; }
+  void app_exit();
+
+  // --- sound, vibration, log, screenshots ---
+  void play_sound_click();
+  void change_sound_click(platform::AudioClipRef clip);
+  bool get_status_sound() const { return is_sound; }
+  void set_status_sound(bool is_sound_status);
+  bool get_status_vibrate() const { return is_vibrate; }
+  void play_vibrate();
+  void log(const std::string& s_log);
+  const std::vector<std::string>& get_list_log() const { return list_log; }
+  void CaptureScreenshot();
+  void show_list_tolvek_app();
+  bool get_status_cache_app_share() const { return is_ready_cache_app_share; }
+  void set_status_cache_app_share(bool is_ready) { is_ready_cache_app_share = is_ready; }
+  AppCatalogue* get_list_app() const { return tolvek_list_app.get(); }
+
+  // --- delete all data ---
+  void delete_all_data();
+  void act_delete_all_data_yes();
+  void act_delete_all_data_no();
+  void restart_app();
+
+  // --- window stack and theme ---
+  platform::UiObject* create_window(const platform::Template& obj_template);
+  void add_window(platform::UiObject& obj_window);
+  bool close_window(int index_close);
+  void remove_window(int index_window) { close_window(index_window); }
+  void close_all_window();
+  void close();
+  void clear_contain(platform::UiObject& area_body);
+  void set_color(platform::Rgba32 color_change) { color_highlight = color_change; }
+  platform::Rgba32 get_color_highlight_blur(int fade) const;
+  std::size_t window_count() const { return list_Window.size(); }
+  platform::UiObject* window_at(std::size_t index) const;
+
+  // --- message, loading and input windows ---
+  Tolvek_Window_Msg* create_msg();
+  Tolvek_Window_Msg* show_msg(const std::string& s_msg);
+  Tolvek_Window_Msg* show_msg(const std::string& s_title, const std::string& s_msg);
+  Tolvek_Window_Msg* show_msg(const std::string& s_title, const std::string& s_msg, Msg_Icon icon);
+  Tolvek_Window_Msg* show_msg(const std::string& s_title, const std::string& s_msg, Action act_msg_yes,
+                              Action act_msg_no);
+  Tolvek_Window_Loading* show_loading();
+  Tolvek_Window_Loading* show_loading(platform::FrameTask session);
+  Tolvek_Window_Loading* show_loading_with_process_bar(platform::FrameTask session);
+  Tolvek_Window_Loading* get_loading_cur() const;
+  void hide_loading();
+  Tolvek_Window_Input* show_search(TextCallback act_done_search);
+  Tolvek_Window_Input* show_search(platform::PostForm frm_search, TextCallback act_done_search,
+                                   const std::string& s_search_tip);
+  Tolvek_Window_Input* show_input(const std::string& s_title, const std::string& s_tip, const std::string& s_txt);
+
+  // --- request channel ---
+  std::string get_url() const { return url + "/" + path_php_file_action; }
+  std::string get_url_host() const { return url; }
+  platform::PostForm frm_act(const std::string& func);
+  void send(platform::PostForm frm, TextCallback done_func, TextCallback fail_func);
+  platform::FrameTask act_send(platform::PostForm frm_send, TextCallback done_func, TextCallback fail_func);
+  void send_hide(platform::PostForm frm, TextCallback done_func, TextCallback error_func);
+  platform::FrameTask act_send_hide(platform::PostForm frm_send, TextCallback done_func, TextCallback error_func);
+  void delay_function(float timer, Action act_func);
+  platform::FrameTask act_try_connect(float timer, Action act_func);
+  void stop_all_act();
+  bool is_offline();
+  bool is_online() const { return is_online_internet; }
+  void check_connect_internet();
+  void act_try_connect_internet();
+
+  // Writes a debug line to the console in Develope mode.
+  void debug_line(const std::string& line) const;
+
+ private:
+  platform::FrameTask start_request(platform::PostForm frm, TextCallback done, TextCallback fail,
+                                    bool covered);
+  void set_url_from_host();
+
+  std::string url;
+  std::string s_os;
+  std::string s_store;
+  bool is_next_check_exit = true;
+  bool is_ready_cache_app_share = false;
+  bool is_sound = true;
+  bool is_vibrate = true;
+  bool is_online_internet = true;
+  std::vector<platform::Ref<platform::UiObject>> list_Window;
+  std::vector<std::string> list_log;
+  platform::Ref<Tolvek_Window_Msg> msg_lost_interne;
+  platform::Ref<Tolvek_Window_Msg> msg_delete_all_data;
+  platform::Ref<Tolvek_Window_Loading> loading;
+  std::shared_ptr<AppCatalogue> tolvek_list_app;
+};
+
+}  // namespace tolvek

@@ -1,0 +1,50 @@
+#include "framework/hub/tolvek_ui.h"
+
+#include "framework/gamepad/gamepad_mapping_window.h"
+#include "framework/hub/tolvek.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+
+namespace tolvek {
+
+using platform::UiObject;
+
+void report_missing(const char* window, const char* field) {
+  platform::log_line(std::string(window) + ": the window template has no " + field);
+}
+
+Tolvek* find_hub(const platform::Scene& scene) {
+  UiObject* obj = scene.find("Tolvek");
+  return obj ? obj->get_component<Tolvek>() : nullptr;
+}
+
+std::vector<UiObject*> Tolvek_UI::get_list_btn() const {
+  std::vector<UiObject*> out;
+  for (const auto& area : area_btns) {
+    if (UiObject* a = area.get()) {
+      for (UiObject* child : a->children()) out.push_back(child);
+    }
+  }
+  for (const auto& obj : obj_gamepad) {
+    if (UiObject* o = obj.get()) out.push_back(o);
+  }
+  return out;
+}
+
+void Tolvek_UI::set_theme(platform::Rgba32 color) {
+  const platform::RgbaF tint = platform::to_rgbaf(color);
+  for (const auto& img : emp_theme) {
+    if (img) img->color = tint;
+  }
+  for (const auto& txt : emp_theme_txt) {
+    if (txt) txt->color = tint;
+  }
+}
+
+void Tolvek_UI::close() {
+  Tolvek* hub = find_hub(scene());
+  const bool destroyed = hub && hub->close_window(index_window);
+  if (!destroyed && !object().get_component<GamepadMappingWindow>()) object().destroy();
+}
+
+}  // namespace tolvek

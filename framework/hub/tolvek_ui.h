@@ -1,0 +1,41 @@
+#pragma once
+// The UI component of every framework window: its theme widgets, its buttons for console
+// navigation, its scroll view, and its place on the hub's window stack.
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/ui_object.h"
+#include "platform/widgets/image_widget.h"
+#include "platform/widgets/scroll_rect.h"
+#include "platform/widgets/text_label.h"
+
+namespace tolvek {
+
+class Tolvek;
+
+class Tolvek_UI : public platform::ComponentOf<Tolvek_UI> {
+ public:
+  int index_window = 0;
+  bool is_not_destroy = false;
+  std::vector<platform::Ref<platform::ImageWidget>> emp_theme;
+  std::vector<platform::Ref<platform::TextLabel>> emp_theme_txt;
+  std::vector<platform::Ref<platform::UiObject>> area_btns;
+  std::vector<platform::Ref<platform::UiObject>> obj_gamepad;
+  platform::Ref<platform::ScrollRect> scrollRect;
+
+  // For console navigation: every direct child of each area_btns container, then obj_gamepad.
+  std::vector<platform::UiObject*> get_list_btn() const;
+  void set_theme(platform::Rgba32 color);
+  // Closes the window through the hub's stack; destroys it when the stack did not.
+  void close();
+
+  void visit_refs(platform::RefVisitor& v) override { v(emp_theme, emp_theme_txt, area_btns, obj_gamepad, scrollRect); }
+};
+
+// Logs that a window template lacks a field the code uses.
+void report_missing(const char* window, const char* field);
+
+// The hub, found through the scene object named "Tolvek"; nullptr when there is none.
+Tolvek* find_hub(const platform::Scene& scene);
+
+}  // namespace tolvek

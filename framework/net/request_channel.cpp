@@ -1,0 +1,145 @@
+// The request channel to the framework's server: forms with the common fields, covered and unseen
+// requests, the timer utility, and the connectivity test at start.
+#include <charconv>
+
+#include "framework/hub/tolvek.h"
+#include "framework/hub/window_loading.h"
+#include "framework/hub/window_msg.h"
+#include "framework/lang/localized.h"
+#include "framework/net/lost_internet.h"
+#include "platform/device.h"
+#include "platform/http_client.h"
+#include "platform/pref_store.h"
+#include "platform/scene.h"
+
+namespace tolvek {
+
+using platform::FrameTask;
+using platform::HttpResult;
+using platform::PostForm;
+
+namespace {
+
+std::string body_text(const HttpResult& r) { return std::string(r.body.begin(), r.body.end()); }
+
+// A float in its shortest form: 1 as "1", 0.3 as "0.3".
+std::string number_text(float v) {
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+}  // namespace
+
+void Tolvek::set_url_from_host() {
+  url = host_app == Host::Localhost ? "http://127.0.0.1:" + std::to_string(localhost_port) : url_tolvekstore;
+}
+
+PostForm Tolvek::frm_act(const std::string& func) {
+  debug_line("Send Post:" + func);
+  const platform::Services& s = scene().services();
+  PostForm form;
+  form.add_field("function", func);
+  form.add_field("lang", s.prefs ? s.prefs->get_string("lang", "en") : "en");
+  form.add_field("lang_name", s.prefs ? s.prefs->get_string("lang_name", "English") : "English");
+  form.add_field("lang_sys", s.device ? s.device->system_language() : "Unknown");
+  form.add_field("id_device", s.device ? s.device->device_id() : "");
+  form.add_field("os", s_os);
+  form.add_field("store", s_store);
+  return form;
+}
+
+// One POST to get_url(), awaited; the outcome of the transfer.
+FrameTask post_and_wait(platform::HttpClient* http, std::string url, PostForm form, HttpResult* out) {
+  if (!http) {
+    out->error = "No HTTP client on this platform";
+    co_return;
+  }
+  auto request = http->post(url, form);
+  co_await request->wait();
+  *out = request->result();
+}
+
+FrameTask Tolvek::act_send(PostForm frm_send, TextCallback done_func, TextCallback fail_func) {
+  // The loading window this request runs under: the one just opened for it. Each covered request
+  // closes its own window, so overlapping requests never close each other's.
+  platform::Ref<Tolvek_Window_Loading> own_loading = loading;
+  HttpResult result;
+  co_await post_and_wait(scene().services().http, get_url(), std::move(frm_send), &result);
+  if (own_loading) own_loading->close();
+  if (result.success) {
+    const std::string text = body_text(result);
+    debug_line("Server response:" + text);
+    if (done_func) done_func(text);
+  } else {
+    if (model_app == ModelApp::Develope) show_msg("Error", result.error, Msg_Icon::Error);
+    if (fail_func) fail_func(result.error);
+  }
+}
+
+void Tolvek::send(PostForm frm, TextCallback done_func, TextCallback fail_func) {
+  show_loading(act_send(std::move(frm), std::move(done_func), std::move(fail_func)));
+}
+
+FrameTask Tolvek::act_send_hide(PostForm frm_send, TextCallback done_func, TextCallback error_func) {
+  HttpResult result;
+  co_await post_and_wait(scene().services().http, get_url(), std::move(frm_send), &result);
+  if (result.success) {
+    const std::string text = body_text(result);
+    debug_line("Send hide server response:" + text);
+    if (done_func) done_func(text);
+  } else if (error_func) {
+    error_func(result.error);
+  }
+}
+
+void Tolvek::send_hide(PostForm frm, TextCallback done_func, TextCallback error_func) {
+  tasks().start(act_send_hide(std::move(frm), std::move(done_func), std::move(error_func)));
+}
+
+FrameTask Tolvek::act_try_connect(float timer, Action act_func) {
+  co_await platform::wait_seconds(timer);
+  if (act_func) act_func();
+}
+
+void Tolvek::delay_function(float timer, Action act_func) {
+  debug_line("Delay function " + number_text(timer) + "s");
+  tasks().start(act_try_connect(timer, std::move(act_func)));
+}
+
+void Tolvek::stop_all_act() {
+  debug_line("Stop all act: every task running on the hub stops");
+  tasks().stop_all();
+}
+
+bool Tolvek::is_offline() {
+  const platform::Device* device = scene().services().device;
+  is_online_internet = device && device->reachability() != platform::NetworkReachability::NotReachable;
+  return !is_online_internet;
+}
+
+void Tolvek::check_connect_internet() {
+  const bool offline = is_offline();
+  Tolvek_lost_internet* watcher = tolvek_lost_internet.get();
+  if (offline) {
+    if (watcher) watcher->tolvek = this;
+    Tolvek_Window_Msg* msg = create_msg();
+    msg_lost_interne = msg;
+    if (msg) {
+      msg->set_title(localized(scene(), "lost_connect", "Lost Internet connection"));
+      msg->set_msg(localized(scene(), "lost_connect_msg",
+                             "Please check your network connection, currently the app cannot access the Internet"));
+      msg->set_icon_customer(icon_lost_internet);
+      msg->add_btn_msg(localized(scene(), "lost_connect_try", "Try checking again!"),
+                       [this] { act_try_connect_internet(); });
+    }
+    if (watcher) watcher->try_connect();
+  }
+  if (watcher) watcher->set_model_by_status_internet(offline);
+}
+
+void Tolvek::act_try_connect_internet() {
+  if (Tolvek_Window_Msg* msg = msg_lost_interne.get()) msg->close();
+}
+
+}  // namespace tolvek

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "platform/data_folder.h"
+#include "tests/support/hub_fixture.h"
+
+namespace tolvek {
+namespace {
+
+struct StartupFixture : ::testing::Test {
+  testsupport::HeadlessApp app;
+  testsupport::HubScene hs{app};
+  Tolvek& hub = *hs.hub;
+  platform::AudioSource& click = app.scene.create("click").add_component<platform::AudioSource>();
+
+  StartupFixture() {
+    click.set_clip(platform::HeadlessAudio::make_clip(0.2));
+    hub.sound_click = &click;
+  }
+};
+
+TEST_F(StartupFixture, SoundAndVibrationAreOnWithNothingStored) {
+  hub.Load_Tolvek();
+  EXPECT_TRUE(hub.get_status_sound());
+  EXPECT_TRUE(hub.get_status_vibrate());
+  hub.play_sound_click();
+  EXPECT_TRUE(click.is_playing());
+  hub.play_vibrate();
+  EXPECT_EQ(app.platform.device.vibrations(), 1);
+}
+
+TEST_F(StartupFixture, FlagsAreStoredInverted) {
+  hub.Load_Tolvek();
+  hub.set_status_sound(false);
+  EXPECT_EQ(app.platform.prefs.get_int("is_sound", -1), 1);
+  hub.set_status_sound(true);
+  EXPECT_EQ(app.platform.prefs.get_int("is_sound", -1), 0);
+
+  app.platform.prefs.set_int("is_sound", 1);
+  app.platform.prefs.set_int("is_vibrate", 1);
+  hub.Load_Tolvek();
+  EXPECT_FALSE(hub.get_status_sound());
+  EXPECT_FALSE(hub.get_status_vibrate());
+  hub.play_sound_click();
+  hub.play_vibrate();
+  EXPECT_FALSE(click.is_playing());
+  EXPECT_EQ(app.platform.device.vibrations(), 0);
+}
+
+// A service that counts its loads, for the start-up order.
+class CountingService : public platform::ComponentOf<CountingService, Tolvek_service> {
+ public:
+  std::vector<std::string>* order = nullptr;
+  std::string name;
+  void load(Tolvek&) override { order->push_back(name); }
+};
+
+TEST_F(StartupFixture, ServicesLoadInOrderAndAbsentOnesAreSkipped) {
+  std::vector<std::string> order;
+  auto add = [&](const char* name) {
+    auto& s = app.scene.create(name).add_component<CountingService>();
+    s.order = &order;
+    s.name = name;
+    return &s;
+  };
+  hub.ads = add("ads");
+  hub.lang = add("lang");
+  hub.camera_pro = add("camera");
+  hub.Load_Tolvek();  // no user service
+  EXPECT_EQ(order, (std::vector<std::string>{"lang", "camera", "ads"}));
+}
+
+TEST_F(StartupFixture, AnAppKeepsNoGameServices) {
+  hub.type_app = TypeApp::App;
+  hub.Load_Tolvek();
+  EXPECT_FALSE(hub.game);
+  hub.type_app = TypeApp::Game;
+  hub.game = hs.game;
+  hub.color_highlight = {0, 100, 200, 255};
+  hub.Load_Tolvek();
+  EXPECT_EQ(hs.game->color_sel_item_btn_gamepad, (platform::Rgba32{100, 200, 255, 255}));
+}
+
+TEST_F(StartupFixture, DeleteAllDataClearsEverythingAndRestartsOneSecondLater) {
+  hub.type_app = TypeApp::Game;
+  hub.Load_Tolvek();
+  int restarts = 0;
+  hub.act_after_delete_all_data = [&] { ++restarts; };
+  int hook_runs = 0;
+  hub.act_check_exit_app = [&] { ++hook_runs; };
+  app.platform.prefs.set_string("lang", "vi");
+  app.platform.prefs.set_int("level", 7);
+  app.platform.data.write("lang_icon", std::string("png"));
+  app.platform.data.write("music_bk", std::string("mp3"));
+  app.platform.data.write("keep", std::string("other"));
+
+  hub.delete_all_data();
+  ASSERT_EQ(hub.window_count(), 1u);
+  auto buttons = testsupport::buttons_under(*hub.window_at(0)->get_component<Tolvek_Window_Msg>()->panel_msg_btn);
+  buttons[0]->click();  // yes
+  ASSERT_EQ(hub.window_count(), 1u);
+  auto* success = hub.window_at(0)->get_component<Tolvek_Window_Msg>();
+  EXPECT_EQ(success->msg_txt->text, "Erase all settings settings and app data successfully!");
+  EXPECT_EQ(success->icon_msg_img->picture, hs.icon_success);
+  EXPECT_FALSE(app.platform.prefs.has_key("lang"));
+  EXPECT_FALSE(app.platform.prefs.has_key("level"));
+  EXPECT_FALSE(app.platform.data.exists("lang_icon"));
+  EXPECT_FALSE(app.platform.data.exists("music_bk"));
+  EXPECT_TRUE(app.platform.data.exists("keep"));
+
+  app.driver.run_for(0.9);
+  EXPECT_EQ(restarts, 0);
+  app.driver.run_for(0.2);
+  EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(hub.window_count(), 0u);
+  hub.act_Escape();
+  EXPECT_EQ(hook_runs, 1);  // the app's back-key hook survives the restart
+}
+
+TEST_F(StartupFixture, DeleteAllDataCancelledKeepsTheData) {
+  hub.model_app = ModelApp::Develope;
+  hub.Load_Tolvek();
+  app.platform.prefs.set_int("level", 3);
+  hub.delete_all_data();
+  testsupport::buttons_under(*hub.window_at(0)->get_component<Tolvek_Window_Msg>()->panel_msg_btn)[1]->click();
+  EXPECT_EQ(hub.window_count(), 0u);
+  EXPECT_EQ(app.platform.prefs.get_int("level"), 3);
+  EXPECT_EQ(app.platform.device.console_lines().back(), "Cancel Delete All Data!");
+}
+
+TEST_F(StartupFixture, LogKeepsEveryLineAndPrintsOnlyInDevelopMode) {
+  hub.Load_Tolvek();
+  hub.log("first");
+  EXPECT_TRUE(app.platform.device.console_lines().empty());
+  hub.model_app = ModelApp::Develope;
+  hub.log("{\"user_password\":\"hunter2\",\"name\":\"ann\"}");
+  EXPECT_EQ(hub.get_list_log().size(), 2u);
+  EXPECT_EQ(hub.get_list_log()[1], "{\"user_password\":\"***\",\"name\":\"ann\"}");
+  EXPECT_EQ(app.platform.device.console_lines().back(), hub.get_list_log()[1]);
+  hub.Load_Tolvek();
+  EXPECT_TRUE(hub.get_list_log().empty());
+}
+
+TEST_F(StartupFixture, ScreenshotNamesRunFrom0To99) {
+  hub.Load_Tolvek();
+  std::vector<std::string> names;
+  app.scene.services().capture_screen = [&](const std::string& name) {
+    names.push_back(name);
+    return true;
+  };
+  app.platform.device.script_random({0, 99});
+  hub.CaptureScreenshot();
+  hub.CaptureScreenshot();
+  EXPECT_EQ(names, (std::vector<std::string>{"screenshot0.png", "screenshot99.png"}));
+}
+
+}  // namespace
+}  // namespace tolvek
