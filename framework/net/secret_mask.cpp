@@ -52,10 +52,15 @@ std::string mask_form(std::string_view text) {
 
 std::string mask_secrets(std::string_view text) {
   if (!names_password(text)) return std::string(text);  // nothing to hide: the common case
-  platform::Json json = platform::Json::parse(text.begin(), text.end(), nullptr, false);
-  if (!json.is_discarded() && (json.is_object() || json.is_array())) {
-    mask_json(json);
-    return platform::to_json_text(json);
+  // JSON, possibly after a label such as "Server response:".
+  const std::size_t start = text.find_first_of("{[");
+  if (start != std::string_view::npos) {
+    const std::string_view body = text.substr(start);
+    platform::Json json = platform::Json::parse(body.begin(), body.end(), nullptr, false);
+    if (!json.is_discarded()) {
+      mask_json(json);
+      return std::string(text.substr(0, start)) + platform::to_json_text(json);
+    }
   }
   return mask_form(text);
 }

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/widgets/content_size_fitter.h"
+#include "platform/widgets/vertical_layout.h"
+#include "tests/support/hub_fixture.h"
+
+namespace tolvek {
+namespace {
+
+using platform::Button;
+using platform::RgbaF;
+using platform::UiObject;
+
+struct NavFixture : ::testing::Test {
+  testsupport::HeadlessApp app;
+  testsupport::HubScene hs{app};
+  Tolvek& hub = *hs.hub;
+  Tolvek_game& game = *hs.game;
+  UiObject& area = app.scene.create("area", hs.canvas);
+  std::vector<UiObject*> elements;
+  std::vector<int> clicks = std::vector<int>(4, 0);
+  const RgbaF normal{0.5f, 0.5f, 0.5f, 1};
+
+  NavFixture() {
+    hub.type_app = TypeApp::Game;
+    hub.type_control = TypeControl::GamePad;
+    hub.color_highlight = {100, 0, 0, 255};
+    hub.Load_Tolvek();
+    for (int i = 0; i < 4; ++i) {
+      UiObject& e = app.scene.create("e" + std::to_string(i), &area);
+      auto& bg = e.add_component<platform::ImageWidget>();
+      auto& b = e.add_component<Button>();
+      b.target_graphic = &bg;
+      b.colors.normal = normal;
+      b.add([this, i] { ++clicks[i]; });
+      elements.push_back(&e);
+    }
+  }
+  RgbaF colour(int i) { return elements[i]->get_component<platform::ImageWidget>()->color; }
+  RgbaF focus() { return platform::to_rgbaf(hub.get_color_highlight_blur(100)); }
+};
+
+TEST_F(NavFixture, HandoverFocusesTheFirstShownElement) {
+  elements[0]->set_active(false);
+  game.set_list_button_gamepad_console(elements, 100);
+  ASSERT_EQ(game.list_obj_gamapad_console.size(), 3u);
+  EXPECT_EQ(colour(1), focus());
+  EXPECT_EQ(app.scene.selected(), elements[1]);
+  EXPECT_EQ(colour(2), normal);
+  EXPECT_EQ(colour(3), normal);
+}
+
+TEST_F(NavFixture, UpAndDownWrapAround) {
+  game.set_list_button_gamepad_console(elements, 100);
+  game.gamepad_keydown_up_console();
+  EXPECT_EQ(game.index_gampad_item, 3);
+  EXPECT_EQ(colour(3), focus());
+  EXPECT_EQ(colour(0), normal);
+  game.gamepad_keydown_down_console();
+  EXPECT_EQ(game.index_gampad_item, 0);
+  EXPECT_EQ(app.scene.selected(), elements[0]);
+}
+
+TEST_F(NavFixture, ElementHiddenAfterTheHandoverStaysInTheRing) {
+  game.set_list_button_gamepad_console(elements, 100);
+  elements[1]->set_active(false);
+  game.gamepad_keydown_down_console();
+  EXPECT_EQ(game.index_gampad_item, 1);
+}
+
+TEST_F(NavFixture, EnterClicksWhatHasTheFocusAfterThreeTenths) {
+  game.set_list_button_gamepad_console(elements, 100);
+  game.gamepad_keydown_enter_console();
+  game.gamepad_keydown_down_console();  // focus moves before the click lands
+  app.driver.run_for(0.25);
+  EXPECT_EQ(clicks, (std::vector<int>{0, 0, 0, 0}));
+  app.driver.run_for(0.1);
+  EXPECT_EQ(clicks, (std::vector<int>{0, 1, 0, 0}));
+}
+
+TEST_F(NavFixture, NothingMovesWhileNavigationIsOff) {
+  game.set_list_button_gamepad_console(elements, 100);
+  game.set_enable_gamepad_console(false);
+  game.gamepad_keydown_down_console();
+  game.gamepad_keydown_enter_console();
+  app.driver.run_for(0.5);
+  EXPECT_EQ(game.index_gampad_item, 0);
+  EXPECT_EQ(colour(0), focus());  // colours stay as they were
+  EXPECT_EQ(clicks, (std::vector<int>{0, 0, 0, 0}));
+}
+
+TEST_F(NavFixture, HandoverWithNothingShownFocusesNothing) {
+  for (UiObject* e : elements) e->set_active(false);
+  game.set_list_button_gamepad_console(elements, 100);
+  game.gamepad_keydown_down_console();
+  game.gamepad_keydown_enter_console();
+  app.driver.run_for(0.5);
+  EXPECT_EQ(app.scene.selected(), nullptr);
+  EXPECT_EQ(clicks, (std::vector<int>{0, 0, 0, 0}));
+}
+
+TEST_F(NavFixture, ClosingAWindowHandsTheNewTopWindowItsButtons) {
+  UiObject& tmpl = hs.plain_window_template("w", 2);
+  UiObject* below = hub.create_window(&tmpl);
+  hub.create_window(&tmpl);
+  hub.close_window(1);
+  const auto below_buttons = below->get_component<Tolvek_UI>()->get_list_btn();
+  ASSERT_EQ(game.list_obj_gamapad_console.size(), 2u);
+  EXPECT_EQ(game.list_obj_gamapad_console[0].get(), below_buttons[0]);
+  EXPECT_EQ(app.scene.selected(), below_buttons[0]);
+}
+
+TEST(FocusScroll, FormulaAndItsClamp) {
+  const auto p = focus_scroll_position(0, -250, 5, 10, 1000, 100);
+  ASSERT_TRUE(p);
+  EXPECT_NEAR(*p, 1 - 250.5f / 900, 1e-5);
+  EXPECT_EQ(focus_scroll_position(0, -1000, 9, 10, 1000, 100), 0.0f);
+  EXPECT_FALSE(focus_scroll_position(0, -10, 1, 0, 1000, 100));  // no children
+  EXPECT_FALSE(focus_scroll_position(0, -10, 1, 3, 100, 100));    // C equals H
+}
+
+TEST_F(NavFixture, ScrollFollowsUpAndDownButNotHandovers) {
+  UiObject& view = app.scene.create("view", hs.canvas);
+  view.rect_transform().size_delta = {300, 200};
+  UiObject& content = app.scene.create("content", &view);
+  content.rect_transform().anchor_min = {0, 1};
+  content.rect_transform().anchor_max = {1, 1};
+  content.rect_transform().pivot = {0.5f, 1};
+  content.add_component<platform::VerticalLayout>();
+  content.add_component<platform::ContentSizeFitter>();
+  std::vector<UiObject*> rows;
+  for (int i = 0; i < 10; ++i) {
+    UiObject& r = app.scene.create("row", &content);
+    r.rect_transform().size_delta = {0, 100};
+    r.add_component<Button>();
+    rows.push_back(&r);
+  }
+  auto& sr = view.add_component<platform::ScrollRect>();
+  sr.content = &content;
+  app.driver.step();
+
+  game.set_list_button_gamepad_console(rows, &sr);
+  EXPECT_FLOAT_EQ(sr.vertical_normalized_position(), 1);
+  game.set_index_button_gamepad_console(5);
+  EXPECT_FLOAT_EQ(sr.vertical_normalized_position(), 1);
+  game.gamepad_keydown_down_console();  // row 6
+  const auto expected = focus_scroll_position(0.5f, rows[6]->rect_transform().anchored_position.y, 6, 10,
+                                              content.rect_transform().size_delta.y, 100);
+  ASSERT_TRUE(expected);
+  EXPECT_NEAR(sr.vertical_normalized_position(), *expected, 1e-4);
+  EXPECT_LT(*expected, 1.0f);
+}
+
+}  // namespace
+}  // namespace tolvek
