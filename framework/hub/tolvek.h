@@ -30,6 +30,7 @@ class Tolvek_lost_internet;
 class Tolvek_Window_Msg;
 class Tolvek_Window_Loading;
 class Tolvek_Window_Input;
+class Tolvek_Box;
 enum class Msg_Icon;
 
 using Action = std::function<void()>;
@@ -153,6 +154,14 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   Tolvek_Window_Input* show_search(platform::PostForm frm_search, TextCallback act_done_search,
                                    const std::string& s_search_tip);
   Tolvek_Window_Input* show_input(const std::string& s_title, const std::string& s_tip, const std::string& s_txt);
+
+  // --- item boxes (hub/hub_boxes.cpp) ---
+  Tolvek_Box* Create_Box();
+  Tolvek_Box* Create_Box(const std::string& s_title);
+  Tolvek_Box* Create_Box(const std::string& s_title, platform::PictureRef icon);
+  Tolvek_Box* show_grid();
+  Tolvek_Box* show_grid(platform::PictureRef icon);
+  void show_log();
 
   // --- request channel ---
   std::string get_url() const { return url + "/" + path_php_file_action; }

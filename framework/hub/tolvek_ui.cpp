@@ -9,6 +9,17 @@ namespace tolvek {
 
 using platform::UiObject;
 
+UiObject* clone_unrotated(const platform::Template& tmpl, UiObject* parent) {
+  if (!parent) return nullptr;
+  UiObject* obj = parent->scene().instantiate(tmpl, parent);
+  if (!obj) return nullptr;
+  auto& t = obj->rect_transform();
+  t.local_z = 0;
+  t.local_scale = {1, 1, 1};
+  t.rotation = 0;
+  return obj;
+}
+
 void report_missing(const char* window, const char* field) {
   platform::log_line(std::string(window) + ": the window template has no " + field);
 }

@@ -32,6 +32,10 @@ class Tolvek_UI : public platform::ComponentOf<Tolvek_UI> {
   void visit_refs(platform::RefVisitor& v) override { v(emp_theme, emp_theme_txt, area_btns, obj_gamepad, scrollRect); }
 };
 
+// Clones a template under `parent` with local z 0, scale 1 and no rotation; nullptr when either is
+// absent.
+platform::UiObject* clone_unrotated(const platform::Template& tmpl, platform::UiObject* parent);
+
 // Logs that a window template lacks a field the code uses.
 void report_missing(const char* window, const char* field);
 

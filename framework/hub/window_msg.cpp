@@ -29,15 +29,11 @@ UiObject* Tolvek_Window_Msg::add_btn_msg(const std::string& txt, Action act) {
     return nullptr;
   }
   panel->set_active(true);
-  UiObject* btn = scene().instantiate(item_btn_msg_template, panel);
+  UiObject* btn = clone_unrotated(item_btn_msg_template, panel);
   if (!btn) {
     report_missing("Window Msg", "item_btn_msg_template");
     return nullptr;
   }
-  auto& t = btn->rect_transform();
-  t.local_z = 0;
-  t.local_scale = {1, 1, 1};
-  t.rotation = 0;
   if (auto* label = btn->get_component_in_children<platform::TextLabel>(true)) label->text = txt;
   if (auto* button = btn->get_component<platform::Button>()) {
     button->replace_all(std::move(act));

@@ -1,5 +1,9 @@
 #include "tests/support/hub_fixture.h"
 
+#include "framework/hub/box.h"
+#include "platform/widgets/grid_layout.h"
+#include "platform/widgets/vertical_layout.h"
+
 namespace testsupport {
 
 using namespace platform;
@@ -86,6 +90,55 @@ HubScene::HubScene(HeadlessApp& app) {
     l.obj_btn_close_session = &cancel;
     cancel_btn.add(w, [](UiObject& window) { window.get_component<Tolvek_Window_Loading>()->close(); });
     hub->window_loading_template = &w;
+  }
+  // Item box: list and grid views, a standard row with an extension button, header buttons,
+  // seasonal hats.
+  {
+    UiObject& w = child(s, "box", *templates);
+    auto& theme = child(s, "bg", w).add_component<ImageWidget>();
+    auto& box = w.add_component<Tolvek_Box>();
+    UiObject& header = child(s, "header", w);
+    UiObject& close = child(s, "close", w);
+    auto& close_btn = close.add_component<Button>();
+    close_btn.add(w, [](UiObject& window) { window.get_component<Tolvek_Box>()->close(); });
+    UiObject& list = child(s, "list", w);
+    UiObject& list_area = child(s, "items", list);
+    list_area.add_component<VerticalLayout>();
+    UiObject& grid = child(s, "grid", w);
+    UiObject& grid_area = child(s, "cells", grid);
+    grid_area.add_component<GridLayout>();
+    auto& ui = add_ui(w, list_area, theme);
+    ui.obj_gamepad = {Ref<UiObject>(&close)};
+    box.UI = &ui;
+    box.txt_title = &child(s, "title", w).add_component<TextLabel>();
+    box.img_icon = &child(s, "icon", w).add_component<ImageWidget>();
+    box.obj_list = &list;
+    box.obj_grid = &grid;
+    box.area_list_contain = &list_area;
+    box.area_grid_contain = &grid_area;
+    box.btn_close = &close_btn;
+    box.obj_hat_noel = &child(s, "hat_noel", w);
+    box.obj_hat_halloween = &child(s, "hat_halloween", w);
+    box.area_btn_header = &header;
+
+    UiObject& row = child(s, "row", *templates);
+    row.rect_transform().size_delta = {400, 80};
+    row.add_component<ImageWidget>();
+    auto& item = row.add_component<Tolvek_Box_Item>();
+    row.add_component<Button>().add(row, [](UiObject& r) { r.get_component<Tolvek_Box_Item>()->click(); });
+    item.img_icon = &child(s, "icon", row).add_component<ImageWidget>();
+    item.txt_name = &child(s, "name", row).add_component<TextLabel>();
+    item.txt_tip = &child(s, "tip", row).add_component<TextLabel>();
+    item.area_all_btn_extension = &child(s, "extensions", row);
+    UiObject& ext = child(s, "extension", *templates);
+    ext.add_component<ImageWidget>();
+    auto& ext_item = ext.add_component<Tolvek_Box_Btn_Item>();
+    ext_item.icon = &child(s, "icon", ext).add_component<ImageWidget>();
+    ext.add_component<Button>().add(ext, [](UiObject& e) { e.get_component<Tolvek_Box_Btn_Item>()->click(); });
+    item.item_extension_template = &ext;
+    box.box_item_template = &row;
+    box.box_btn_item_template = &ext;
+    hub->window_box_template = &w;
   }
   // Input window.
   {

@@ -1,0 +1,55 @@
+// The hub's item boxes, and the activity log viewer that is one of them.
+#include "framework/hub/box.h"
+#include "framework/hub/tolvek.h"
+
+namespace tolvek {
+
+Tolvek_Box* Tolvek::Create_Box() {
+  platform::UiObject* window = create_window(window_box_template);
+  auto* box = window ? window->get_component<Tolvek_Box>() : nullptr;
+  if (!box) {
+    if (window) report_missing("Box", "a Tolvek_Box component");
+    return nullptr;
+  }
+  box->load(*this);
+  return box;
+}
+
+Tolvek_Box* Tolvek::Create_Box(const std::string& s_title) {
+  Tolvek_Box* box = Create_Box();
+  if (box) box->set_title(s_title);
+  return box;
+}
+
+Tolvek_Box* Tolvek::Create_Box(const std::string& s_title, platform::PictureRef icon) {
+  Tolvek_Box* box = Create_Box(s_title);
+  if (box) box->set_icon(std::move(icon));
+  return box;
+}
+
+Tolvek_Box* Tolvek::show_grid() {
+  Tolvek_Box* box = Create_Box();
+  if (box) box->set_type(Tolvek_Box_Type::Grid_Box);
+  return box;
+}
+
+Tolvek_Box* Tolvek::show_grid(platform::PictureRef icon) {
+  Tolvek_Box* box = show_grid();
+  if (box) box->set_icon(std::move(icon));
+  return box;
+}
+
+void Tolvek::show_log() {
+  Tolvek_Box* box = Create_Box("Review the application activity log", icon_tolvek_bug);
+  if (!box) return;
+  for (std::size_t i = 0; i < list_log.size(); ++i) {
+    const std::string n = std::to_string(i);
+    if (Tolvek_Box_Item* row = box->create_item("log_" + n)) {
+      row->set_icon(icon_tolvek_bug);
+      row->set_title("Log " + n);
+      row->set_tip(list_log[i]);
+    }
+  }
+}
+
+}  // namespace tolvek

@@ -1,0 +1,155 @@
+#include "framework/hub/box.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/widgets/grid_layout.h"
+#include "tests/support/hub_fixture.h"
+
+namespace tolvek {
+namespace {
+
+using platform::UiObject;
+
+struct BoxFixture : ::testing::Test {
+  testsupport::HeadlessApp app;
+  testsupport::HubScene hs{app};
+  Tolvek& hub = *hs.hub;
+  BoxFixture() {
+    app.platform.device.set_local_date_time({2026, 6, 1});
+    hub.Load_Tolvek();
+  }
+};
+
+TEST_F(BoxFixture, SeasonalDecorationFollowsTheMonth) {
+  struct Case {
+    int month, day;
+    bool noel, halloween;
+  } cases[] = {{10, 15, false, true}, {11, 1, true, false}, {12, 31, true, false}, {1, 1, false, false}};
+  for (const Case& c : cases) {
+    app.platform.device.set_local_date_time({2026, c.month, c.day});
+    Tolvek_Box* box = hub.Create_Box("Settings");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->obj_hat_noel->active_self(), c.noel) << c.month << "/" << c.day;
+    EXPECT_EQ(box->obj_hat_halloween->active_self(), c.halloween) << c.month << "/" << c.day;
+  }
+}
+
+TEST_F(BoxFixture, AlternateVisibleRowsTakeTheLightenedTheme) {
+  hub.color_highlight = {0, 120, 255, 255};
+  Tolvek_Box* box = hub.Create_Box();
+  const platform::RgbaF template_colour = box->box_item_template->get_component<platform::Button>()->colors.normal;
+  std::vector<Tolvek_Box_Item*> rows;
+  for (const char* name : {"A", "B", "C", "D"}) rows.push_back(box->create_item(name));
+  rows[1]->object().set_active(false);
+  box->update_color_table_row();
+  auto colour = [&](int i) { return rows[i]->object().get_component<platform::Button>()->colors.normal; };
+  EXPECT_EQ(colour(2), platform::to_rgbaf({200, 255, 255, 255}));
+  EXPECT_EQ(colour(0), template_colour);
+  EXPECT_EQ(colour(1), template_colour);
+  EXPECT_EQ(colour(3), template_colour);
+}
+
+TEST_F(BoxFixture, CloseButtonReportsChangedRowsInRowOrder) {
+  Tolvek_Box* box = hub.Create_Box();
+  for (const char* name : {"lang", "sound", "music", "vibrate"}) box->create_item(name);
+  box->create_item_of_top("top");
+  std::vector<std::string> changed;
+  bool before_closing = false;
+  box->set_act_before_closing([&] { before_closing = true; });
+  box->set_act_before_closing([&](const std::vector<std::string>& names) { changed = names; });
+  for (UiObject* row : box->area_all_item->children()) {
+    if (row->name() == "vibrate" || row->name() == "sound") row->get_component<Tolvek_Box_Item>()->set_change_status(true);
+  }
+  box->btn_close->click();
+  EXPECT_TRUE(before_closing);
+  EXPECT_EQ(changed, (std::vector<std::string>{"sound", "vibrate"}));
+  EXPECT_EQ(hub.window_count(), 0u);
+}
+
+TEST_F(BoxFixture, NoChangesGiveAnEmptyListAndTheBackKeySkipsBothActions) {
+  Tolvek_Box* box = hub.Create_Box();
+  box->create_item("row");
+  std::optional<std::vector<std::string>> changed;
+  box->set_act_before_closing([&](const std::vector<std::string>& names) { changed = names; });
+  box->close();
+  ASSERT_TRUE(changed);
+  EXPECT_TRUE(changed->empty());
+
+  Tolvek_Box* other = hub.Create_Box();
+  bool ran = false;
+  other->set_act_before_closing([&] { ran = true; });
+  hub.act_Escape();
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(hub.window_count(), 0u);
+}
+
+TEST_F(BoxFixture, ItemSizeInListAndGrid) {
+  Tolvek_Box* list = hub.Create_Box();
+  list->set_item_size({10, 10});  // no rows yet: nothing to change
+  Tolvek_Box_Item* row = list->create_item("r");
+  list->set_item_size({300, 50});
+  EXPECT_EQ(row->object().rect_transform().size_delta, (platform::Vec2{300, 50}));
+  Tolvek_Box_Item* later = list->create_item("later");
+  EXPECT_EQ(later->object().rect_transform().size_delta, (platform::Vec2{400, 80}));
+
+  Tolvek_Box* grid = hub.show_grid();
+  EXPECT_TRUE(grid->obj_grid->active_self());
+  EXPECT_FALSE(grid->obj_list->active_self());
+  grid->set_item_size({60, 60});
+  EXPECT_EQ(grid->area_all_item->get_component<platform::GridLayout>()->cell_size, (platform::Vec2{60, 60}));
+}
+
+TEST_F(BoxFixture, RowsKeepTheirPlaceNameAndActions) {
+  Tolvek_Box* box = hub.Create_Box();
+  hub.color_highlight = {1, 2, 3, 255};
+  box->create_item("a");
+  box->create_item("b");
+  Tolvek_Box_Item* mid = box->create_item_of_index("mid", 1);
+  Tolvek_Box_Item* top = box->create_item_of_top("top");
+  std::vector<std::string> names;
+  for (UiObject* r : box->area_all_item->children()) names.push_back(r->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"top", "a", "mid", "b"}));
+
+  int clicks = 0, ext_clicks = 0;
+  mid->set_act([&] { ++clicks; });
+  mid->object().get_component<platform::Button>()->click();  // the row's authored binding
+  EXPECT_EQ(clicks, 1);
+  top->click();  // no action: nothing happens
+  Tolvek_Box_Btn_Item* ext = mid->create_item();
+  ASSERT_NE(ext, nullptr);
+  ext->set_act([&] { ++ext_clicks; });
+  ext->object().get_component<platform::Button>()->click();
+  EXPECT_EQ(ext_clicks, 1);
+  EXPECT_EQ(ext->object().parent(), mid->area_all_btn_extension.get());
+}
+
+TEST_F(BoxFixture, RowTextsComeFromTheirLanguageKeys) {
+  Tolvek_Box* box = hub.Create_Box();
+  Tolvek_Box_Item* row = box->create_item("r");
+  row->set_title("Sound");
+  row->set_tip("On");
+  row->set_lang_data("sound", "missing_key");
+  app.platform.prefs.set_string("sound", "Âm thanh");
+  row->load_lang_data();
+  EXPECT_EQ(row->txt_name->text, "Âm thanh");
+  EXPECT_EQ(row->txt_tip->text, "On");
+}
+
+TEST_F(BoxFixture, ActivityLogShowsOneRowPerLine) {
+  hub.show_log();
+  auto* empty = hub.window_at(0)->get_component<Tolvek_Box>();
+  EXPECT_EQ(empty->area_all_item->child_count(), 0u);
+  EXPECT_EQ(empty->txt_title->text, "Review the application activity log");
+  hub.log("first");
+  hub.log("second");
+  hub.show_log();
+  auto* box = hub.window_at(1)->get_component<Tolvek_Box>();
+  ASSERT_EQ(box->area_all_item->child_count(), 2u);
+  auto* row1 = box->area_all_item->child(1)->get_component<Tolvek_Box_Item>();
+  EXPECT_EQ(row1->object().name(), "log_1");
+  EXPECT_EQ(row1->txt_name->text, "Log 1");
+  EXPECT_EQ(row1->txt_tip->text, "second");
+}
+
+}  // namespace
+}  // namespace tolvek
