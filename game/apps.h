@@ -1,0 +1,49 @@
+#pragma once
+// The home screen: starts the framework hub, builds the thumbnail grid of the picture catalogue,
+// shows the level, and opens pictures for painting.
+#include <vector>
+
+#include "game/pic.h"
+#include "platform/audio_source.h"
+#include "platform/widgets/text_label.h"
+
+namespace tolvek {
+class Tolvek;
+}
+
+namespace colouring {
+
+class Paint_Manager;
+
+class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
+ public:
+  platform::Ref<tolvek::Tolvek> tolvek;
+  platform::Ref<Paint_Manager> paint;
+  platform::Ref<platform::UiObject> obj_pic;
+  platform::Ref<platform::UiObject> tr_menu_lits_pic;
+  platform::Ref<platform::UiObject> panel_home;
+  platform::Ref<platform::UiObject> panel_play;
+  platform::Ref<platform::TextLabel> txt_level;
+  platform::Template thumb_menu_template;
+  std::vector<platform::Ref<Pic>> pic;
+  platform::Ref<platform::AudioSource> sound_bk;
+
+  void start() override;
+  void check_exit_app();
+  void create_list_menu_thumb();
+  void btn_play(int index_pic);
+  void btn_back_home();
+  void add_level();
+  int get_level() const { return level; }
+
+  void visit_refs(platform::RefVisitor& v) override {
+    v(tolvek, paint, obj_pic, tr_menu_lits_pic, panel_home, panel_play, txt_level, thumb_menu_template, pic,
+      sound_bk);
+  }
+
+ private:
+  void show_level();
+  int level = 0;
+};
+
+}  // namespace colouring

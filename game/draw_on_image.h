@@ -1,0 +1,39 @@
+#pragma once
+// The brush canvas: an editable copy of the picture its image widget shows, painted with a square
+// brush on every tap and every drag movement over the widget.
+#include <memory>
+
+#include "platform/color.h"
+#include "platform/image.h"
+#include "platform/pointer_handler.h"
+#include "platform/ui_object.h"
+#include "platform/widgets/image_widget.h"
+
+namespace colouring {
+
+class DrawOnImage : public platform::ComponentOf<DrawOnImage>, public platform::PointerHandler {
+ public:
+  platform::Rgba32 clr{255, 255, 255, 255};
+  platform::Ref<platform::ImageWidget> img;
+
+  void on_load() { on_reset(); }
+  // Makes the canvas a fresh copy of the widget's current picture and shows it.
+  void on_reset();
+  void Draw(const platform::PointerEvent& eventData);
+  void set_BrushSize(int size_paint) { BrushSize = size_paint; }
+  int get_BrushSize() const { return BrushSize; }
+  const std::shared_ptr<platform::Image>& texture() const { return tex2D; }
+
+  unsigned pointer_events() const override { return platform::kPointerTap | platform::kPointerDrag; }
+  void on_tap(const platform::PointerEvent& e) override { Draw(e); }
+  void on_drag(const platform::PointerEvent& e) override { Draw(e); }
+
+  void visit_refs(platform::RefVisitor& v) override { v(img); }
+
+ private:
+  void show_texture(const platform::Picture& previous);
+  int BrushSize = 1;
+  std::shared_ptr<platform::Image> tex2D;
+};
+
+}  // namespace colouring

@@ -1,0 +1,27 @@
+#include "game/pic.h"
+
+#include "game/paint_manager.h"
+#include "platform/scene.h"
+
+namespace colouring {
+
+void Pic::on_reset() {
+  for (auto& region : sp_renderer) {
+    if (region) region->color = {1, 1, 1, 1};
+  }
+}
+
+void Thumb_Item::click() {
+  if (act) act();
+}
+
+void Item_Pic::on_pointer_down(const platform::PointerEvent&) {
+  platform::UiObject* app = scene().find("App");
+  Paint_Manager* paint = app ? app->get_component<Paint_Manager>() : nullptr;
+  auto* region = object().get_component<platform::ImageWidget>();
+  if (!paint || !region) return;
+  region->color = platform::to_rgbaf(paint->color_tool);
+  paint->add_scores();
+}
+
+}  // namespace colouring

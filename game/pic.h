@@ -1,0 +1,51 @@
+#pragma once
+// One picture of the catalogue and the components of the home screen's thumbnails and the
+// picture's regions.
+#include <functional>
+#include <vector>
+
+#include "platform/image.h"
+#include "platform/pointer_handler.h"
+#include "platform/ui_object.h"
+#include "platform/widgets/image_widget.h"
+
+namespace colouring {
+
+enum class pic_type { paint = 0, pour = 1 };
+
+// A picture on the picture stage: its base image, its line drawing and its regions.
+class Pic : public platform::ComponentOf<Pic> {
+ public:
+  platform::PictureRef sp_avatar;
+  platform::PictureRef sp_sketch;
+  std::vector<platform::Ref<platform::ImageWidget>> sp_renderer;
+  pic_type type = pic_type::pour;
+
+  // Every region back to white.
+  void on_reset();
+
+  void visit_refs(platform::RefVisitor& v) override { v(sp_renderer); }
+};
+
+// A thumbnail button of the home screen.
+class Thumb_Item : public platform::ComponentOf<Thumb_Item> {
+ public:
+  platform::Ref<platform::ImageWidget> img_avatar;
+
+  void click();
+  void set_act(std::function<void()> act_new) { act = std::move(act_new); }
+
+  void visit_refs(platform::RefVisitor& v) override { v(img_avatar); }
+
+ private:
+  std::function<void()> act;
+};
+
+// On each region of a pour picture: a press on the region's shape fills it with the current colour.
+class Item_Pic : public platform::ComponentOf<Item_Pic>, public platform::PointerHandler {
+ public:
+  unsigned pointer_events() const override { return platform::kPointerDown; }
+  void on_pointer_down(const platform::PointerEvent&) override;
+};
+
+}  // namespace colouring
