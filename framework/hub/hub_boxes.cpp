@@ -5,12 +5,8 @@
 namespace tolvek {
 
 Tolvek_Box* Tolvek::Create_Box() {
-  platform::UiObject* window = create_window(window_box_template);
-  auto* box = window ? window->get_component<Tolvek_Box>() : nullptr;
-  if (!box) {
-    if (window) report_missing("Box", "a Tolvek_Box component");
-    return nullptr;
-  }
+  auto* box = open_window<Tolvek_Box>(*this, window_box_template, "Box");
+  if (!box) return nullptr;
   box->load(*this);
   return box;
 }

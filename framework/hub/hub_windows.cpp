@@ -9,17 +9,10 @@
 
 namespace tolvek {
 
-using platform::UiObject;
-
 Tolvek_Window_Msg* Tolvek::create_msg() {
-  UiObject* window = create_window(window_msg_template);
-  if (!window) return nullptr;
-  window->set_name("Window Msg");
-  auto* msg = window->get_component<Tolvek_Window_Msg>();
-  if (!msg) {
-    report_missing("Window Msg", "a Tolvek_Window_Msg component");
-    return nullptr;
-  }
+  auto* msg = open_window<Tolvek_Window_Msg>(*this, window_msg_template, "Window Msg");
+  if (!msg) return nullptr;
+  msg->object().set_name("Window Msg");
   msg->load(*this);
   return msg;
 }
@@ -56,14 +49,9 @@ Tolvek_Window_Msg* Tolvek::show_msg(const std::string& s_title, const std::strin
 }
 
 Tolvek_Window_Loading* Tolvek::show_loading() {
-  UiObject* window = create_window(window_loading_template);
-  if (!window) return nullptr;
-  window->set_name("window_loading");
-  auto* l = window->get_component<Tolvek_Window_Loading>();
-  if (!l) {
-    report_missing("window_loading", "a Tolvek_Window_Loading component");
-    return nullptr;
-  }
+  auto* l = open_window<Tolvek_Window_Loading>(*this, window_loading_template, "window_loading");
+  if (!l) return nullptr;
+  l->object().set_name("window_loading");
   loading = l;
   if (l->slider_loading) l->slider_loading->object().set_active(false);
   if (l->UI) l->UI->set_theme(get_color_highlight_blur(100));
@@ -92,12 +80,8 @@ void Tolvek::hide_loading() {
 }
 
 Tolvek_Window_Input* Tolvek::show_search(TextCallback act_done_search) {
-  UiObject* window = create_window(window_input_template);
-  auto* input = window ? window->get_component<Tolvek_Window_Input>() : nullptr;
-  if (!input) {
-    if (window) report_missing("Input window", "a Tolvek_Window_Input component");
-    return nullptr;
-  }
+  auto* input = open_window<Tolvek_Window_Input>(*this, window_input_template, "Input window");
+  if (!input) return nullptr;
   input->load(*this);
   input->set_icon(icon_tolvek_search);
   input->set_title(localized(scene(), "search", "Search"));
@@ -118,12 +102,8 @@ Tolvek_Window_Input* Tolvek::show_search(platform::PostForm frm_search, TextCall
 
 Tolvek_Window_Input* Tolvek::show_input(const std::string& s_title, const std::string& s_tip,
                                         const std::string& s_txt) {
-  UiObject* window = create_window(window_input_template);
-  auto* input = window ? window->get_component<Tolvek_Window_Input>() : nullptr;
-  if (!input) {
-    if (window) report_missing("Input window", "a Tolvek_Window_Input component");
-    return nullptr;
-  }
+  auto* input = open_window<Tolvek_Window_Input>(*this, window_input_template, "Input window");
+  if (!input) return nullptr;
   input->load(*this);
   input->set_icon(icon_tolvek_write);
   input->set_title(s_title);

@@ -39,6 +39,17 @@ platform::UiObject* clone_unrotated(const platform::Template& tmpl, platform::Ui
 // Logs that a window template lacks a field the code uses.
 void report_missing(const char* window, const char* field);
 
+// Opens a window from a template on the hub's stack and returns its component of type T; logs and
+// gives nullptr when the template lacks one (the window then stays, empty, for the user to close).
+template <class T, class Hub>
+T* open_window(Hub& hub, const platform::Template& tmpl, const char* window_name) {
+  platform::UiObject* window = hub.create_window(tmpl);
+  if (!window) return nullptr;
+  T* component = window->template get_component<T>();
+  if (!component) report_missing(window_name, "its window component");
+  return component;
+}
+
 // The hub, found through the scene object named "Tolvek"; nullptr when there is none.
 Tolvek* find_hub(const platform::Scene& scene);
 

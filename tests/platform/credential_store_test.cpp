@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/log_capture.h"
+#include "tests/support/scoped_env.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,26 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Contents, FileCredentialStoreCorruptTest,
                                            std::string("{\"a\":\"\xff\"}"),
                                            std::string("\0\x01\x02garbage", 10)));
 
-// Sets an environment variable (or unsets it, for nothing) for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    apply(value);
-  }
-  ~ScopedEnv() { apply(previous_); }
-
- private:
-  void apply(const std::optional<std::string>& value) {
-    if (value) {
-      setenv(name_, value->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  const char* name_;
-  std::optional<std::string> previous_;
-};
+using testsupport::ScopedEnv;
 
 TEST(CredentialStoreFactory, WithoutASessionBusSecretsGoToTheFallbackFolder) {
   testsupport::TempDir dir;

@@ -5,6 +5,7 @@
 
 #include "tests/support/file_size_limit.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/scoped_env.h"
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -233,26 +234,7 @@ TEST_F(DataFolderTest, WriteFailingPartWayKeepsTheEarlierFile) {
   EXPECT_THAT(log.lines(), Contains(HasSubstr("music_bk")));
 }
 
-// Sets an environment variable (or unsets it, for nothing) for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    apply(value);
-  }
-  ~ScopedEnv() { apply(previous_); }
-
- private:
-  void apply(const std::optional<std::string>& value) {
-    if (value) {
-      setenv(name_, value->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  const char* name_;
-  std::optional<std::string> previous_;
-};
+using testsupport::ScopedEnv;
 
 struct DefaultFolderCase {
   const char* name;
