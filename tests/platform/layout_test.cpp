@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene.h"
+#include "platform/widgets/canvas_scaler.h"
 #include "platform/widgets/content_size_fitter.h"
 #include "platform/widgets/grid_layout.h"
 #include "platform/widgets/scroll_rect.h"
@@ -131,6 +132,33 @@ TEST(Layout, ScrollPositionOneShowsTheTopZeroTheBottom) {
   EXPECT_FLOAT_EQ(content.rect_transform().anchored_position.y, 300);
   sr.scroll_by(1000);  // past the end: held at the bottom
   EXPECT_FLOAT_EQ(sr.vertical_normalized_position(), 0);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(CanvasScaling, ReferenceLayoutFillsLargerAndNarrowerScreens) {
+  struct Case {
+    Vec2 screen;
+    float scale;
+    Vec2 size;
+  } cases[] = {{{1280, 720}, 1, {1280, 720}}, {{1920, 1080}, 1.5f, {1280, 720}}, {{1000, 720}, 0.78125f, {1280, 921.6f}}};
+  for (const Case& c : cases) {
+    Scene scene(c.screen);
+    UiObject& canvas = scene.create("Canvas");
+    auto& scaler = canvas.add_component<CanvasScaler>();
+    scaler.apply();
+    scene.layout();
+    EXPECT_FLOAT_EQ(scaler.scale_factor(), c.scale);
+    EXPECT_NEAR(canvas.rect().w, c.size.x, 1e-3);
+    EXPECT_NEAR(canvas.rect().h, c.size.y, 1e-3);
+    const Rect on_screen = canvas.world_rect();
+    EXPECT_NEAR(on_screen.w, c.screen.x, 1e-2);
+    EXPECT_NEAR(on_screen.h, c.screen.y, 1e-2);
+  }
 }
 
 }  // namespace
