@@ -1,0 +1,117 @@
+// The developer's catalogue: share targets, apps, house ads, music tracks and search.
+#include "devserver/context.h"
+
+namespace devserver {
+namespace {
+
+using platform::Json;
+
+Json app_entry(const Query& q, const Context& context) {
+  Json entry = Json::object();
+  entry["name"] = q.text(0);
+  entry["url"] = q.text(1);
+  entry["icon"] = context.url_of(q.text(2));
+  entry["link_tolvek_app"] = q.text(3);
+  return entry;
+}
+
+Reply list_share(const Form&, Context& context) {
+  auto connection = context.db.lease();
+  if (!connection) return server_error_reply();
+  Json list = Json::array();
+  Query q(*connection, "SELECT icon, url FROM share_targets ORDER BY position");
+  while (q.next()) {
+    Json entry = Json::object();
+    entry["icon"] = context.url_of(q.text(0));
+    entry["url"] = q.text(1);
+    list.push_back(std::move(entry));
+  }
+  return q.failed() ? server_error_reply() : json_reply(list);
+}
+
+// Every app, or those of one "type": "mobile_application" or "mobile_game".
+Reply list_app_tolvek(const Form& form, Context& context) {
+  auto connection = context.db.lease();
+  if (!connection) return server_error_reply();
+  const std::string type = form.text("type");
+  Json list = Json::array();
+  Query q(*connection,
+          "SELECT name, url, icon, link_tolvek_app FROM apps WHERE ?1 = '' OR type = ?1 "
+          "ORDER BY position",
+          type);
+  while (q.next()) list.push_back(app_entry(q, context));
+  return q.failed() ? server_error_reply() : json_reply(list);
+}
+
+// The house ads take turns.
+Reply load_ads(const Form&, Context& context) {
+  auto connection = context.db.lease();
+  if (!connection) return server_error_reply();
+  Query count(*connection, "SELECT count(*) FROM house_ads");
+  const std::int64_t ads = count.next() ? count.integer(0) : 0;
+  Json ad = Json::object();
+  ad["name"] = "";
+  ad["tip"] = "";
+  ad["url"] = "";
+  ad["icon"] = "";
+  if (ads > 0) {
+    const std::int64_t turn = std::int64_t(context.ads_shown.fetch_add(1) % std::uint64_t(ads));
+    Query q(*connection, "SELECT name, tip, url, icon FROM house_ads ORDER BY position LIMIT 1 OFFSET ?1",
+            turn);
+    if (q.next()) {
+      ad["name"] = q.text(0);
+      ad["tip"] = q.text(1);
+      ad["url"] = q.text(2);
+      ad["icon"] = context.url_of(q.text(3));
+    }
+  }
+  return json_reply(ad);
+}
+
+Reply list_music_game(const Form&, Context& context) {
+  auto connection = context.db.lease();
+  if (!connection) return server_error_reply();
+  Json list = Json::array();
+  Query q(*connection, "SELECT name, file, id FROM tracks ORDER BY position");
+  while (q.next()) {
+    Json entry = Json::object();
+    entry["name"] = q.text(0);
+    entry["link"] = context.url_of(q.text(1));
+    entry["id"] = q.text(2);
+    list.push_back(std::move(entry));
+  }
+  return q.failed() ? server_error_reply() : json_reply(list);
+}
+
+// The apps whose name or description holds the "search" text, without regard to case; the
+// entries have the shape of "list_app_tolvek".
+Reply search(const Form& form, Context& context) {
+  std::string pattern;
+  for (char c : form.text("search")) {
+    if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+    pattern += c;
+  }
+  Json list = Json::array();
+  if (pattern.empty()) return json_reply(list);
+  auto connection = context.db.lease();
+  if (!connection) return server_error_reply();
+  Query q(*connection,
+          "SELECT name, url, icon, link_tolvek_app FROM apps "
+          "WHERE name LIKE '%' || ?1 || '%' ESCAPE '\\' OR tip LIKE '%' || ?1 || '%' ESCAPE '\\' "
+          "ORDER BY position",
+          pattern);
+  while (q.next()) list.push_back(app_entry(q, context));
+  return q.failed() ? server_error_reply() : json_reply(list);
+}
+
+}  // namespace
+
+void add_catalogue_operations(Operations& operations) {
+  operations["list_share"] = list_share;
+  operations["list_app_tolvek"] = list_app_tolvek;
+  operations["load_ads"] = load_ads;
+  operations["list_music_game"] = list_music_game;
+  operations["search"] = search;
+}
+
+}  // namespace devserver

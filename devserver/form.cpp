@@ -1,0 +1,108 @@
+#include "devserver/form.h"
+
+#include <httplib.h>
+
+#include <cctype>
+
+#include "platform/utf8.h"
+
+namespace devserver {
+namespace {
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool starts_with_type(const std::string& content_type, std::string_view type) {
+  if (content_type.size() < type.size()) return false;
+  for (std::size_t i = 0; i < type.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(content_type[i])) != type[i]) return false;
+  }
+  return content_type.size() == type.size() || content_type[type.size()] == ';' ||
+         content_type[type.size()] == ' ';
+}
+
+ParsedForm refuse(std::string why) { return {std::nullopt, std::move(why)}; }
+
+ParsedForm parse_urlencoded(const std::string& body) {
+  Form form;
+  std::size_t start = 0;
+  while (start <= body.size()) {
+    std::size_t end = body.find('&', start);
+    if (end == std::string::npos) end = body.size();
+    const std::string_view pair(body.data() + start, end - start);
+    if (!pair.empty()) {
+      const std::size_t eq = pair.find('=');
+      const auto name = url_decode(pair.substr(0, eq));
+      const auto value = url_decode(eq == std::string_view::npos ? "" : pair.substr(eq + 1));
+      if (!name || !value) return refuse("bad %-escape");
+      if (!platform::utf8_valid(*name) || !platform::utf8_valid(*value)) return refuse("not UTF-8");
+      if (form.has(*name)) return refuse("field given twice");
+      form.add_text(*name, *value);
+    }
+    start = end + 1;
+  }
+  return {std::move(form), ""};
+}
+
+ParsedForm parse_multipart(const httplib::Request& request) {
+  Form form;
+  for (const auto& [name, part] : request.files) {
+    if (name.empty()) return refuse("part without a name");
+    if (form.has(name) || form.file(name)) return refuse("field given twice");
+    if (!platform::utf8_valid(name)) return refuse("not UTF-8");
+    if (part.filename.empty()) {
+      if (!platform::utf8_valid(part.content)) return refuse("not UTF-8");
+      form.add_text(name, part.content);
+    } else {
+      form.add_file(name, {part.filename, part.content_type, part.content});
+    }
+  }
+  return {std::move(form), ""};
+}
+
+}  // namespace
+
+std::string Form::text(std::string_view name) const {
+  const auto it = texts_.find(name);
+  return it == texts_.end() ? "" : it->second;
+}
+
+const FormFile* Form::file(std::string_view name) const {
+  const auto it = files_.find(name);
+  return it == files_.end() ? nullptr : &it->second;
+}
+
+std::optional<std::string> url_decode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out += ' ';
+    } else if (text[i] == '%') {
+      if (i + 2 >= text.size()) return std::nullopt;
+      const int high = hex_value(text[i + 1]), low = hex_value(text[i + 2]);
+      if (high < 0 || low < 0) return std::nullopt;
+      out += char(high * 16 + low);
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+ParsedForm parse_form(const httplib::Request& request) {
+  const std::string content_type = request.get_header_value("Content-Type");
+  if (starts_with_type(content_type, "application/x-www-form-urlencoded")) {
+    return parse_urlencoded(request.body);
+  }
+  if (starts_with_type(content_type, "multipart/form-data")) return parse_multipart(request);
+  if (content_type.empty() && request.body.empty()) return {Form{}, ""};
+  return refuse("not a form");
+}
+
+}  // namespace devserver

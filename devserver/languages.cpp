@@ -1,0 +1,93 @@
+// The language catalogue ("list_country") and the language packs ("download_lang",
+// "dowwnload_lang_by_key").
+#include "devserver/languages.h"
+
+#include "devserver/context.h"
+
+namespace devserver {
+namespace {
+
+using platform::Json;
+
+// The catalogue in order. The language whose system name is the device's ("lang_sys") is
+// suggested; when none matches, English is.
+Reply list_country(const Form& form, Context& context) {
+  auto connection = context.db.lease();
+  if (!connection) return server_error_reply();
+  const std::string system_language = form.text("lang_sys");
+  bool system_known = false;
+  {
+    Query match(*connection, "SELECT 1 FROM languages WHERE system_name = ?1", system_language);
+    system_known = match.next();
+  }
+  Json list = Json::array();
+  Query q(*connection, "SELECT key, name, system_name, flag FROM languages ORDER BY position");
+  while (q.next()) {
+    const bool suggested = system_known ? q.text(2) == system_language : q.text(0) == "en";
+    Json entry = Json::object();
+    entry["key"] = q.text(0);
+    entry["name"] = q.text(1);
+    entry["sel"] = suggested ? "1" : "0";
+    entry["icon"] = context.url_of(q.text(3));
+    list.push_back(std::move(entry));
+  }
+  if (q.failed()) return server_error_reply();
+  return json_reply(list);
+}
+
+struct Pack {
+  std::string name, lang_framework, lang_app;
+};
+
+std::optional<Pack> find_pack(Connection& connection, std::string_view key) {
+  Query q(connection, "SELECT name, lang_framework, lang_app FROM languages WHERE key = ?1", key);
+  if (!q.next()) return std::nullopt;
+  return Pack{q.text(0), q.text(1), q.text(2)};
+}
+
+// An unknown key is a 404, so the client falls back on the pack it stored before instead of
+// applying an empty one.
+Reply download_lang(const Form& form, Context& context) {
+  auto connection = context.db.lease();
+  if (!connection) return server_error_reply();
+  const std::string key = form.text("key");
+  const auto pack = find_pack(*connection, key);
+  if (!pack) return status_reply(false, msg::bad_request, 404);
+  Json reply = Json::object();
+  reply["key"] = key;
+  reply["lang_framework"] = pack->lang_framework;
+  reply["lang_app"] = pack->lang_app;
+  return json_reply(reply);
+}
+
+// The client shows "lang_key" as the language's name, so it carries the display name.
+Reply download_lang_by_key(const Form& form, Context& context) {
+  auto connection = context.db.lease();
+  if (!connection) return server_error_reply();
+  const auto pack = find_pack(*connection, form.text("key"));
+  if (!pack) return status_reply(false, msg::bad_request, 404);
+  Json reply = Json::object();
+  reply["lang_key"] = pack->name;
+  reply["lang_framework"] = pack->lang_framework;
+  reply["lang_app"] = pack->lang_app;
+  return json_reply(reply);
+}
+
+}  // namespace
+
+bool is_known_language(Connection& connection, std::string_view key) {
+  Query q(connection, "SELECT 1 FROM languages WHERE key = ?1", key);
+  return q.next();
+}
+
+std::string known_language_or_english(Connection& connection, std::string_view key) {
+  return is_known_language(connection, key) ? std::string(key) : "en";
+}
+
+void add_language_operations(Operations& operations) {
+  operations["list_country"] = list_country;
+  operations["download_lang"] = download_lang;
+  operations["dowwnload_lang_by_key"] = download_lang_by_key;
+}
+
+}  // namespace devserver

@@ -1,0 +1,125 @@
+#include "devserver/options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <optional>
+
+namespace devserver {
+namespace {
+
+std::optional<int> parse_int(const std::string& text, int min, int max) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Applies one option with its value; returns an error text or "".
+std::string apply(Options& o, const std::string& name, const std::string& value) {
+  if (name == "--host") {
+    o.host = value;
+  } else if (name == "--port") {
+    const auto port = parse_int(value, 0, 65535);
+    if (!port) return "--port needs a number from 0 to 65535";
+    o.port = *port;
+  } else if (name == "--db") {
+    o.db_path = value;
+  } else if (name == "--media-dir") {
+    o.media_dir = value;
+  } else if (name == "--action-path") {
+    o.action_path = normalized_action_path(value);
+  } else if (name == "--public-url") {
+    o.public_url = value;
+    while (!o.public_url.empty() && o.public_url.back() == '/') o.public_url.pop_back();
+  } else if (name == "--threads") {
+    const auto threads = parse_int(value, 1, 1024);
+    if (!threads) return "--threads needs a number from 1 to 1024";
+    o.threads = *threads;
+  } else if (name == "--seed-players") {
+    const auto players = parse_int(value, 0, 10'000'000);
+    if (!players) return "--seed-players needs a number from 0 to 10000000";
+    o.seed_players = *players;
+  } else {
+    return "unknown option " + name;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::filesystem::path default_db_path() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  std::filesystem::path base;
+  if (xdg && *xdg) base = xdg;
+  else if (home && *home) base = std::filesystem::path(home) / ".local" / "share";
+  else base = ".";
+  return base / "tolvek-devserver" / "devserver.sqlite";
+}
+
+std::filesystem::path media_dir_of(const Options& options) {
+  if (!options.media_dir.empty()) return options.media_dir;
+  const std::filesystem::path db = options.db_path.empty() ? default_db_path() : options.db_path;
+  return db.parent_path() / (db.stem().string() + "-media");
+}
+
+std::string normalized_action_path(const std::string& path) {
+  std::string out = path;
+  while (!out.empty() && out.back() == '/') out.pop_back();
+  if (out.empty() || out.front() != '/') out.insert(out.begin(), '/');
+  return out;
+}
+
+ParsedOptions parse_options(const std::vector<std::string>& args) {
+  ParsedOptions parsed;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      parsed.show_help = true;
+      continue;
+    }
+    if (arg == "--quiet") {
+      parsed.options.log_requests = false;
+      continue;
+    }
+    std::string name = arg, value;
+    if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    } else if (arg.rfind("--", 0) == 0 && i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      parsed.error = arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unexpected argument " + arg;
+      return parsed;
+    }
+    parsed.error = apply(parsed.options, name, value);
+    if (!parsed.error.empty()) return parsed;
+  }
+  if (parsed.options.db_path.empty()) parsed.options.db_path = default_db_path();
+  return parsed;
+}
+
+std::string usage_text() {
+  return "Usage: tolvek-devserver [options]\n"
+         "\n"
+         "The development server of the Tolvek framework: one POST endpoint that answers every\n"
+         "operation, and the pictures and tracks it lists under /media/.\n"
+         "\n"
+         "Options:\n"
+         "  --host ADDRESS        address to bind (default 127.0.0.1, loopback only)\n"
+         "  --port N              port to listen on, 0 for any free port (default 8765)\n"
+         "  --db FILE             SQLite database, created and seeded when missing\n"
+         "                        (default $XDG_DATA_HOME/tolvek-devserver/devserver.sqlite)\n"
+         "  --media-dir DIR       folder of flags, icons, avatars and tracks\n"
+         "                        (default: <db name>-media beside the database)\n"
+         "  --action-path PATH    path of the action endpoint (default /tolvek/action)\n"
+         "  --public-url URL      base of the addresses in replies (default http://HOST:PORT)\n"
+         "  --threads N           request worker threads (default 16)\n"
+         "  --seed-players N      also create N generated ranked players when seeding (default 0)\n"
+         "  --quiet               no log line per request\n"
+         "  --help                show this text\n";
+}
+
+}  // namespace devserver

@@ -1,0 +1,42 @@
+#pragma once
+// The server's settings and their command line.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+struct Options {
+  std::string host = "127.0.0.1";
+  int port = 8765;                      // 0 picks a free port
+  std::filesystem::path db_path;        // SQLite file; created with its folder when missing
+  std::filesystem::path media_dir;      // pictures and tracks; "" = "<db file stem>-media" beside it
+  std::string action_path = "/tolvek/action";
+  std::string public_url;               // base of every address in replies; "" = http://host:port
+  int threads = 16;                     // request workers
+  int seed_players = 0;                 // extra generated ranked players made at first seeding
+  std::size_t max_body_bytes = 8 * 1024 * 1024;
+  bool log_requests = true;
+};
+
+// The database path used when none is given: $XDG_DATA_HOME (or ~/.local/share) +
+// "/tolvek-devserver/devserver.sqlite".
+std::filesystem::path default_db_path();
+
+// The media folder actually used for `options`.
+std::filesystem::path media_dir_of(const Options& options);
+
+// "/tolvek/action" for "tolvek/action", "/tolvek/action/" or "/tolvek/action"; "/" for "".
+std::string normalized_action_path(const std::string& path);
+
+struct ParsedOptions {
+  Options options;
+  bool show_help = false;
+  std::string error;  // non-empty: the command line is wrong
+};
+
+ParsedOptions parse_options(const std::vector<std::string>& args);
+std::string usage_text();
+
+}  // namespace devserver

@@ -1,0 +1,23 @@
+#pragma once
+// What an operation answers.
+#include <string>
+
+#include "devserver/messages.h"
+#include "platform/json.h"
+
+namespace devserver {
+
+struct Reply {
+  int status = 200;
+  std::string body;
+  std::string content_type = "application/json; charset=utf-8";
+};
+
+Reply json_reply(const platform::Json& value, int status = 200);
+// {"error": "0" or "1", "msg": key, "msg_en": English}.
+platform::Json status_object(bool success, const Message& message);
+Reply status_reply(bool success, const Message& message, int status = 200);
+// The reply when the database cannot be reached.
+Reply server_error_reply();
+
+}  // namespace devserver

@@ -1,0 +1,220 @@
+#include "devserver/seed.h"
+
+#include <chrono>
+#include <exception>
+
+#include "devserver/log.h"
+#include "devserver/music.h"
+#include "devserver/passwords.h"
+#include "devserver/pictures.h"
+#include "devserver/seed_files.h"
+
+namespace devserver {
+namespace {
+
+using platform::Json;
+
+std::optional<Json> seed_json(std::string_view name) {
+  const auto text = seed_file(name);
+  if (!text) {
+    log("seed: missing seed file " + std::string(name));
+    return std::nullopt;
+  }
+  return platform::parse_json(*text);
+}
+
+std::string text_of(const Json& object, const char* key) {
+  return platform::member_text(object, key);
+}
+
+bool seed_languages(Connection& c, const Json& catalogue) {
+  std::int64_t position = 0;
+  for (const Json& language : catalogue.at("languages")) {
+    const std::string key = text_of(language, "key");
+    const auto pack = seed_json("lang/" + key + ".json");
+    if (!pack) return false;
+    if (!Query(c,
+               "INSERT INTO languages (key, position, name, system_name, flag, lang_framework, lang_app) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+               key, position++, text_of(language, "name"), text_of(language, "system_name"),
+               text_of(language.at("flag"), "file"), platform::to_json_text(pack->at("framework")),
+               platform::to_json_text(pack->at("app")))
+             .run()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool seed_catalogue_tables(Connection& c, const Json& catalogue) {
+  std::int64_t position = 0;
+  for (const Json& target : catalogue.at("share_targets")) {
+    if (!Query(c, "INSERT INTO share_targets (position, name, url, icon) VALUES (?1, ?2, ?3, ?4)",
+               position++, text_of(target, "name"), text_of(target, "url"),
+               text_of(target.at("icon"), "file"))
+             .run()) {
+      return false;
+    }
+  }
+  position = 0;
+  for (const Json& app : catalogue.at("apps")) {
+    if (!Query(c,
+               "INSERT INTO apps (position, name, type, tip, url, link_tolvek_app, icon) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+               position++, text_of(app, "name"), text_of(app, "type"), text_of(app, "tip"),
+               text_of(app, "url"), text_of(app, "link_tolvek_app"), text_of(app.at("icon"), "file"))
+             .run()) {
+      return false;
+    }
+  }
+  position = 0;
+  for (const Json& ad : catalogue.at("house_ads")) {
+    if (!Query(c, "INSERT INTO house_ads (position, name, tip, url, icon) VALUES (?1, ?2, ?3, ?4, ?5)",
+               position++, text_of(ad, "name"), text_of(ad, "tip"), text_of(ad, "url"),
+               text_of(ad, "icon"))
+             .run()) {
+      return false;
+    }
+  }
+  position = 0;
+  for (const Json& track : catalogue.at("tracks")) {
+    if (!Query(c, "INSERT INTO tracks (position, id, name, file) VALUES (?1, ?2, ?3, ?4)", position++,
+               text_of(track, "id"), text_of(track, "name"), text_of(track, "file"))
+             .run()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<std::int64_t> insert_user(Connection& c, const std::string& user_name,
+                                        const std::string& hash, const std::string& name,
+                                        const std::string& email, const std::string& lang,
+                                        std::int64_t sex, const std::string& status,
+                                        const std::string& avatar) {
+  Query insert(c,
+               "INSERT INTO users (user_name, password_hash, name, email, lang, sex, status, avatar, "
+               "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, unixepoch())",
+               user_name, hash, name, email, lang, sex, status, avatar);
+  if (!insert.run()) return std::nullopt;
+  return c.last_insert_id();
+}
+
+bool insert_score(Connection& c, const std::string& app_id, std::int64_t user_id, std::int64_t score,
+                  std::int64_t achieved_at) {
+  return Query(c,
+               "INSERT INTO scores (app_id, user_id, type, score, achieved_at) VALUES (?1, ?2, 0, ?3, ?4)",
+               app_id, user_id, score, achieved_at)
+      .run();
+}
+
+// Sample players have no password: nobody can log in as them.
+bool seed_players(Connection& c, const Json& catalogue, int extra_players) {
+  const std::string app_id = text_of(catalogue, "app_id");
+  std::int64_t order = 0;
+  for (const Json& player : catalogue.at("sample_players")) {
+    const auto id = insert_user(c, text_of(player, "user_name"), "", text_of(player, "name"), "",
+                                text_of(player, "lang"), player.value("sex", 0), text_of(player, "status"),
+                                text_of(player.at("avatar"), "file"));
+    if (!id || !insert_score(c, app_id, *id, player.value("score", 0), ++order)) return false;
+  }
+  const Json& demo = catalogue.at("demo_account");
+  const auto hash = hash_password(text_of(demo, "password"));
+  if (!hash || !insert_user(c, text_of(demo, "user_name"), *hash, text_of(demo, "name"),
+                            text_of(demo, "email"), text_of(demo, "lang"), 0, "", "")) {
+    return false;
+  }
+  // Generated players: scores from a fixed pseudo-random sequence, the sample avatars in turn.
+  const Json& samples = catalogue.at("sample_players");
+  std::uint64_t state = 0x9E3779B97F4A7C15ull;
+  for (int i = 1; i <= extra_players; ++i) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    const std::string number = std::to_string(i);
+    const Json& look = samples.at(std::size_t(i) % samples.size());
+    const auto id = insert_user(c, "player" + number, "", "Player " + number, "", text_of(look, "lang"),
+                                0, "", text_of(look.at("avatar"), "file"));
+    if (!id || !insert_score(c, app_id, *id, std::int64_t((state >> 33) % 100000), ++order)) return false;
+  }
+  return true;
+}
+
+bool seed_all(Connection& c, int extra_players) {
+  const Json& catalogue = seed_catalogue();
+  if (catalogue.is_null()) return false;
+  try {
+    return seed_languages(c, catalogue) && seed_catalogue_tables(c, catalogue) &&
+           seed_players(c, catalogue, extra_players);
+  } catch (const std::exception& error) {
+    log(std::string("seed: the seed catalogue is not as expected: ") + error.what());
+    return false;
+  }
+}
+
+// Every picture description of the catalogue with its file, and every track.
+bool make_media(const Media& media, const Json& catalogue) {
+  std::vector<const Json*> pictures;
+  for (const Json& language : catalogue.at("languages")) pictures.push_back(&language.at("flag"));
+  for (const Json& target : catalogue.at("share_targets")) pictures.push_back(&target.at("icon"));
+  for (const Json& app : catalogue.at("apps")) pictures.push_back(&app.at("icon"));
+  for (const Json& player : catalogue.at("sample_players")) pictures.push_back(&player.at("avatar"));
+  for (const Json* picture : pictures) {
+    const std::string file = text_of(*picture, "file");
+    if (media.exists(file)) continue;
+    const auto png = draw_picture(*picture);
+    if (png.empty() || !media.write(file, png)) return false;
+  }
+  for (const Json& track : catalogue.at("tracks")) {
+    const std::string file = text_of(track, "file");
+    if (media.exists(file)) continue;
+    const auto mp3 = encode_mp3(synthesize(track_spec(track)));
+    if (mp3.empty() || !media.write(file, mp3)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const Json& seed_catalogue() {
+  static const Json catalogue = seed_json("catalogue.json").value_or(Json());
+  return catalogue;
+}
+
+std::string seed_app_id() { return text_of(seed_catalogue(), "app_id"); }
+
+bool seed_if_new(Connection& connection, int extra_players) {
+  {
+    Query seeded(connection, "SELECT value FROM meta WHERE key = 'seeded'");
+    if (seeded.next()) return true;
+    if (seeded.failed()) return false;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  Transaction transaction(connection);
+  if (!transaction.active() || !seed_all(connection, extra_players) ||
+      !Query(connection, "INSERT INTO meta (key, value) VALUES ('seeded', unixepoch())").run() ||
+      !transaction.commit()) {
+    log("seed: seeding the new database failed");
+    return false;
+  }
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - started);
+  log("seed: seeded the new database in " + std::to_string(ms.count()) + " ms");
+  return true;
+}
+
+bool make_missing_seed_media(const Media& media) {
+  const Json& catalogue = seed_catalogue();
+  if (catalogue.is_null()) return false;
+  try {
+    const auto started = std::chrono::steady_clock::now();
+    const bool made = make_media(media, catalogue);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    if (ms.count() > 0) log("seed: media ready in " + std::to_string(ms.count()) + " ms");
+    return made;
+  } catch (const std::exception& error) {
+    log(std::string("seed: the seed catalogue is not as expected: ") + error.what());
+    return false;
+  }
+}
+
+}  // namespace devserver

@@ -1,0 +1,40 @@
+#pragma once
+// The development server: the action endpoint that answers every "function", and the media files
+// under /media/. Tests run it in-process on an ephemeral port:
+//
+//   Options options;
+//   options.port = 0;
+//   options.db_path = dir / "server.sqlite";
+//   DevServer server(options);
+//   if (server.start()) post_to(server.action_url());
+#include <memory>
+#include <string>
+
+#include "devserver/options.h"
+
+namespace devserver {
+
+class DevServer {
+ public:
+  explicit DevServer(Options options);
+  ~DevServer();  // stops
+  DevServer(const DevServer&) = delete;
+  DevServer& operator=(const DevServer&) = delete;
+
+  // Opens and migrates the database, seeds it when new, makes any missing seed media, binds and
+  // starts serving on a thread of its own. False, with a log line, when any step fails.
+  bool start();
+  // Stops accepting, finishes the requests in progress and joins the thread. Safe to repeat.
+  void stop();
+
+  int port() const;              // the bound port; 0 before start()
+  std::string url() const;       // "http://HOST:PORT"
+  std::string action_url() const;
+  std::string public_url() const;  // base of the addresses in replies
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace devserver

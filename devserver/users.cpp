@@ -1,0 +1,210 @@
+#include "devserver/users.h"
+
+#include <charconv>
+
+#include "devserver/passwords.h"
+#include "platform/utf8.h"
+
+namespace devserver {
+namespace {
+
+using platform::Json;
+
+constexpr std::string_view kUserColumns =
+    "id, user_name, password_hash, name, email, sdt, address, status, lang, avatar, sex";
+
+User user_from(const Query& q) {
+  return User{q.integer(0), q.text(1), q.text(2), q.text(3), q.text(4), q.text(5),
+              q.text(6),    q.text(7), q.text(8), q.text(9), int(q.integer(10))};
+}
+
+std::optional<User> first_user(Query& q) {
+  if (!q.next()) return std::nullopt;
+  return user_from(q);
+}
+
+const std::string& value_of(const User& user, std::string_view id_name) {
+  if (id_name == "name") return user.name;
+  if (id_name == "email") return user.email;
+  if (id_name == "sdt") return user.sdt;
+  if (id_name == "address") return user.address;
+  return user.status;
+}
+
+Json field_record(std::string_view id_name, std::string_view title, std::string_view title_en,
+                  std::string_view val, std::string_view type_update) {
+  Json record = Json::object();
+  record["id_name"] = id_name;
+  record["title"] = title;
+  record["title_en"] = title_en;
+  record["val"] = val;
+  record["type_update"] = type_update;
+  if (id_name == "sex") {
+    record["val_update"] = Json::array();
+    for (std::string_view key : sex_option_keys()) record["val_update"].push_back(key);
+    record["val_update_en"] = Json::array();
+    for (std::string_view text : sex_option_texts()) record["val_update_en"].push_back(text);
+  }
+  return record;
+}
+
+bool has_control_characters(std::string_view text) {
+  for (char32_t c : platform::utf8_decode(text)) {
+    if (c < 0x20 || c == 0x7f) return true;
+  }
+  return false;
+}
+
+bool valid_email(std::string_view email) {
+  const auto at = email.find('@');
+  if (at == 0 || at == std::string_view::npos || email.find('@', at + 1) != std::string_view::npos) {
+    return false;
+  }
+  const std::string_view domain = email.substr(at + 1);
+  const auto dot = domain.find('.');
+  if (dot == 0 || dot == std::string_view::npos || domain.back() == '.') return false;
+  for (char c : email) {
+    if (c == ' ' || c == '\t') return false;
+  }
+  return email.size() <= 254;
+}
+
+bool valid_phone(std::string_view phone) {
+  for (char c : phone) {
+    if (!((c >= '0' && c <= '9') || c == ' ' || c == '+' || c == '-' || c == '(' || c == ')' ||
+          c == '.')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+const std::vector<ProfileField>& profile_fields() {
+  static const std::vector<ProfileField> fields = {
+      {"name", "field_name", "Full name", "1", false, 80},
+      {"email", "field_email", "E-mail", "5", true, 254},
+      {"sdt", "field_sdt", "Phone number", "8", true, 32},
+      {"address", "field_address", "Address", "9", true, 200},
+      {"sex", "field_sex", "Gender", "2", false, 2},
+      {"status", "field_status", "Status", "1", false, 200},
+  };
+  return fields;
+}
+
+const std::vector<std::string_view>& sex_option_keys() {
+  static const std::vector<std::string_view> keys = {"sex_unset", "sex_male", "sex_female",
+                                                      "sex_other"};
+  return keys;
+}
+
+const std::vector<std::string_view>& sex_option_texts() {
+  static const std::vector<std::string_view> texts = {"Prefer not to say", "Male", "Female",
+                                                      "Other"};
+  return texts;
+}
+
+std::optional<std::int64_t> parse_id(std::string_view text) {
+  std::int64_t id = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (error != std::errc() || end != text.data() + text.size() || id <= 0) return std::nullopt;
+  return id;
+}
+
+std::optional<User> find_user(Connection& connection, std::int64_t id) {
+  Query q(connection, "SELECT " + std::string(kUserColumns) + " FROM users WHERE id = ?1", id);
+  return first_user(q);
+}
+
+std::optional<User> find_user_by_login(Connection& connection, std::string_view login) {
+  if (login.empty()) return std::nullopt;
+  if (login.find('@') != std::string_view::npos) {
+    Query q(connection,
+            "SELECT " + std::string(kUserColumns) + " FROM users WHERE email = ?1 COLLATE NOCASE",
+            login);
+    return first_user(q);
+  }
+  Query q(connection, "SELECT " + std::string(kUserColumns) + " FROM users WHERE user_name = ?1",
+          login);
+  return first_user(q);
+}
+
+std::optional<User> authenticate(Connection& connection, const Form& form,
+                                 std::string_view id_field) {
+  const auto id = parse_id(form.text(id_field));
+  if (!id) return std::nullopt;
+  auto user = find_user(connection, *id);
+  if (!user || !verify_password(form.text("user_password"), user->password_hash)) {
+    return std::nullopt;
+  }
+  return user;
+}
+
+Json user_record(const User& user, Audience audience, std::string_view password,
+                 const Context& context) {
+  Json record = Json::object();
+  record["user_id"] = std::to_string(user.id);
+  record["user_password"] = password;
+  record["user_lang"] = user.lang;
+  record["avatar"] = context.url_of(user.avatar);
+  Json list = Json::array();
+  list.push_back(field_record("user_name", "field_user_name", "User name", user.user_name, "1"));
+  for (const ProfileField& field : profile_fields()) {
+    if (field.is_private && audience == Audience::Others) continue;
+    const std::string val =
+        field.id_name == "sex" ? std::to_string(user.sex) : value_of(user, field.id_name);
+    list.push_back(field_record(field.id_name, field.title, field.title_en, val, field.type_update));
+  }
+  record["list_info"] = std::move(list);
+  return record;
+}
+
+Json registration_fields() {
+  Json list = Json::array();
+  list.push_back(field_record("user_name", "field_user_name", "User name", "", "1"));
+  list.push_back(field_record("password", "field_password", "Password", "", "3"));
+  list.push_back(field_record("password_re", "field_password_re", "Repeat password", "", "3"));
+  for (const ProfileField& field : profile_fields()) {
+    list.push_back(field_record(field.id_name, field.title, field.title_en,
+                                field.id_name == "sex" ? "0" : "", field.type_update));
+  }
+  return list;
+}
+
+std::optional<Message> check_user_name(std::string_view user_name) {
+  const std::size_t length = platform::utf8_length(user_name);
+  if (length < 3 || length > 40 || user_name.find('@') != std::string_view::npos ||
+      has_control_characters(user_name) || trimmed(user_name) != user_name) {
+    return msg::user_name_invalid;
+  }
+  return std::nullopt;
+}
+
+std::optional<Message> check_password(std::string_view password) {
+  if (platform::utf8_length(password) < 6 || password.size() > 128) return msg::password_short;
+  return std::nullopt;
+}
+
+std::optional<Message> check_profile_value(const ProfileField& field, std::string_view value) {
+  if (field.id_name == "sex") {
+    const bool in_range = value.size() == 1 && value[0] >= '0' &&
+                          std::size_t(value[0] - '0') < sex_option_keys().size();
+    return in_range ? std::nullopt : std::optional<Message>(msg::field_invalid);
+  }
+  if (platform::utf8_length(value) > field.max_length || has_control_characters(value)) {
+    return msg::field_invalid;
+  }
+  if (field.id_name == "email" && !value.empty() && !valid_email(value)) return msg::email_invalid;
+  if (field.id_name == "sdt" && !valid_phone(value)) return msg::phone_invalid;
+  return std::nullopt;
+}
+
+std::string trimmed(std::string_view text) {
+  const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+}  // namespace devserver

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include "devserver/avatar.h"
+#include "devserver/seed.h"
+#include "platform/jpeg_codec.h"
+#include "platform/png_codec.h"
+#include "tests/devserver/devserver_fixture.h"
+
+namespace devserver {
+namespace {
+
+using platform::Json;
+using platform::member_text;
+
+std::string error_of(const Json& reply) { return member_text(reply, "error"); }
+
+void expect_refused(const Json& reply, const std::string& msg_key) {
+  EXPECT_EQ(error_of(reply), "1") << reply.dump();
+  EXPECT_EQ(member_text(reply, "msg"), msg_key) << reply.dump();
+  EXPECT_FALSE(member_text(reply, "msg_en").empty());
+}
+
+class AccountsTest : public DevServerTest {};
+
+TEST_F(AccountsTest, RegistrationFormListsEditableFieldRecords) {
+  const Json reply = post("show_register");
+  const Json* list = platform::member(reply, "list_info");
+  ASSERT_TRUE(list && list->is_array());
+  std::vector<std::string> ids;
+  for (const Json& field : *list) {
+    ids.push_back(member_text(field, "id_name"));
+    EXPECT_FALSE(member_text(field, "title").empty());
+    EXPECT_FALSE(member_text(field, "title_en").empty());
+    EXPECT_FALSE(member_text(field, "type_update").empty());
+    EXPECT_TRUE(platform::member(field, "val"));
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"user_name", "password", "password_re", "name", "email",
+                                           "sdt", "address", "sex", "status"}));
+  const Json& sex = (*list)[7];
+  ASSERT_TRUE(sex["val_update"].is_array() && sex["val_update_en"].is_array());
+  EXPECT_EQ(sex["val_update"].size(), sex["val_update_en"].size());
+  EXPECT_EQ(member_text((*list)[1], "type_update"), "3");  // the password is masked
+}
+
+TEST_F(AccountsTest, LoginReplyIsTheUserRecord) {
+  const Json record = register_and_login("anna", "secret-1", {{"name", "Anna Berg"},
+                                                              {"email", "anna@example.org"},
+                                                              {"sex", "2"}});
+  EXPECT_EQ(error_of(record), "0");
+  EXPECT_EQ(member_text(record, "msg"), "msg_login_success");
+  EXPECT_FALSE(member_text(record, "user_id").empty());
+  EXPECT_EQ(member_text(record, "user_password"), "secret-1");
+  EXPECT_EQ(member_text(record, "user_lang"), "en");
+  EXPECT_EQ(member_text(record, "avatar"), "");
+  EXPECT_EQ(profile_value(record, "user_name"), "anna");
+  EXPECT_EQ(profile_value(record, "name"), "Anna Berg");
+  EXPECT_EQ(profile_value(record, "email"), "anna@example.org");
+  EXPECT_EQ(profile_value(record, "sex"), "2");
+  // Login by e-mail works too, without regard to case.
+  EXPECT_EQ(error_of(login("ANNA@example.org", "secret-1")), "0");
+}
+
+TEST_F(AccountsTest, RegistrationStoresSqlMetacharactersLiterally) {
+  const std::string name = "Robert'); DROP TABLE users;--";
+  const std::string status = "50% off_ \"quoted\" \\ back";
+  const Json record = register_and_login(name, "secret-1", {{"name", name}, {"status", status}});
+  EXPECT_EQ(profile_value(record, "user_name"), name);
+  EXPECT_EQ(profile_value(record, "name"), name);
+  EXPECT_EQ(profile_value(record, "status"), status);
+  EXPECT_EQ(error_of(login(kDemoUserName, kDemoPassword)), "0");  // the table is still there
+  // A wildcard in the user name matches only itself.
+  expect_refused(login("Robert'); DROP TABLE users;%", "secret-1"), "msg_login_failed");
+}
+
+struct RegistrationRefusal {
+  const char* what;
+  Fields fields;
+  const char* msg;
+};
+
+TEST_F(AccountsTest, RegistrationRefusesBadFields) {
+  register_and_login("taken", "secret-1", {{"email", "taken@example.org"}});
+  const RegistrationRefusal cases[] = {
+      {"short name", {{"user_name", "ab"}, {"password", "secret-1"}}, "msg_user_name_invalid"},
+      {"at sign", {{"user_name", "a@b"}, {"password", "secret-1"}}, "msg_user_name_invalid"},
+      {"control char", {{"user_name", "bad\nname"}, {"password", "secret-1"}}, "msg_user_name_invalid"},
+      {"no name", {{"password", "secret-1"}}, "msg_user_name_invalid"},
+      {"short password", {{"user_name", "newbie"}, {"password", "12345"}}, "msg_password_short"},
+      {"mismatch", {{"user_name", "newbie"}, {"password", "secret-1"}, {"password_re", "secret-2"}},
+       "msg_password_mismatch"},
+      {"bad e-mail", {{"user_name", "newbie"}, {"password", "secret-1"}, {"email", "nope"}},
+       "msg_email_invalid"},
+      {"bad phone", {{"user_name", "newbie"}, {"password", "secret-1"}, {"sdt", "12;34"}},
+       "msg_phone_invalid"},
+      {"bad choice", {{"user_name", "newbie"}, {"password", "secret-1"}, {"sex", "9"}},
+       "msg_field_invalid"},
+      {"name too long", {{"user_name", "newbie"}, {"password", "secret-1"}, {"name", std::string(81, 'x')}},
+       "msg_field_invalid"},
+      {"name taken", {{"user_name", "TAKEN"}, {"password", "secret-1"}}, "msg_user_name_taken"},
+      {"e-mail taken", {{"user_name", "newbie"}, {"password", "secret-1"}, {"email", "Taken@Example.org"}},
+       "msg_email_taken"},
+  };
+  for (const RegistrationRefusal& c : cases) {
+    SCOPED_TRACE(c.what);
+    expect_refused(post("register", c.fields), c.msg);
+  }
+  expect_refused(login("newbie", "secret-1"), "msg_login_failed");
+}
+
+TEST_F(AccountsTest, LoginRefusals) {
+  register_and_login("carla", "secret-1");
+  const std::pair<const char*, const char*> cases[] = {
+      {"carla", "secret-2"}, {"carla", ""}, {"nobody", "secret-1"}, {"", ""}, {"mai_anh", ""},
+  };
+  for (const auto& [user, password] : cases) {
+    SCOPED_TRACE(user);
+    expect_refused(login(user, password), "msg_login_failed");
+  }
+}
+
+TEST_F(AccountsTest, GetPasswordIssuesANewTemporaryPassword) {
+  register_and_login("dora", "secret-1", {{"email", "dora@example.org"}});
+  expect_refused(post("get_password", {{"inp_info", "nobody"}}), "msg_reset_unknown");
+  const Json reply = post("get_password", {{"inp_info", "dora@example.org"}});
+  EXPECT_EQ(error_of(reply), "0");
+  EXPECT_EQ(member_text(reply, "msg"), "msg_password_reset");
+  const std::string temporary = member_text(reply, "password");
+  EXPECT_EQ(temporary.size(), 12u);
+  expect_refused(login("dora", "secret-1"), "msg_login_failed");
+  EXPECT_EQ(error_of(login("dora", temporary)), "0");
+}
+
+TEST_F(AccountsTest, ChangePasswordChecksTheUserAndBothPasswords) {
+  const Json record = register_and_login("emil", "secret-1");
+  const std::string id = member_text(record, "user_id");
+  auto change = [&](const Fields& rows, const std::string& user_password) {
+    Fields fields = {{"user_id", id}, {"user_lang", "en"}};
+    fields.insert(fields.end(), rows.begin(), rows.end());
+    fields.emplace_back("user_password", user_password);
+    return post("change_password", fields);
+  };
+  const Fields good = {{"password", "secret-1"}, {"password_new", "secret-9"}, {"password_re_new", "secret-9"}};
+  expect_refused(change(good, "wrong"), "msg_auth_failed");
+  expect_refused(change(good, ""), "msg_auth_failed");
+  expect_refused(change({{"password", "wrong"}, {"password_new", "secret-9"}, {"password_re_new", "secret-9"}},
+                        "secret-1"),
+                 "msg_password_wrong");
+  expect_refused(change({{"password_new", "secret-9"}, {"password_re_new", "secret-8"}}, "secret-1"),
+                 "msg_password_mismatch");
+  expect_refused(change({{"password_new", "123"}, {"password_re_new", "123"}}, "secret-1"),
+                 "msg_password_short");
+  const Json changed = change(good, "secret-1");
+  EXPECT_EQ(error_of(changed), "0");
+  EXPECT_EQ(member_text(changed, "msg"), "msg_password_changed");
+  expect_refused(login("emil", "secret-1"), "msg_login_failed");
+  EXPECT_EQ(error_of(login("emil", "secret-9")), "0");
+}
+
+TEST_F(AccountsTest, UpdateAccountNeedsTheUsersPassword) {
+  const Json record = register_and_login("fred", "secret-1");
+  register_and_login("gina", "secret-2");
+  const std::string id = member_text(record, "user_id");
+  // Wrong password, another user's password, an unknown id: all refused, nothing changed.
+  const Fields attempts[] = {
+      {{"user_id", id}, {"user_lang", "en"}, {"name", "Hacked"}, {"user_password", "secret-2"}},
+      {{"user_id", id}, {"user_lang", "en"}, {"name", "Hacked"}},
+      {{"user_id", "999999"}, {"user_lang", "en"}, {"name", "Hacked"}, {"user_password", "secret-1"}},
+  };
+  for (const Fields& fields : attempts) expect_refused(post("update_account", fields), "msg_auth_failed");
+  EXPECT_EQ(profile_value(login("fred", "secret-1"), "name"), "");
+
+  const Json updated = post("update_account", {{"user_id", id}, {"user_lang", "fr"}, {"name", "Fred Holm"},
+                                               {"sdt", "+47 555 0100"}, {"sex", "1"},
+                                               {"user_password", "secret-1"}});
+  EXPECT_EQ(error_of(updated), "0");
+  EXPECT_EQ(member_text(updated, "msg"), "msg_update_success");
+  EXPECT_EQ(member_text(updated, "user_password"), "secret-1");  // the client keeps it
+  EXPECT_EQ(member_text(updated, "user_lang"), "fr");
+  EXPECT_EQ(profile_value(updated, "name"), "Fred Holm");
+  EXPECT_EQ(profile_value(updated, "sdt"), "+47 555 0100");
+  EXPECT_EQ(profile_value(updated, "sex"), "1");
+  EXPECT_EQ(profile_value(login("fred", "secret-1"), "name"), "Fred Holm");
+  EXPECT_EQ(profile_value(login("gina", "secret-2"), "name"), "");
+}
+
+std::string png_of(int width, int height, platform::Rgba32 colour) {
+  platform::Image image(width, height);
+  image.fill({0, 0, width, height}, colour);
+  const auto bytes = platform::encode_png(image);
+  return {bytes.begin(), bytes.end()};
+}
+
+class AvatarTest : public AccountsTest {
+ protected:
+  platform::PostForm update_form(const std::string& bytes, const std::string& password) {
+    platform::PostForm f = form("update_account", {{"user_id", id}, {"user_lang", "en"}, {"name", "Hana"}});
+    f.add_bytes("avatar", std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "avatar.png", "image/png");
+    f.add_field("user_password", password);
+    return f;
+  }
+  void SetUp() override {
+    AccountsTest::SetUp();
+    id = member_text(register_and_login("hana", "secret-1"), "user_id");
+  }
+  std::string id;
+};
+
+TEST_F(AvatarTest, UploadedAvatarIsServedAsPngAndReplacesTheOldOne) {
+  const HttpReply first = send(update_form(png_of(600, 300, {200, 30, 40, 255}), "secret-1"));
+  const auto record = platform::parse_json(first.body);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(member_text(*record, "error"), "0");
+  const std::string url = member_text(*record, "avatar");
+  ASSERT_EQ(url.rfind(server->public_url() + "/media/avatars/u" + id + "-", 0), 0u) << url;
+
+  const HttpReply picture = get(url);
+  EXPECT_EQ(picture.status, 200);
+  EXPECT_EQ(picture.content_type, "image/png");
+  const auto image = platform::decode_png(std::span(
+      reinterpret_cast<const std::uint8_t*>(picture.body.data()), picture.body.size()));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width(), 256);  // scaled to fit, keeping its shape
+  EXPECT_EQ(image->height(), 128);
+  EXPECT_EQ(image->get_pixel32(10, 10), (platform::Rgba32{200, 30, 40, 255}));
+
+  // The login record carries the same address; a second upload gets a new one and the old file goes.
+  EXPECT_EQ(member_text(login("hana", "secret-1"), "avatar"), url);
+  const HttpReply second = send(update_form(png_of(64, 64, {0, 0, 255, 255}), "secret-1"));
+  const std::string second_url = member_text(*platform::parse_json(second.body), "avatar");
+  EXPECT_NE(second_url, url);
+  EXPECT_EQ(get(second_url).status, 200);
+  EXPECT_EQ(get(url).status, 404);
+}
+
+TEST_F(AvatarTest, AvatarThatIsNoPictureIsRefused) {
+  const std::string png = png_of(8, 8, {1, 2, 3, 255});
+  const std::pair<const char*, std::string> cases[] = {
+      {"text", "hello, this is no picture"},
+      {"truncated png", png.substr(0, png.size() / 2)},
+      {"too large", png_of(kMaxAvatarSourceSide + 1, 1, {1, 2, 3, 255})},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    const HttpReply reply = send(update_form(bytes, "secret-1"));
+    EXPECT_EQ(reply.status, 200);
+    expect_refused(*platform::parse_json(reply.body), "msg_avatar_invalid");
+  }
+  EXPECT_EQ(member_text(login("hana", "secret-1"), "avatar"), "");
+  // The password check comes first: a stranger cannot even probe the decoder.
+  expect_refused(*platform::parse_json(send(update_form(png, "wrong")).body), "msg_auth_failed");
+}
+
+TEST_F(AccountsTest, ProfileOfAnotherUserLeavesOutContactFields) {
+  const Json record = register_and_login("ines", "secret-1", {{"name", "Ines"}, {"email", "ines@example.org"},
+                                                              {"sdt", "0123"}, {"address", "1 Main St"}});
+  const std::string id = member_text(record, "user_id");
+  const Json seen = post("get_user_by_id", {{"user_id", id}, {"user_lang", "en"}});
+  EXPECT_EQ(member_text(seen, "error"), "0");
+  EXPECT_EQ(member_text(seen, "user_id"), id);
+  EXPECT_EQ(member_text(seen, "user_password"), "");
+  EXPECT_EQ(profile_value(seen, "name"), "Ines");
+  for (const char* hidden : {"email", "sdt", "address"}) {
+    EXPECT_EQ(profile_value(seen, hidden), std::nullopt) << hidden;
+  }
+  const Json wrong = post("get_user_by_id", {{"user_id", id}, {"user_lang", "en"}, {"user_password", "nope"}});
+  EXPECT_EQ(profile_value(wrong, "email"), std::nullopt);
+  const Json own = post("get_user_by_id", {{"user_id", id}, {"user_lang", "en"}, {"user_password", "secret-1"}});
+  EXPECT_EQ(profile_value(own, "email"), "ines@example.org");
+  EXPECT_EQ(profile_value(own, "address"), "1 Main St");
+  expect_refused(post("get_user_by_id", {{"user_id", "0"}, {"user_lang", "en"}}), "msg_user_not_found");
+  expect_refused(post("get_user_by_id", {{"user_id", "abc"}}), "msg_user_not_found");
+}
+
+}  // namespace
+}  // namespace devserver

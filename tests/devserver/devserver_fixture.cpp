@@ -1,0 +1,102 @@
+#include "tests/devserver/devserver_fixture.h"
+
+namespace devserver {
+namespace {
+
+std::pair<std::string, std::string> split_url(const std::string& url) {
+  const auto scheme = url.find("://");
+  const auto path = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+  if (path == std::string::npos) return {url, "/"};
+  return {url.substr(0, path), url.substr(path)};
+}
+
+HttpReply from(const httplib::Result& result) {
+  if (!result) return {};
+  return {result->status, result->body, result->get_header_value("Content-Type")};
+}
+
+}  // namespace
+
+Options DevServerTest::options() const {
+  Options o;
+  o.port = 0;
+  o.db_path = dir / "server.sqlite";
+  o.threads = 4;
+  return o;
+}
+
+void DevServerTest::SetUp() {
+  server = std::make_unique<DevServer>(options());
+  ASSERT_TRUE(server->start());
+}
+
+void DevServerTest::restart() {
+  server.reset();
+  server = std::make_unique<DevServer>(options());
+  ASSERT_TRUE(server->start());
+}
+
+platform::PostForm DevServerTest::form(const std::string& function, const Fields& fields,
+                                       const Fields& common) {
+  Fields all = {{"function", function}, {"lang", "en"},   {"lang_name", "English"},
+                {"lang_sys", "English"}, {"id_device", "test-device-1"}, {"os", "window"},
+                {"store", "tolvek_store"}};
+  for (auto& [name, value] : all) {
+    for (const auto& [override_name, override_value] : common) {
+      if (override_name == name) value = override_value;
+    }
+  }
+  platform::PostForm f;
+  for (const auto& [name, value] : all) f.add_field(name, value);
+  for (const auto& [name, value] : fields) f.add_field(name, value);
+  return f;
+}
+
+HttpReply DevServerTest::send(const platform::PostForm& f) {
+  const platform::EncodedForm encoded = platform::encode_form(f);
+  return send_raw(encoded.body, encoded.content_type);
+}
+
+HttpReply DevServerTest::send_raw(const std::string& body, const std::string& content_type) {
+  httplib::Client client(server->url());
+  const auto [base, path] = split_url(server->action_url());
+  return from(client.Post(path.c_str(), body, content_type.c_str()));
+}
+
+HttpReply DevServerTest::get(const std::string& path_or_url) {
+  const auto [base, path] = split_url(path_or_url);
+  httplib::Client client(path_or_url.rfind("http", 0) == 0 ? base : server->url());
+  return from(client.Get(path.c_str()));
+}
+
+platform::Json DevServerTest::post(const std::string& function, const Fields& fields) {
+  const HttpReply reply = send(form(function, fields));
+  EXPECT_EQ(reply.status, 200) << function << ": " << reply.body;
+  auto json = platform::parse_json(reply.body);
+  EXPECT_TRUE(json.has_value()) << function << ": " << reply.body;
+  return json.value_or(platform::Json());
+}
+
+platform::Json DevServerTest::login(const std::string& user_name, const std::string& password) {
+  return post("login", {{"login_username", user_name}, {"login_password", password}});
+}
+
+platform::Json DevServerTest::register_and_login(const std::string& user_name,
+                                                 const std::string& password, const Fields& extra) {
+  Fields fields = {{"user_name", user_name}, {"password", password}, {"password_re", password}};
+  fields.insert(fields.end(), extra.begin(), extra.end());
+  const platform::Json registered = post("register", fields);
+  EXPECT_EQ(platform::member_text(registered, "error"), "0") << registered.dump();
+  return login(user_name, password);
+}
+
+std::optional<std::string> profile_value(const platform::Json& record, const std::string& id_name) {
+  const platform::Json* list = platform::member(record, "list_info");
+  if (!list || !list->is_array()) return std::nullopt;
+  for (const platform::Json& field : *list) {
+    if (platform::member_text(field, "id_name") == id_name) return platform::member_text(field, "val");
+  }
+  return std::nullopt;
+}
+
+}  // namespace devserver

@@ -1,0 +1,59 @@
+#pragma once
+// A dev server on an ephemeral loopback port with its database in a temp folder, and a client
+// that posts forms exactly as the framework's request channel encodes them.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "devserver/server.h"
+#include "platform/json.h"
+#include "platform/post_form.h"
+#include "tests/support/temp_dir.h"
+
+namespace devserver {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpReply {
+  int status = 0;  // 0 when the transfer failed
+  std::string body;
+  std::string content_type;
+};
+
+class DevServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // Stops the server and starts a new one on the same database and media folder.
+  void restart();
+
+  // The seven common fields (with `common` replacing their test values), then `function`'s own
+  // fields in order.
+  static platform::PostForm form(const std::string& function, const Fields& fields = {},
+                                 const Fields& common = {});
+  HttpReply send(const platform::PostForm& form);
+  HttpReply send_raw(const std::string& body, const std::string& content_type);
+  HttpReply get(const std::string& path_or_url);
+  // The reply parsed as JSON; a failed test and null when it is not 200 with JSON.
+  platform::Json post(const std::string& function, const Fields& fields = {});
+
+  // Registers an account; returns its login reply (the user record).
+  platform::Json register_and_login(const std::string& user_name, const std::string& password,
+                                    const Fields& extra = {});
+  platform::Json login(const std::string& user_name, const std::string& password);
+
+  Options options() const;
+
+  testsupport::TempDir dir;
+  std::unique_ptr<DevServer> server;
+};
+
+// The value of one "list_info" record of a user record, or nothing when the record is absent.
+std::optional<std::string> profile_value(const platform::Json& record, const std::string& id_name);
+
+}  // namespace devserver

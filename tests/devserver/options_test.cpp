@@ -1,0 +1,71 @@
+#include "devserver/options.h"
+
+#include <gtest/gtest.h>
+
+#include "devserver/form.h"
+
+namespace devserver {
+namespace {
+
+TEST(Options, DefaultsBindLoopback) {
+  const ParsedOptions parsed = parse_options({});
+  EXPECT_TRUE(parsed.error.empty());
+  EXPECT_EQ(parsed.options.host, "127.0.0.1");
+  EXPECT_EQ(parsed.options.port, 8765);
+  EXPECT_EQ(parsed.options.action_path, "/tolvek/action");
+  EXPECT_EQ(parsed.options.db_path, default_db_path());
+  EXPECT_EQ(parsed.options.public_url, "");
+}
+
+TEST(Options, EveryOptionInBothSpellings) {
+  const ParsedOptions parsed =
+      parse_options({"--port=0", "--db", "/tmp/x/s.db", "--action-path", "api/act.php/", "--public-url",
+                     "http://h:1/base/", "--threads=3", "--seed-players", "500", "--media-dir=/tmp/m",
+                     "--host", "127.0.0.2", "--quiet"});
+  ASSERT_EQ(parsed.error, "");
+  const Options& o = parsed.options;
+  EXPECT_EQ(o.port, 0);
+  EXPECT_EQ(o.db_path, "/tmp/x/s.db");
+  EXPECT_EQ(o.action_path, "/api/act.php");
+  EXPECT_EQ(o.public_url, "http://h:1/base");
+  EXPECT_EQ(o.threads, 3);
+  EXPECT_EQ(o.seed_players, 500);
+  EXPECT_EQ(o.media_dir, "/tmp/m");
+  EXPECT_EQ(o.host, "127.0.0.2");
+  EXPECT_FALSE(o.log_requests);
+  EXPECT_TRUE(parse_options({"--help"}).show_help);
+}
+
+TEST(Options, MistakesAreReported) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--port", "70000"}, {"--port", "80x"}, {"--port"}, {"--threads=0"}, {"--seed-players=-1"},
+      {"--colour", "red"}, {"stray"},
+  };
+  for (const auto& args : cases) EXPECT_FALSE(parse_options(args).error.empty()) << args[0];
+}
+
+TEST(Options, MediaFolderSitsBesideTheDatabase) {
+  Options o;
+  o.db_path = "/data/dev/server.sqlite";
+  EXPECT_EQ(media_dir_of(o), "/data/dev/server-media");
+  o.media_dir = "/elsewhere";
+  EXPECT_EQ(media_dir_of(o), "/elsewhere");
+}
+
+TEST(Options, UsageNamesEveryOption) {
+  for (const char* name : {"--host", "--port", "--db", "--media-dir", "--action-path", "--public-url",
+                           "--threads", "--seed-players", "--quiet", "--help"}) {
+    EXPECT_NE(usage_text().find(name), std::string::npos) << name;
+  }
+}
+
+TEST(UrlDecode, EscapesAndPlus) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"a%20b+c", "a b c"}, {"%C3%A9", "\xC3\xA9"}, {"%2b%2B", "++"}, {"", ""},
+      {"%", std::nullopt}, {"%4", std::nullopt}, {"%G0", std::nullopt}, {"ok%", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(url_decode(text), expected) << text;
+}
+
+}  // namespace
+}  // namespace devserver
