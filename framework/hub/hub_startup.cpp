@@ -28,6 +28,7 @@ void Tolvek::Load_Tolvek() {
   } else {
     game = nullptr;  // an app keeps no game services
   }
+  tool = Tolvek_tool(&scene().services());
   for (auto* service : {lang.get(), user.get(), camera_pro.get(), ads.get()}) {
     if (service) service->load(*this);
   }

@@ -15,6 +15,7 @@
 #include "framework/hub/app_catalogue.h"
 #include "framework/hub/enums.h"
 #include "framework/hub/tolvek_service.h"
+#include "framework/net/tolvek_tool.h"
 #include "platform/audio_source.h"
 #include "platform/color.h"
 #include "platform/image.h"
@@ -163,6 +164,16 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   Tolvek_Box* show_grid(platform::PictureRef icon);
   void show_log();
 
+  // --- picture downloads (net/picture_downloads.cpp) ---
+  // Each starts one download task on the hub and returns at once; failures go to log().
+  void get_img(const std::string& url, platform::Ref<platform::ImageWidget> img);  // "" is skipped
+  void get_img_and_save_prefStore(const std::string& url, platform::Ref<platform::ImageWidget> img,
+                                  const std::string& s_key);  // "" is skipped
+  void get_img_and_save_file(const std::string& url, platform::Ref<platform::ImageWidget> img,
+                             const std::string& path_save);
+  void get_img(const std::string& url, ImageCallback act_download_img);
+  const Tolvek_tool& get_tool() const { return tool; }
+
   // --- request channel ---
   std::string get_url() const { return url + "/" + path_php_file_action; }
   std::string get_url_host() const { return url; }
@@ -201,6 +212,8 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   platform::Ref<Tolvek_Window_Msg> msg_delete_all_data;
   platform::Ref<Tolvek_Window_Loading> loading;
   std::shared_ptr<AppCatalogue> tolvek_list_app;
+  // --- picture downloads (net/picture_downloads.cpp) ---
+  Tolvek_tool tool;  // the image and file utilities, made by Load_Tolvek
 };
 
 }  // namespace tolvek
