@@ -1,6 +1,7 @@
 #include "platform/log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace platform {
@@ -9,9 +10,15 @@ LogSink& sink() {
   static LogSink s;
   return s;
 }
+// Start-up work that runs on helper threads (the picture catalogue) logs too: one line at a time.
+std::mutex& sink_mutex() {
+  static std::mutex m;
+  return m;
+}
 }  // namespace
 
 void log_line(std::string_view line) {
+  std::lock_guard lock(sink_mutex());
   if (sink()) {
     sink()(line);
     return;
@@ -19,6 +26,9 @@ void log_line(std::string_view line) {
   std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
 }
 
-LogSink set_log_sink(LogSink s) { return std::exchange(sink(), std::move(s)); }
+LogSink set_log_sink(LogSink s) {
+  std::lock_guard lock(sink_mutex());
+  return std::exchange(sink(), std::move(s));
+}
 
 }  // namespace platform

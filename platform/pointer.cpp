@@ -70,6 +70,41 @@ UiObject* hit_test(Scene& scene, Vec2 screen) {
   return nullptr;
 }
 
+namespace {
+bool reaches(Scene& scene, const UiObject& obj, Vec2 screen) {
+  for (const UiObject* hit = hit_test(scene, screen); hit; hit = hit->parent()) {
+    if (hit == &obj) return true;
+  }
+  return false;
+}
+}  // namespace
+
+std::optional<Vec2> reachable_point(Scene& scene, const UiObject& obj) {
+  constexpr int kSteps = 48;
+  const Rect box = obj.world_rect();
+  const Vec2 centre{box.x + box.w / 2, box.y + box.h / 2};
+  if (reaches(scene, obj, centre)) return centre;
+  std::optional<Vec2> best;
+  int best_run = 0;
+  for (int row = 0; row < kSteps; ++row) {
+    const float y = box.y + box.h * (float(row) + 0.5f) / kSteps;
+    int run = 0;
+    for (int col = 0; col <= kSteps; ++col) {
+      const float x = box.x + box.w * (float(col) + 0.5f) / kSteps;
+      if (col < kSteps && reaches(scene, obj, {x, y})) {
+        ++run;
+        continue;
+      }
+      if (run > best_run) {
+        best_run = run;
+        best = Vec2{box.x + box.w * (float(col - run) + float(run) / 2) / kSteps, y};
+      }
+      run = 0;
+    }
+  }
+  return best;
+}
+
 UiObject* event_target(UiObject* obj, PointerEventKind kind) {
   for (; obj; obj = obj->parent()) {
     if (handler_for(*obj, kind)) return obj;
