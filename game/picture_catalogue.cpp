@@ -1,0 +1,184 @@
+#include "game/picture_catalogue.h"
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <thread>
+
+#include "game/picture_cache.h"
+#include "platform/json.h"
+#include "platform/log.h"
+#include "platform/svg_raster.h"
+
+namespace colouring {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Json;
+
+constexpr int kMaxPictureSize = 4096;
+
+struct CatalogueEntry {
+  std::string file;
+  std::string title;
+  pic_type kind = pic_type::pour;
+  int regions = 0;
+};
+
+std::optional<std::vector<std::uint8_t>> read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    platform::log_line("cannot open " + path.string());
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    platform::log_line("cannot read " + path.string());
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<pic_type> kind_named(const std::string& name) {
+  if (name == "pour") return pic_type::pour;
+  if (name == "paint") return pic_type::paint;
+  return std::nullopt;
+}
+
+// The entry, or nothing with the reason in `why`.
+std::optional<CatalogueEntry> read_entry(const Json& value, std::string& why) {
+  const Json* file = platform::member(value, "file");
+  const Json* title = platform::member(value, "title");
+  const Json* kind = platform::member(value, "kind");
+  const Json* regions = platform::member(value, "regions");
+  if (!file || !file->is_string() || !title || !title->is_string() || !kind ||
+      !kind->is_string() || !regions || !regions->is_number_integer()) {
+    why = "needs \"file\", \"title\", \"kind\" and a whole \"regions\"";
+    return std::nullopt;
+  }
+  CatalogueEntry entry{file->get<std::string>(), title->get<std::string>(), pic_type::pour,
+                       regions->get<int>()};
+  const auto parsed_kind = kind_named(kind->get<std::string>());
+  if (!parsed_kind) {
+    why = "kind \"" + kind->get<std::string>() + "\" is neither \"pour\" nor \"paint\"";
+    return std::nullopt;
+  }
+  entry.kind = *parsed_kind;
+  if (entry.file.empty() || fs::path(entry.file).filename() != fs::path(entry.file) ||
+      entry.file == "..") {
+    why = "file \"" + entry.file + "\" is not a file name of the pictures folder";
+    return std::nullopt;
+  }
+  if (entry.regions < 0 || (entry.kind == pic_type::pour && entry.regions == 0) ||
+      (entry.kind == pic_type::paint && entry.regions != 0)) {
+    why = "a pour picture needs regions and a paint picture has none";
+    return std::nullopt;
+  }
+  return entry;
+}
+
+std::vector<CatalogueEntry> read_catalogue(const fs::path& file) {
+  const auto bytes = read_file(file);
+  if (!bytes) return {};
+  const auto json = platform::parse_json(
+      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  if (!json || !json->is_array()) {
+    platform::log_line("picture catalogue: " + file.string() + " is not a JSON list");
+    return {};
+  }
+  std::vector<CatalogueEntry> entries;
+  for (std::size_t i = 0; i < json->size(); ++i) {
+    std::string why;
+    if (auto entry = read_entry((*json)[i], why))
+      entries.push_back(std::move(*entry));
+    else
+      platform::log_line("picture catalogue: entry " + std::to_string(i) + " skipped: " + why);
+  }
+  return entries;
+}
+
+PictureArt to_art(const CatalogueEntry& entry, PictureRaster raster) {
+  PictureArt art{entry.title, entry.kind, platform::make_picture(std::move(raster.avatar)),
+                 platform::make_picture(std::move(raster.sketch)), {}};
+  for (auto& region : raster.regions) {
+    const platform::Rect rect{float(region.rect.x), float(region.rect.y), float(region.rect.w),
+                              float(region.rect.h)};
+    art.regions.push_back({platform::make_picture(std::move(region.image)), rect});
+  }
+  return art;
+}
+
+std::shared_ptr<platform::Image> render_file(const fs::path& svg_file, int size,
+                                             float* units_to_pixels) {
+  const auto bytes = read_file(svg_file);
+  const auto document = bytes ? platform::SvgDocument::parse(*bytes) : std::nullopt;
+  auto image = document ? document->render(size, size) : nullptr;
+  if (!image) {
+    platform::log_line("cannot draw " + svg_file.string());
+    return nullptr;
+  }
+  if (units_to_pixels) {
+    const auto units = document->size();
+    *units_to_pixels = units && units->x > 0 ? float(size) / units->x : 1.0f;
+  }
+  return image;
+}
+
+}  // namespace
+
+std::vector<PictureArt> load_picture_catalogue(const fs::path& assets_dir,
+                                               platform::DataFolder& cache, int size) {
+  if (size < 1 || size > kMaxPictureSize) {
+    platform::log_line("picture catalogue: cannot render pictures at size " +
+                       std::to_string(size));
+    return {};
+  }
+  const fs::path folder = assets_dir / "pictures";
+  const std::vector<CatalogueEntry> entries = read_catalogue(folder / "catalogue.json");
+  std::vector<std::optional<PictureRaster>> rasters(entries.size());
+  auto load = [&](std::size_t i) {
+    const auto svg = read_file(folder / entries[i].file);
+    if (svg) rasters[i] = load_picture_raster(cache, *svg, size, entries[i].regions, entries[i].file);
+  };
+  // Pictures are independent (own SVG handle, own cache entry): render or decode them on all
+  // cores, and hand them back in catalogue order once every one is done.
+  std::atomic<std::size_t> next{0};
+  auto worker = [&] {
+    for (std::size_t i; (i = next++) < entries.size();) load(i);
+  };
+  const std::size_t threads = std::min<std::size_t>(entries.size(), std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::jthread> pool;
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  pool.clear();  // joins
+
+  std::vector<PictureArt> pictures;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!rasters[i]) {
+      platform::log_line("picture catalogue: " + entries[i].file + " skipped");
+      continue;
+    }
+    pictures.push_back(to_art(entries[i], std::move(*rasters[i])));
+  }
+  return pictures;
+}
+
+platform::PictureRef load_icon(const fs::path& svg_file, int size) {
+  auto image = render_file(svg_file, size, nullptr);
+  return image ? platform::make_picture(std::move(image)) : nullptr;
+}
+
+platform::PictureRef load_ui_shape(const fs::path& svg_file, int size, float border_units) {
+  float scale = 1.0f;
+  auto image = render_file(svg_file, size, &scale);
+  if (!image) return nullptr;
+  auto picture = std::make_shared<platform::Picture>(*platform::make_picture(std::move(image)));
+  const float border = border_units * scale;
+  picture->border = {border, border, border, border};
+  return picture;
+}
+
+}  // namespace colouring

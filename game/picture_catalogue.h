@@ -1,0 +1,44 @@
+#pragma once
+// The picture catalogue (assets/pictures/catalogue.json and its SVG files) turned into the
+// pictures the home screen and the painting screen show; and the icons and panel shapes of the UI.
+// The file format is described in assets/pictures/README.md.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/pic.h"
+#include "platform/data_folder.h"
+#include "platform/geometry.h"
+#include "platform/image.h"
+
+namespace colouring {
+
+struct RegionArt {
+  platform::PictureRef shape;  // white pixels with the region's alpha, so a tint colours it
+  platform::Rect rect;         // where it lies in the picture, in pixels, bottom-left origin
+};
+
+struct PictureArt {
+  std::string title;
+  pic_type kind = pic_type::pour;
+  platform::PictureRef avatar;  // the whole picture on white: thumbnail and the canvas's start
+  platform::PictureRef sketch;  // the lines alone on transparent
+  std::vector<RegionArt> regions;  // empty for a paint picture
+};
+
+// Every usable picture of assets_dir/pictures/catalogue.json, in catalogue order, rendered at
+// size x size. Rendered images are kept in `cache` so a later start only decodes PNGs. An entry
+// whose file is missing, whose region count does not match its SVG or whose SVG is bad is skipped
+// with a log line.
+std::vector<PictureArt> load_picture_catalogue(const std::filesystem::path& assets_dir,
+                                               platform::DataFolder& cache, int size);
+
+// An icon drawn at size x size; nothing (and a log line) when the file is missing or bad.
+platform::PictureRef load_icon(const std::filesystem::path& svg_file, int size);
+
+// A panel or button shape drawn at size x size, as a 9-slice picture whose borders are
+// `border_units` of the SVG's own units on every side (see assets/ui/README.md).
+platform::PictureRef load_ui_shape(const std::filesystem::path& svg_file, int size,
+                                   float border_units);
+
+}  // namespace colouring

@@ -1,0 +1,510 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/art_paths.h"
+#include "game/picture_cache.h"
+#include "game/picture_catalogue.h"
+#include "platform/json.h"
+#include "platform/png_codec.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace colouring {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Image;
+using platform::Rgba32;
+using testsupport::LogCapture;
+using testsupport::TempDir;
+
+// Pictures are drawn on a 1000-unit grid; the art checks render them at half that.
+constexpr int kCheckSize = 500;
+constexpr float kUnitsPerPixel = 1000.0f / kCheckSize;
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_text(const fs::path& path, std::string_view text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+bool logged(const LogCapture& log, std::string_view text) {
+  return std::any_of(log.lines().begin(), log.lines().end(),
+                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+std::span<const std::uint8_t> bytes_of(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+const Image& image_of(const platform::PictureRef& picture) { return *picture->image; }
+
+// ---- the shipped catalogue ----------------------------------------------------------------------
+
+struct ShippedCatalogue : ::testing::Test {
+  static void SetUpTestSuite() {
+    cache_dir = new TempDir;
+    platform::DataFolder cache(cache_dir->path());
+    pictures = new std::vector<PictureArt>(load_picture_catalogue(assets_dir(), cache, kCheckSize));
+    listed = new platform::Json(
+        platform::parse_json(read_text(assets_dir() / "pictures" / "catalogue.json")).value());
+  }
+  static void TearDownTestSuite() {
+    delete pictures;
+    delete listed;
+    delete cache_dir;
+  }
+  static inline TempDir* cache_dir = nullptr;
+  static inline std::vector<PictureArt>* pictures = nullptr;
+  static inline platform::Json* listed = nullptr;
+};
+
+TEST_F(ShippedCatalogue, EveryListedPictureLoadsWithItsKindAndRegionCount) {
+  ASSERT_TRUE(listed->is_array());
+  ASSERT_EQ(pictures->size(), listed->size());
+  for (std::size_t i = 0; i < pictures->size(); ++i) {
+    const auto& entry = (*listed)[i];
+    const auto& art = (*pictures)[i];
+    SCOPED_TRACE(entry["file"].get<std::string>());
+    EXPECT_EQ(art.title, entry["title"].get<std::string>());
+    EXPECT_EQ(art.kind, entry["kind"] == "pour" ? pic_type::pour : pic_type::paint);
+    EXPECT_EQ(int(art.regions.size()), entry["regions"].get<int>());
+  }
+}
+
+TEST_F(ShippedCatalogue, OffersEnoughPicturesOfBothKinds) {
+  std::map<pic_type, int> kinds;
+  for (const auto& art : *pictures) ++kinds[art.kind];
+  EXPECT_GE(pictures->size(), 12u);
+  EXPECT_GE(kinds[pic_type::paint], 3);
+  EXPECT_GT(kinds[pic_type::pour], kinds[pic_type::paint]);
+  for (const auto& art : *pictures) {
+    if (art.kind == pic_type::pour) {
+      EXPECT_GE(art.regions.size(), 8u) << art.title;
+      EXPECT_LE(art.regions.size(), 60u) << art.title;
+    }
+  }
+}
+
+TEST_F(ShippedCatalogue, AvatarIsOpaqueAndSketchIsLinesOnTransparent) {
+  for (const auto& art : *pictures) {
+    SCOPED_TRACE(art.title);
+    const Image& avatar = image_of(art.avatar);
+    const Image& sketch = image_of(art.sketch);
+    ASSERT_EQ(avatar.width(), kCheckSize);
+    ASSERT_EQ(sketch.height(), kCheckSize);
+    int opaque = 0, dark = 0, clear = 0;
+    for (int y = 0; y < kCheckSize; ++y) {
+      for (int x = 0; x < kCheckSize; ++x) {
+        opaque += avatar.get_pixel32(x, y).a == 255;
+        const Rgba32 s = sketch.get_pixel32(x, y);
+        clear += s.a == 0;
+        dark += s.a == 255 && s.r < 100 && s.g < 100 && s.b < 100;
+      }
+    }
+    EXPECT_EQ(opaque, kCheckSize * kCheckSize);
+    EXPECT_GT(dark, kCheckSize * kCheckSize / 50) << "too few lines";
+    EXPECT_GT(clear, kCheckSize * kCheckSize / 2) << "the sketch is not transparent";
+  }
+}
+
+TEST_F(ShippedCatalogue, RegionShapesAreWhiteAlphaInsideThePicture) {
+  for (const auto& art : *pictures) {
+    for (std::size_t r = 0; r < art.regions.size(); ++r) {
+      SCOPED_TRACE(art.title + " r" + std::to_string(r + 1));
+      const auto& region = art.regions[r];
+      const Image& shape = image_of(region.shape);
+      EXPECT_GE(region.rect.x, 0);
+      EXPECT_GE(region.rect.y, 0);
+      EXPECT_LE(region.rect.x + region.rect.w, kCheckSize);
+      EXPECT_LE(region.rect.y + region.rect.h, kCheckSize);
+      ASSERT_EQ(shape.width(), int(region.rect.w));
+      ASSERT_EQ(shape.height(), int(region.rect.h));
+      int solid = 0, not_white = 0;
+      for (int y = 0; y < shape.height(); ++y) {
+        for (int x = 0; x < shape.width(); ++x) {
+          const Rgba32 p = shape.get_pixel32(x, y);
+          solid += p.a == 255;
+          not_white += p.r != 255 || p.g != 255 || p.b != 255;
+        }
+      }
+      EXPECT_GT(solid, 0);
+      EXPECT_EQ(not_white, 0);
+    }
+  }
+}
+
+// ---- the art itself: regions that tile the drawing and are big enough to tap --------------------
+
+// Per pixel of a picture: how many regions cover it, and the lines' alpha.
+struct Coverage {
+  explicit Coverage(const PictureArt& art)
+      : regions(std::size_t(kCheckSize) * kCheckSize, 0),
+        lines(std::size_t(kCheckSize) * kCheckSize, 0) {
+    for (const auto& region : art.regions) {
+      for_each_solid(region, [&](int x, int y) { ++regions[index(x, y)]; });
+    }
+    const Image& sketch = image_of(art.sketch);
+    for (int y = 0; y < kCheckSize; ++y)
+      for (int x = 0; x < kCheckSize; ++x) lines[index(x, y)] = sketch.get_pixel32(x, y).a >= 128;
+  }
+
+  template <typename F>
+  static void for_each_solid(const RegionArt& region, F f) {
+    const Image& shape = image_of(region.shape);
+    for (int y = 0; y < shape.height(); ++y)
+      for (int x = 0; x < shape.width(); ++x)
+        if (shape.get_pixel32(x, y).a >= 128) f(int(region.rect.x) + x, int(region.rect.y) + y);
+  }
+
+  static std::size_t index(int x, int y) { return std::size_t(y) * kCheckSize + x; }
+  bool covered(std::size_t i) const { return regions[i] > 0 || lines[i]; }
+
+  std::vector<int> regions;
+  std::vector<std::uint8_t> lines;
+};
+
+// The biggest blob of pixels that no region and no line covers and that cannot be reached from
+// the picture's edge: a hole a tap would fall through.
+int largest_enclosed_gap(const Coverage& c) {
+  const int n = kCheckSize;
+  std::vector<int> label(std::size_t(n) * n, 0);  // 1: reached from the edge, 2+: enclosed blob
+  auto flood = [&](int sx, int sy, int mark) {
+    int count = 0;
+    std::vector<std::pair<int, int>> stack{{sx, sy}};
+    label[Coverage::index(sx, sy)] = mark;
+    while (!stack.empty()) {
+      auto [x, y] = stack.back();
+      stack.pop_back();
+      ++count;
+      const std::pair<int, int> next[] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+      for (auto [nx, ny] : next) {
+        if (nx < 0 || ny < 0 || nx >= n || ny >= n) continue;
+        const std::size_t i = Coverage::index(nx, ny);
+        if (label[i] || c.covered(i)) continue;
+        label[i] = mark;
+        stack.push_back({nx, ny});
+      }
+    }
+    return count;
+  };
+  for (int k = 0; k < n; ++k) {
+    for (auto [x, y] : {std::pair{k, 0}, std::pair{k, n - 1}, std::pair{0, k}, std::pair{n - 1, k}})
+      if (!label[Coverage::index(x, y)] && !c.covered(Coverage::index(x, y))) flood(x, y, 1);
+  }
+  int largest = 0, mark = 2;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x)
+      if (!label[Coverage::index(x, y)] && !c.covered(Coverage::index(x, y)))
+        largest = std::max(largest, flood(x, y, mark++));
+  return largest;
+}
+
+// The diameter, in picture units, of the largest disc of the region that no line covers.
+float widest_open_part(const RegionArt& region, const Coverage& c) {
+  const int w = int(region.rect.w) + 2, h = int(region.rect.h) + 2;
+  constexpr int kFar = 1 << 20;
+  std::vector<int> d(std::size_t(w) * h, 0);
+  Coverage::for_each_solid(region, [&](int x, int y) {
+    if (!c.lines[Coverage::index(x, y)])
+      d[std::size_t(y - int(region.rect.y) + 1) * w + (x - int(region.rect.x) + 1)] = kFar;
+  });
+  // Two-pass 3-4 chamfer distance to the nearest pixel outside the open part.
+  auto at = [&](int x, int y) -> int& { return d[std::size_t(y) * w + x]; };
+  for (int y = 1; y < h - 1; ++y)
+    for (int x = 1; x < w - 1; ++x)
+      if (at(x, y))
+        at(x, y) = std::min({at(x, y), at(x - 1, y) + 3, at(x, y - 1) + 3, at(x - 1, y - 1) + 4,
+                             at(x + 1, y - 1) + 4});
+  int best = 0;
+  for (int y = h - 2; y >= 1; --y)
+    for (int x = w - 2; x >= 1; --x)
+      if (at(x, y)) {
+        at(x, y) = std::min({at(x, y), at(x + 1, y) + 3, at(x, y + 1) + 3, at(x + 1, y + 1) + 4,
+                             at(x - 1, y + 1) + 4});
+        best = std::max(best, at(x, y));
+      }
+  return 2.0f * (best / 3.0f) * kUnitsPerPixel;
+}
+
+TEST_F(ShippedCatalogue, RegionsTileTheDrawingWithoutHoles) {
+  for (const auto& art : *pictures) {
+    if (art.kind != pic_type::pour) continue;
+    SCOPED_TRACE(art.title);
+    const Coverage c(art);
+    EXPECT_LE(largest_enclosed_gap(c), 6) << "an enclosed area belongs to no region";
+    const auto doubled = std::count_if(c.regions.begin(), c.regions.end(), [](int n) { return n > 1; });
+    EXPECT_LT(doubled, kCheckSize * kCheckSize / 200) << "regions overlap";
+  }
+}
+
+TEST_F(ShippedCatalogue, EveryRegionIsBigEnoughToTap) {
+  constexpr float kMinimumUnits = 24;
+  for (const auto& art : *pictures) {
+    const Coverage c(art);
+    for (std::size_t r = 0; r < art.regions.size(); ++r)
+      EXPECT_GE(widest_open_part(art.regions[r], c), kMinimumUnits)
+          << art.title << " r" << r + 1;
+  }
+}
+
+// ---- loading and caching, on small pictures written by the tests -------------------------------
+
+// Three regions over the whole 100-unit grid: a left bar, a square and a dot.
+constexpr std::string_view kSmallPicture = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+  <g id="regions" fill="#fff">
+    <rect id="r1" x="0" y="0" width="50" height="100"/>
+    <rect id="r2" x="50" y="0" width="50" height="60"/>
+    <circle id="r3" cx="75" cy="80" r="15"/>
+  </g>
+  <g id="lines" fill="none" stroke="#000" stroke-width="4">
+    <path d="M50 0 V100 M50 60 H100"/>
+    <circle cx="75" cy="80" r="15"/>
+  </g>
+</svg>)svg";
+
+constexpr std::string_view kPaintPicture = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+  <g id="lines" fill="none" stroke="#000" stroke-width="4"><circle cx="50" cy="50" r="30"/></g>
+</svg>)svg";
+
+struct CatalogueFolder : ::testing::Test {
+  TempDir assets;
+  TempDir data;
+  platform::DataFolder cache{data.path()};
+  static constexpr int kSize = 100;
+
+  void write_catalogue(std::string_view json) { write_text(assets / "pictures/catalogue.json", json); }
+  void write_picture(const std::string& file, std::string_view svg) {
+    write_text(assets / ("pictures/" + file), svg);
+  }
+  std::vector<PictureArt> load() { return load_picture_catalogue(assets.path(), cache, kSize); }
+  std::string cache_key() const { return picture_cache_key(bytes_of(std::string(kSmallPicture)), kSize); }
+  fs::path cached(const std::string& name) const { return data / (cache_key() + "/" + name); }
+
+  CatalogueFolder() {
+    write_picture("small.svg", kSmallPicture);
+    write_catalogue(R"([{"file": "small.svg", "title": "Small", "kind": "pour", "regions": 3}])");
+  }
+};
+
+TEST_F(CatalogueFolder, RegionsAreCroppedAndPlacedBottomLeft) {
+  const auto pictures = load();
+  ASSERT_EQ(pictures.size(), 1u);
+  const auto& art = pictures[0];
+  EXPECT_EQ(art.title, "Small");
+  ASSERT_EQ(art.regions.size(), 3u);
+  EXPECT_EQ(art.regions[0].rect, (platform::Rect{0, 0, 50, 100}));
+  EXPECT_EQ(art.regions[1].rect, (platform::Rect{50, 40, 50, 60}));  // SVG y 0..60 is the top
+  const auto& dot = art.regions[2].rect;  // SVG y 65..95 is image y 5..35
+  EXPECT_NEAR(dot.x, 60, 1);
+  EXPECT_NEAR(dot.y, 5, 1);
+  EXPECT_NEAR(dot.w, 30, 2);
+  EXPECT_NEAR(dot.h, 30, 2);
+  const Image& bar = image_of(art.regions[0].shape);
+  EXPECT_EQ(bar.get_pixel32(10, 10), (Rgba32{255, 255, 255, 255}));
+}
+
+TEST_F(CatalogueFolder, SecondLoadReadsTheCache) {
+  ASSERT_EQ(load().size(), 1u);
+  for (std::string name : {"avatar.png", "sketch.png", "r1.png", "r2.png", "r3.png", "index.json"})
+    EXPECT_TRUE(fs::exists(cached(name))) << name;
+  // A marked avatar in the cache proves the next load does not render again.
+  Image marked(kSize, kSize);
+  marked.fill({0, 0, kSize, kSize}, Rgba32{255, 0, 255, 255});
+  ASSERT_TRUE(cache.write(cache_key() + "/avatar.png", platform::encode_png(marked)));
+  LogCapture log;
+  const auto pictures = load();
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(image_of(pictures[0].avatar).get_pixel32(5, 5), (Rgba32{255, 0, 255, 255}));
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(CatalogueFolder, UnusableCacheEntryIsRenderedAgain) {
+  struct Case {
+    std::string name;
+    std::string file;
+    std::string content;  // empty: delete the file
+  };
+  const std::vector<Case> cases = {
+      {"missing region image", "r2.png", ""},
+      {"garbage index", "index.json", "{not json"},
+      {"index of another size", "index.json",
+       R"({"format":1,"size":64,"regions":[[0,0,50,100],[50,40,50,60],[60,5,30,30]]})"},
+      {"region outside the picture", "index.json",
+       R"({"format":1,"size":100,"regions":[[0,0,50,100],[80,40,50,60],[60,5,30,30]]})"},
+      {"too few regions", "index.json", R"({"format":1,"size":100,"regions":[[0,0,50,100]]})"},
+      {"truncated sketch", "sketch.png", "\x89PNG\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto first = load();
+    ASSERT_EQ(first.size(), 1u);
+    const std::string good_index = read_text(cached("index.json"));
+    if (c.content.empty())
+      fs::remove(cached(c.file));
+    else
+      write_text(cached(c.file), c.content);
+    LogCapture log;
+    const auto again = load();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_TRUE(logged(log, "rendering again"));
+    EXPECT_EQ(again[0].regions[1].rect, first[0].regions[1].rect);
+    EXPECT_EQ(image_of(again[0].sketch).get_pixel32(50, 20).a, 255);
+    EXPECT_EQ(read_text(cached("index.json")), good_index);
+    EXPECT_TRUE(fs::exists(cached(c.file)));
+    LogCapture quiet;
+    ASSERT_EQ(load().size(), 1u);
+    EXPECT_TRUE(quiet.lines().empty()) << "the rebuilt entry was not stored";
+  }
+}
+
+TEST_F(CatalogueFolder, PaintPictureHasLinesOnWhiteAndNoRegions) {
+  write_picture("paint.svg", kPaintPicture);
+  write_catalogue(R"([{"file": "paint.svg", "title": "Ring", "kind": "paint", "regions": 0}])");
+  const auto pictures = load();
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0].kind, pic_type::paint);
+  EXPECT_TRUE(pictures[0].regions.empty());
+  const Image& avatar = image_of(pictures[0].avatar);
+  EXPECT_EQ(avatar.get_pixel32(50, 50), (Rgba32{255, 255, 255, 255}));
+  EXPECT_EQ(avatar.get_pixel32(50, 80), (Rgba32{0, 0, 0, 255}));  // on the ring
+  EXPECT_EQ(image_of(pictures[0].sketch).get_pixel32(50, 50).a, 0);
+}
+
+TEST_F(CatalogueFolder, BadEntriesAreSkippedWithALogLine) {
+  struct Case {
+    std::string name;
+    std::string entry;
+    std::string logged;
+  };
+  write_picture("broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><g id=\"lines\">");
+  write_picture("no_lines.svg",
+                R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect id="r1" width="5" height="5"/></svg>)");
+  write_picture("empty_region.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
+    <rect id="r1" width="5" height="5" fill="#fff"/><path id="r2" d=""/><g id="lines"/></svg>)");
+  const std::vector<Case> cases = {
+      {"missing file", R"({"file": "gone.svg", "title": "Gone", "kind": "pour", "regions": 3})", "gone.svg"},
+      {"too many regions listed", R"({"file": "small.svg", "title": "S", "kind": "pour", "regions": 4})",
+       "has 3 regions, the catalogue says 4"},
+      {"too few regions listed", R"({"file": "small.svg", "title": "S", "kind": "pour", "regions": 2})",
+       "has 3 regions, the catalogue says 2"},
+      {"malformed SVG", R"({"file": "broken.svg", "title": "B", "kind": "pour", "regions": 1})", "broken.svg"},
+      {"no lines group", R"({"file": "no_lines.svg", "title": "N", "kind": "pour", "regions": 1})",
+       "has no \"lines\" group"},
+      {"region without pixels", R"({"file": "empty_region.svg", "title": "E", "kind": "pour", "regions": 2})",
+       "region r2 draws nothing"},
+      {"unknown kind", R"({"file": "small.svg", "title": "S", "kind": "spray", "regions": 3})", "spray"},
+      {"paint with regions", R"({"file": "small.svg", "title": "S", "kind": "paint", "regions": 3})",
+       "paint picture has none"},
+      {"path outside the folder", R"({"file": "../small.svg", "title": "S", "kind": "pour", "regions": 3})",
+       "not a file name"},
+      {"no title", R"({"file": "small.svg", "kind": "pour", "regions": 3})", "needs \"file\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_catalogue("[" + c.entry + R"(, {"file": "small.svg", "title": "Good", "kind": "pour", "regions": 3}])");
+    LogCapture log;
+    const auto pictures = load();
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].title, "Good");
+    EXPECT_TRUE(logged(log, c.logged));
+  }
+}
+
+TEST_F(CatalogueFolder, UnreadableCatalogueGivesNoPictures) {
+  for (std::string text : {"", "{\"file\": \"small.svg\"}", "[1, 2"}) {
+    write_catalogue(text);
+    LogCapture log;
+    EXPECT_TRUE(load().empty()) << text;
+    EXPECT_FALSE(log.lines().empty()) << text;
+  }
+  LogCapture log;
+  EXPECT_TRUE(load_picture_catalogue(assets.path(), cache, 0).empty());
+  EXPECT_TRUE(logged(log, "size 0"));
+}
+
+// ---- icons and panel shapes --------------------------------------------------------------------
+
+TEST(ArtIcons, TheFullSetIsThere) {
+  const std::vector<std::string> names = {
+      "brush", "bucket", "palette", "zoom_in", "zoom_out", "zoom_center", "view", "no_view",
+      "reset", "home", "settings", "user", "ranking", "rate", "share", "sound_on", "sound_off",
+      "music", "vibrate_on", "vibrate_off", "close", "back", "search", "write", "msg_alert",
+      "msg_error", "msg_success", "msg_question", "lost_internet", "bug", "gamepad", "gamepad_on",
+      "gamepad_off", "d_pad", "app", "game", "all_category", "ads", "delete_data", "more_app",
+      "language", "play", "plus", "minus"};
+  for (const auto& name : names) EXPECT_TRUE(fs::exists(icon_file(name))) << name;
+}
+
+// Every icon is a white glyph on transparent, so a tint gives it any colour.
+TEST(ArtIcons, EveryIconRendersAsAWhiteGlyph) {
+  int icons = 0;
+  for (const auto& file : fs::directory_iterator(assets_dir() / "icons")) {
+    if (file.path().extension() != ".svg") continue;
+    ++icons;
+    SCOPED_TRACE(file.path().filename().string());
+    const auto icon = load_icon(file.path(), 64);
+    ASSERT_TRUE(icon);
+    const Image& image = image_of(icon);
+    ASSERT_EQ(image.width(), 64);
+    int opaque = 0, coloured = 0, clear = 0;
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const Rgba32 p = image.get_pixel32(x, y);
+        opaque += p.a == 255;
+        clear += p.a == 0;
+        coloured += p.a > 0 && (p.r < 250 || p.g < 250 || p.b < 250);
+      }
+    }
+    EXPECT_GT(opaque, 64 * 64 / 20);
+    EXPECT_GT(clear, 64 * 64 / 5);
+    EXPECT_EQ(coloured, 0);
+  }
+  EXPECT_GE(icons, 44);
+}
+
+TEST(ArtIcons, MissingIconGivesNothingAndALogLine) {
+  LogCapture log;
+  EXPECT_FALSE(load_icon(icon_file("no_such_icon"), 64));
+  EXPECT_TRUE(logged(log, "no_such_icon.svg"));
+}
+
+TEST(ArtUiShapes, LoadAsNineSliceWithScaledBorders) {
+  std::set<std::string> found;
+  for (const auto& file : fs::directory_iterator(assets_dir() / "ui")) {
+    if (file.path().extension() != ".svg") continue;
+    found.insert(file.path().stem().string());
+    const auto shape = load_ui_shape(file.path(), 192, 32);
+    ASSERT_TRUE(shape) << file.path();
+    EXPECT_EQ(shape->border.left, 64) << "96-unit shapes drawn at 192 pixels";
+    EXPECT_EQ(shape->border.top, 64);
+    const Image& image = image_of(shape);
+    EXPECT_EQ(image.get_pixel32(96, 96).a, 255) << file.path() << " has no solid middle";
+  }
+  for (std::string name : {"panel", "button", "circle"}) EXPECT_TRUE(found.count(name)) << name;
+}
+
+TEST(ArtPaths, EnvironmentOverridesTheBuiltInFolder) {
+  const fs::path built_in = assets_dir();
+  EXPECT_TRUE(fs::exists(built_in / "pictures" / "catalogue.json"));
+  setenv("TOLVEK_ASSETS", "/tmp/elsewhere", 1);
+  EXPECT_EQ(assets_dir(), fs::path("/tmp/elsewhere"));
+  EXPECT_EQ(icon_file("home"), fs::path("/tmp/elsewhere/icons/home.svg"));
+  unsetenv("TOLVEK_ASSETS");
+  EXPECT_EQ(assets_dir(), built_in);
+}
+
+}  // namespace
+}  // namespace colouring
