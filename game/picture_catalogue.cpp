@@ -144,10 +144,15 @@ std::vector<PictureArt> load_picture_catalogue(const fs::path& assets_dir,
     if (svg) rasters[i] = load_picture_raster(cache, *svg, size, entries[i].regions, entries[i].file);
   };
   // Pictures are independent (own SVG handle, own cache entry): render or decode them on all
-  // cores, and hand them back in catalogue order once every one is done.
+  // cores, those with the most regions first as they take longest, and hand them back in
+  // catalogue order once every one is done.
+  std::vector<std::size_t> order(entries.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return entries[a].regions > entries[b].regions; });
   std::atomic<std::size_t> next{0};
   auto worker = [&] {
-    for (std::size_t i; (i = next++) < entries.size();) load(i);
+    for (std::size_t k; (k = next++) < order.size();) load(order[k]);
   };
   const std::size_t threads = std::min<std::size_t>(entries.size(), std::max(1u, std::thread::hardware_concurrency()));
   std::vector<std::jthread> pool;
