@@ -1,0 +1,36 @@
+#pragma once
+// The desktop's cameras: every V4L2 capture device, and a synthetic device showing a test pattern
+// when the machine has none (or when asked for, as headless runs and tests do). Feeds of real
+// devices take their frames in pump(), which the frame loop calls once a frame.
+#include <memory>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/headless/headless_camera.h"
+
+namespace platform {
+
+inline constexpr const char* kTestPatternCamera = "Test Pattern";
+
+class DesktopCamera final : public Camera {
+ public:
+  // With `synthetic_only`, the V4L2 devices are not looked at.
+  explicit DesktopCamera(bool synthetic_only = false);
+
+  // Device names are the drivers' names; a name that repeats gets " (2)", " (3)", ... appended.
+  std::vector<CameraDevice> devices() const override;
+  // "" opens the first device; the test pattern opens by its name even when real devices hide
+  // it from the list.
+  std::unique_ptr<CameraFeed> open_feed(std::string_view device_name) override;
+  // Takes the frames the running feeds' devices have ready.
+  void pump();
+
+  struct Capture;
+
+ private:
+  bool synthetic_only_;
+  HeadlessCamera synthetic_;
+  std::shared_ptr<std::vector<std::weak_ptr<Capture>>> running_;
+};
+
+}  // namespace platform

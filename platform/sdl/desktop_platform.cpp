@@ -1,0 +1,175 @@
+#include "platform/sdl/desktop_platform.h"
+
+#include <SDL.h>
+
+#include "platform/headless/headless_audio.h"
+#include "platform/log.h"
+#include "platform/sdl/desktop_window.h"
+#include "platform/sdl/event_pump.h"
+#include "platform/sdl/pointer_router.h"
+#include "platform/sdl/screen_capture.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_library.h"
+#include "platform/sdl/text_entry.h"
+#include "platform/sdl/ui_renderer.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t kHeadlessRandomSeed = 1;
+
+// The folder of the app's stored data, created (readable by the user only) when missing.
+std::filesystem::path prepare_root(const DesktopOptions& options) {
+  std::filesystem::path root = options.data_root;
+  if (root.empty()) root = DataFolder::default_for_app(options.app_name);
+  if (root.empty()) {
+    root = std::filesystem::temp_directory_path() / options.app_name;
+    log_line("platform: no data folder for the app; using " + root.string());
+  }
+  std::error_code error;
+  if (std::filesystem::create_directories(root, error)) {
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all, error);
+  }
+  if (error) log_line("platform: cannot create " + root.string() + ": " + error.message());
+  return root;
+}
+
+DesktopDeviceOptions device_options(const DesktopOptions& options) {
+  DesktopDeviceOptions d;
+  d.app_name = options.app_name;
+  d.open_urls = !options.headless;
+  if (options.headless) d.random_seed = kHeadlessRandomSeed;
+  return d;
+}
+
+std::unique_ptr<Audio> make_audio(bool headless, const Clock& game_clock) {
+  if (!headless) {
+    if (auto sdl = SdlAudio::open()) return sdl;
+    log_line("audio: running silent");
+  }
+  return std::make_unique<HeadlessAudio>(game_clock);
+}
+
+std::unique_ptr<CredentialStore> make_credentials(const DesktopOptions& options, const std::filesystem::path& root) {
+  if (options.headless) return std::make_unique<FileCredentialStore>(root / "credentials");
+  return make_credential_store(options.app_name, root / "credentials");
+}
+
+}  // namespace
+
+DesktopPlatform::DesktopPlatform(DesktopOptions options, const Clock& game_clock)
+    : options_(std::move(options)),
+      root_(prepare_root(options_)),
+      sdl_(options_.headless ? nullptr
+                             : std::make_unique<SdlSubsystems>(SDL_INIT_VIDEO | SDL_INIT_EVENTS |
+                                                               SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER)),
+      device(device_options(options_),
+             {[this] { return renderer_ ? ScreenSize{renderer_->width(), renderer_->height()} : ScreenSize{}; },
+              [this] { input.rumble(); }, [this] { quit_ = true; }}),
+      camera(options_.headless),
+      http(HttpTimeouts{std::chrono::milliseconds(15'000), std::chrono::milliseconds(0)}),
+      prefs(root_ / "prefs.sqlite"),
+      data(root_ / "data"),
+      credentials(make_credentials(options_, root_)) {
+  ScreenSize size = options_.size;
+  if (sdl_) {
+    display_missing_ = !sdl_->ok() || !video_driver_shows_windows();
+    if (display_missing_) {
+      log_line("window: no display to show a window on");
+      return;
+    }
+    window_ = std::make_unique<DesktopWindow>(options_.title, options_.size);
+    if (!window_->ok()) return;
+    size = window_->size();
+    SDL_StartTextInput();
+  }
+  audio = make_audio(options_.headless, game_clock);  // after the window: no device is opened for nothing
+  renderer_ = std::make_unique<UiRenderer>(size.width, size.height, fonts_);
+}
+
+DesktopPlatform::~DesktopPlatform() = default;
+
+bool DesktopPlatform::ok() const {
+  return renderer_ && renderer_->ok() && (options_.headless || (window_ && window_->ok()));
+}
+
+void DesktopPlatform::attach(Scene& scene, FrameLoop& loop) {
+  scene_ = &scene;
+  if (renderer_) scene.set_screen_size({float(renderer_->width()), float(renderer_->height())});
+  Services& s = scene.services();
+  s.device = &device;
+  s.input = &input;
+  s.audio = audio.get();
+  s.camera = &camera;
+  s.http = &http;
+  s.prefs = &prefs;
+  s.data = &data;
+  s.credentials = credentials.get();
+  s.mobile_ads = &mobile_ads;
+  s.video_ads = &video_ads;
+  s.capture_screen = [this](const std::string& file_name) {
+    const auto image = capture();
+    return image && write_png_file(*image, data, file_name);
+  };
+
+  router_ = std::make_unique<PointerRouter>(scene, loop.pointer());
+  if (window_) {
+    events_ = std::make_unique<EventPump>(scene, *router_, input);
+    events_->on_quit = [this] { quit_ = true; };
+    events_->on_resize = [this](int w, int h) { resize(w, h); };
+  }
+  loop.add_input_hook([this] {
+    input.begin_frame();
+    deliver_queued_input();
+    if (events_) events_->poll();
+  });
+  loop.add_service_hook([this] {
+    http.pump();
+    mobile_ads.deliver_pending();
+    video_ads.deliver_pending();
+    camera.pump();
+  });
+  if (window_) loop.add_render_hook([this] { render(); });
+}
+
+void DesktopPlatform::resize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  if (renderer_ && renderer_->width() == width && renderer_->height() == height) return;
+  renderer_ = std::make_unique<UiRenderer>(width, height, fonts_);
+  if (scene_) scene_->set_screen_size({float(width), float(height)});
+}
+
+void DesktopPlatform::render() {
+  if (!renderer_ || !scene_) return;
+  renderer_->draw(*scene_);
+  window_->present(renderer_->target().surface());
+}
+
+void DesktopPlatform::queue_input(std::function<void()> event) { queued_.push_back(std::move(event)); }
+
+void DesktopPlatform::deliver_queued_input() {
+  auto events = std::move(queued_);
+  queued_.clear();
+  for (auto& e : events) e();
+}
+
+PointerRouter& DesktopPlatform::pointer() { return *router_; }
+
+void DesktopPlatform::key(KeyCode code, bool down) {
+  input.key_event(code, down);
+  if (down && scene_) edit_key(*scene_, code);
+}
+
+std::shared_ptr<Image> DesktopPlatform::capture() {
+  if (!renderer_ || !scene_) return nullptr;
+  renderer_->draw(*scene_);
+  return renderer_->capture();
+}
+
+bool DesktopPlatform::save_screenshot(const std::filesystem::path& file) {
+  const auto image = capture();
+  return image && write_png_file(*image, file);
+}
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+#pragma once
+// Every platform service in its desktop form: an SDL window (or, headless, an offscreen target),
+// the UI renderer, SDL events, keyboard, mouse, touch and joysticks, SDL_mixer sound, the Linux
+// device facts, V4L2 cameras, and the engine's stores and HTTP client in the app's XDG data
+// folder. attach() wires them into a scene and its frame loop.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/camera/desktop_camera.h"
+#include "platform/clock.h"
+#include "platform/credential_store.h"
+#include "platform/data_folder.h"
+#include "platform/device/desktop_device.h"
+#include "platform/frame_loop.h"
+#include "platform/headless/headless_ads.h"
+#include "platform/http_client.h"
+#include "platform/pref_store.h"
+#include "platform/sdl/desktop_input.h"
+#include "platform/sdl/font_library.h"
+
+namespace platform {
+
+class DesktopWindow;
+class EventPump;
+class PointerRouter;
+class SdlSubsystems;
+class UiRenderer;
+
+struct DesktopOptions {
+  std::string app_name = "tolvek-colouring";
+  std::string title = "Tolvek Colouring";
+  ScreenSize size{1280, 720};
+  // Offscreen and deterministic, for automation: no window and no SDL events, silent audio on the
+  // game clock, no joysticks, the synthetic camera only, secrets in a file, URLs only logged, a
+  // fixed random seed. The scene is drawn only when a capture asks for it.
+  bool headless = false;
+  // Where the preference store, the data folder ("data") and the credential file live; empty:
+  // the app's XDG data folder.
+  std::filesystem::path data_root;
+};
+
+class DesktopPlatform {
+  // First made and last gone: the services below are made from these, and SDL must outlive the
+  // joysticks and the window.
+  DesktopOptions options_;
+  std::filesystem::path root_;
+  std::unique_ptr<SdlSubsystems> sdl_;
+
+ public:
+  // `game_clock` is the scene's (headless audio players run on it).
+  DesktopPlatform(DesktopOptions options, const Clock& game_clock);
+  ~DesktopPlatform();
+  DesktopPlatform(const DesktopPlatform&) = delete;
+  DesktopPlatform& operator=(const DesktopPlatform&) = delete;
+
+  // Whether there is something to draw into (and, unless headless, a window).
+  bool ok() const;
+  // Not ok() because there is no display to show a window on (not headless only).
+  bool display_missing() const { return display_missing_; }
+  const std::filesystem::path& data_root() const { return root_; }
+
+  // Fills in the scene's services, sizes it to the screen and adds the per-frame hooks.
+  void attach(Scene& scene, FrameLoop& loop);
+
+  // The window was closed or the app asked to quit.
+  bool quit_requested() const { return quit_; }
+
+  // --- input from outside the event queue (the automation channel) ---
+  // Runs `event` in the next frame's input phase, after the earlier ones.
+  void queue_input(std::function<void()> event);
+  PointerRouter& pointer();  // after attach()
+  // A key going down or up: the input sees it, and a focused input field its editing keys.
+  void key(KeyCode code, bool down);
+
+  // Draws the attached scene as it is now and returns the picture; nullptr before attach().
+  std::shared_ptr<Image> capture();
+  bool save_screenshot(const std::filesystem::path& file);
+
+  DesktopInput input;
+  DesktopDevice device;
+  std::unique_ptr<Audio> audio;  // silent without an audio device; null when not ok()
+  DesktopCamera camera;
+  HttpClient http;
+  PrefStore prefs;
+  DataFolder data;
+  std::unique_ptr<CredentialStore> credentials;
+  ScriptedMobileAds mobile_ads;
+  ScriptedVideoAds video_ads;
+
+ private:
+  void resize(int width, int height);
+  void deliver_queued_input();
+  void render();
+
+  std::unique_ptr<DesktopWindow> window_;
+  FontLibrary fonts_;
+  std::unique_ptr<UiRenderer> renderer_;
+  Scene* scene_ = nullptr;
+  std::unique_ptr<PointerRouter> router_;
+  std::unique_ptr<EventPump> events_;
+  std::vector<std::function<void()>> queued_;
+  bool quit_ = false;
+  bool display_missing_ = false;
+};
+
+}  // namespace platform

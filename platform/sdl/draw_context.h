@@ -1,0 +1,37 @@
+#pragma once
+// What the draw functions of the widget kinds share during one frame, and the two primitives
+// they draw with: a solid rect and a textured rect, both in an object's local space.
+#include <SDL_rect.h>
+
+#include "platform/color.h"
+#include "platform/geometry.h"
+#include "platform/sdl/clip_stack.h"
+#include "platform/sdl/text_cache.h"
+#include "platform/sdl/texture_cache.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class Scene;
+
+struct DrawContext {
+  SDL_Renderer* renderer;
+  TextureCache& textures;
+  TextCache& texts;
+  ClipStack& clip;
+  Scene& scene;
+  int screen_height;
+};
+
+enum class Sampling { Nearest, Smooth };
+
+void fill_rect(DrawContext& ctx, const Affine& world, const Rect& local, Rgba32 color);
+// `source` is in texture pixels (top row first).
+void draw_texture(DrawContext& ctx, const Affine& world, const Rect& local, SDL_Texture* texture,
+                  const SDL_Rect& source, Rgba32 color, Sampling sampling = Sampling::Nearest);
+// A filled convex polygon given in local space (a circle, an arrow head).
+void fill_polygon(DrawContext& ctx, const Affine& world, const Vec2* points, int count, Rgba32 color);
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/graphic_tint.h"
+#include "platform/sdl/widget_draw.h"
+#include "platform/ui_object.h"
+#include "platform/widgets/image_widget.h"
+
+namespace platform {
+
+namespace {
+
+// Borders at the UI's reference density: a picture of 100 pixels per unit shows one image pixel
+// per UI unit.
+constexpr float kReferencePixelsPerUnit = 100.0f;
+
+// A rect of the image (pixels, y up) as a texture rect (y down).
+SDL_Rect texture_rect(const Image& image, float x0, float y0, float x1, float y1) {
+  const int left = int(std::lround(x0)), right = int(std::lround(x1));
+  const int bottom = int(std::lround(y0)), top = int(std::lround(y1));
+  return {left, image.height() - top, right - left, top - bottom};
+}
+
+// Edges of the three bands along one axis: outer start, inner start, inner end, outer end.
+struct Bands {
+  float edge[4];
+};
+
+Bands dest_bands(float start, float size, float lead, float trail) {
+  const float both = lead + trail;
+  if (both > size && both > 0) {  // too small for its borders: they shrink together
+    lead *= size / both;
+    trail *= size / both;
+  }
+  return {{start, start + lead, start + size - trail, start + size}};
+}
+
+void draw_sliced(DrawContext& ctx, const Affine& world, const Rect& rect, const Picture& picture,
+                 SDL_Texture* texture, Rgba32 color) {
+  const Border& b = picture.border;
+  const Rect& pr = picture.rect;
+  const float scale = picture.pixels_per_unit > 0 ? kReferencePixelsPerUnit / picture.pixels_per_unit : 1.0f;
+  const Bands dx = dest_bands(rect.x, rect.w, b.left * scale, b.right * scale);
+  const Bands dy = dest_bands(rect.y, rect.h, b.bottom * scale, b.top * scale);
+  const Bands sx{{pr.x, pr.x + b.left, pr.x + pr.w - b.right, pr.x + pr.w}};
+  const Bands sy{{pr.y, pr.y + b.bottom, pr.y + pr.h - b.top, pr.y + pr.h}};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const Rect piece{dx.edge[col], dy.edge[row], dx.edge[col + 1] - dx.edge[col],
+                       dy.edge[row + 1] - dy.edge[row]};
+      if (piece.w <= 0 || piece.h <= 0) continue;
+      const SDL_Rect source =
+          texture_rect(*picture.image, sx.edge[col], sy.edge[row], sx.edge[col + 1], sy.edge[row + 1]);
+      draw_texture(ctx, world, piece, texture, source, color);
+    }
+  }
+}
+
+}  // namespace
+
+void draw_image(DrawContext& ctx, const ImageWidget& image) {
+  const UiObject& obj = image.object();
+  const Rgba32 color = to_rgba32(drawn_color(image));
+  if (color.a == 0) return;
+  const Picture* picture = image.picture.get();
+  if (!picture || !picture->image) {
+    fill_rect(ctx, obj.world_matrix(), obj.rect(), color);  // an image without a picture is a plain panel
+    return;
+  }
+  SDL_Texture* texture = ctx.textures.texture_for(picture->image);
+  if (!texture) return;
+  if (image.type == ImageWidget::Type::Sliced && picture->border.any()) {
+    draw_sliced(ctx, obj.world_matrix(), obj.rect(), *picture, texture, color);
+    return;
+  }
+  const Rect& pr = picture->rect;
+  draw_texture(ctx, obj.world_matrix(), obj.rect(), texture,
+               texture_rect(*picture->image, pr.x, pr.y, pr.x + pr.w, pr.y + pr.h), color, Sampling::Smooth);
+}
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/sdl/draw_context.h"
+#include "platform/sdl/screen_space.h"
+
+namespace platform {
+
+namespace {
+
+SDL_Color sdl_color(Rgba32 c) { return {c.r, c.g, c.b, c.a}; }
+
+// Two triangles over the quad; texture coordinates in 0..1 of the texture.
+void draw_quad_geometry(DrawContext& ctx, const ScreenQuad& q, SDL_Texture* texture,
+                        const SDL_FRect& uv, Rgba32 color) {
+  const SDL_Color c = sdl_color(color);
+  const SDL_FPoint tex[4] = {{uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}, {uv.x + uv.w, uv.y}, {uv.x, uv.y}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {q.corners[std::size_t(i)], c, tex[i]};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(ctx.renderer, texture, v, 4, indices, 6);
+}
+
+}  // namespace
+
+void fill_rect(DrawContext& ctx, const Affine& world, const Rect& local, Rgba32 color) {
+  if (color.a == 0) return;
+  const ScreenQuad q = to_screen(world, local, ctx.screen_height);
+  if (q.empty() || !ctx.clip.visible(q.bounds())) return;
+  if (q.axis_aligned) {
+    // An opaque colour covers what is below exactly as blending it would, and far cheaper.
+    SDL_SetRenderDrawBlendMode(ctx.renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(ctx.renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(ctx.renderer, &q.pixels);
+    return;
+  }
+  draw_quad_geometry(ctx, q, nullptr, {0, 0, 0, 0}, color);
+}
+
+void draw_texture(DrawContext& ctx, const Affine& world, const Rect& local, SDL_Texture* texture,
+                  const SDL_Rect& source, Rgba32 color, Sampling sampling) {
+  if (!texture || color.a == 0 || source.w <= 0 || source.h <= 0) return;
+  const ScreenQuad q = to_screen(world, local, ctx.screen_height);
+  if (q.empty() || !ctx.clip.visible(q.bounds())) return;
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  const bool scaled = q.pixels.w != source.w || q.pixels.h != source.h || !q.axis_aligned;
+  SDL_SetTextureScaleMode(texture, sampling == Sampling::Smooth && scaled ? SDL_ScaleModeLinear
+                                                                         : SDL_ScaleModeNearest);
+  if (q.axis_aligned) {
+    const int flip = (q.mirror_x ? SDL_FLIP_HORIZONTAL : 0) | (q.mirror_y ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyEx(ctx.renderer, texture, &source, &q.pixels, 0, nullptr, SDL_RendererFlip(flip));
+    return;
+  }
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const SDL_FRect uv{float(source.x) / float(tw), float(source.y) / float(th), float(source.w) / float(tw),
+                     float(source.h) / float(th)};
+  draw_quad_geometry(ctx, q, texture, uv, color);
+}
+
+void fill_polygon(DrawContext& ctx, const Affine& world, const Vec2* points, int count, Rgba32 color) {
+  if (count < 3 || color.a == 0) return;
+  const SDL_Color c = sdl_color(color);
+  std::vector<SDL_Vertex> v;
+  v.reserve(std::size_t(count));
+  for (int i = 0; i < count; ++i) {
+    const Vec2 p = world.apply(points[i]);
+    v.push_back({{p.x, float(ctx.screen_height) - p.y}, c, {0, 0}});
+  }
+  std::vector<int> indices;
+  for (int i = 1; i + 1 < count; ++i) indices.insert(indices.end(), {0, i, i + 1});
+  SDL_RenderGeometry(ctx.renderer, nullptr, v.data(), count, indices.data(), int(indices.size()));
+}
+
+}  // namespace platform

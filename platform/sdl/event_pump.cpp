@@ -1,0 +1,129 @@
+#include "platform/sdl/event_pump.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/scene.h"
+#include "platform/sdl/desktop_input.h"
+#include "platform/sdl/key_mapping.h"
+#include "platform/sdl/pointer_router.h"
+#include "platform/sdl/screen_space.h"
+#include "platform/sdl/text_entry.h"
+
+namespace platform {
+
+EventPump::EventPump(Scene& scene, PointerRouter& pointer, DesktopInput& input)
+    : scene_(scene), pointer_(pointer), input_(input) {
+  // Fingers are read as fingers; they must not also arrive as mouse events, nor the mouse as touch.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+}
+
+void EventPump::poll() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+}
+
+void EventPump::handle(const SDL_Event& e) {
+  const int height = int(scene_.screen_size().y);
+  switch (e.type) {
+    case SDL_QUIT:
+      if (on_quit) on_quit();
+      break;
+    case SDL_WINDOWEVENT:
+      window(e.window);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      mouse_button(e.button);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) pointer_.move(to_ui_point(float(e.motion.x), float(e.motion.y), height));
+      break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      pointer_.wheel(to_ui_point(float(e.wheel.mouseX), float(e.wheel.mouseY), height),
+                     {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      finger(e.tfinger);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      key(e.key);
+      break;
+    case SDL_TEXTINPUT:
+      type_text(scene_, e.text.text);
+      break;
+    case SDL_JOYDEVICEADDED:
+      input_.joystick_added(e.jdevice.which);
+      break;
+    case SDL_JOYDEVICEREMOVED:
+      input_.joystick_removed(e.jdevice.which);
+      break;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+      input_.joystick_button(e.jbutton.which, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      input_.controller_button(e.cbutton.which, SDL_GameControllerButton(e.cbutton.button),
+                               e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    default:
+      break;
+  }
+}
+
+void EventPump::mouse_button(const SDL_MouseButtonEvent& e) {
+  if (e.which == SDL_TOUCH_MOUSEID) return;
+  const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  input_.key_event(mouse_button_code(e.button), down);
+  if (e.button != SDL_BUTTON_LEFT) return;
+  const Vec2 at = to_ui_point(float(e.x), float(e.y), int(scene_.screen_size().y));
+  if (down) {
+    pointer_.press(at);
+  } else {
+    pointer_.release(at);
+  }
+}
+
+void EventPump::finger(const SDL_TouchFingerEvent& e) {
+  if (finger_ ? *finger_ != e.fingerId : e.type != SDL_FINGERDOWN) return;  // other fingers are ignored
+  const Vec2 size = scene_.screen_size();
+  const Vec2 at = to_ui_point(std::floor(e.x * size.x), std::floor(e.y * size.y), int(size.y));
+  switch (e.type) {
+    case SDL_FINGERDOWN:
+      finger_ = e.fingerId;
+      input_.key_event(KeyCode::Mouse0, true);
+      pointer_.press(at);
+      break;
+    case SDL_FINGERMOTION:
+      pointer_.move(at);
+      break;
+    default:
+      finger_.reset();
+      input_.key_event(KeyCode::Mouse0, false);
+      pointer_.release(at);
+      break;
+  }
+}
+
+void EventPump::key(const SDL_KeyboardEvent& e) {
+  const KeyCode code = key_code_for(e.keysym.sym);
+  const bool down = e.type == SDL_KEYDOWN;
+  if (!e.repeat) input_.key_event(code, down);
+  if (down) edit_key(scene_, code);  // repeats too: a held Backspace keeps erasing
+}
+
+void EventPump::window(const SDL_WindowEvent& e) {
+  if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED && on_resize) on_resize(e.data1, e.data2);
+  if (e.event == SDL_WINDOWEVENT_CLOSE && on_quit) on_quit();
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+// Draws a scene's UI tree into a render target: objects depth-first in sibling order (the last
+// child on top), each object's images and labels, then its children (clipped by a RectMask on
+// it), then the decorations of its widgets; open dropdown lists over everything.
+#include <memory>
+
+#include "platform/sdl/font_library.h"
+#include "platform/sdl/render_target.h"
+#include "platform/sdl/text_cache.h"
+#include "platform/sdl/texture_cache.h"
+
+namespace platform {
+
+class Scene;
+class UiObject;
+struct DrawContext;
+
+inline constexpr Rgba32 kClearColor{0, 0, 0, 255};
+
+class UiRenderer {
+ public:
+  UiRenderer(int width, int height, FontLibrary& fonts);
+
+  bool ok() const { return target_.ok(); }
+  int width() const { return target_.width(); }
+  int height() const { return target_.height(); }
+  const RenderTarget& target() const { return target_; }
+
+  // Lays the scene out and draws it whole.
+  void draw(Scene& scene);
+  // What the last draw left on the target (row 0 at the bottom).
+  std::shared_ptr<Image> capture() const { return target_.read_image(); }
+
+  TextureCache& textures() { return textures_; }
+  TextCache& texts() { return texts_; }
+
+ private:
+  void draw_object(DrawContext& ctx, const UiObject& obj);
+
+  RenderTarget target_;
+  TextureCache textures_;
+  TextCache texts_;
+};
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+// The draw function of each widget kind. Images and labels draw before the object's children;
+// the decorations of sliders, input fields and dropdowns after them, so they stay on top of the
+// widget's own parts; open option lists last, over everything.
+#include "platform/sdl/draw_context.h"
+
+namespace platform {
+
+class Dropdown;
+class ImageWidget;
+class InputField;
+class Slider;
+class TextLabel;
+
+void draw_image(DrawContext& ctx, const ImageWidget& image);
+void draw_label(DrawContext& ctx, const TextLabel& label);
+void draw_slider(DrawContext& ctx, const Slider& slider);
+void draw_input_field(DrawContext& ctx, const InputField& field);
+void draw_dropdown_arrow(DrawContext& ctx, const Dropdown& dropdown);
+void draw_dropdown_list(DrawContext& ctx, const Dropdown& dropdown);
+
+}  // namespace platform

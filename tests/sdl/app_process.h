@@ -1,0 +1,48 @@
+#pragma once
+// The built app (TOLVEK_APP_PATH), started as a process of its own and driven through its stdin and
+// stdout, and helpers to read the answers of its automation channel.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/automation/line_reader.h"
+#include "platform/json.h"
+
+namespace testsupport {
+
+// Its data folder is in the test's folder, so it never touches the user's; what it writes to
+// stderr goes to a file there.
+class AppProcess {
+ public:
+  explicit AppProcess(const std::filesystem::path& dir,
+                      std::vector<std::string> options = {"--automation", "--headless"},
+                      std::vector<std::string_view> unset = {});
+  ~AppProcess();
+  AppProcess(const AppProcess&) = delete;
+  AppProcess& operator=(const AppProcess&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  // Sends one request and returns the answer (null when none came).
+  platform::Json ask(const platform::Json& request);
+  // What the app wrote to stderr so far.
+  std::string errors() const;
+  // The exit status once the app has ended by itself.
+  int wait_exit();
+
+ private:
+  static constexpr int kAnswerTimeoutMs = 120'000;  // a slow sanitizer build, not a timing check
+  std::filesystem::path errors_file_;
+  int pid_ = -1;
+  int in_ = -1, out_ = -1;
+  bool exited_ = false;
+  std::unique_ptr<platform::LineReader> reader_;
+};
+
+// The node of a "tree" answer with that path, or null.
+const platform::Json* node_at(const platform::Json& tree, std::string_view path);
+// The text of the node's TextLabel, or "(no node)" / "(no label)".
+std::string label_text(const platform::Json& tree, std::string_view path);
+
+}  // namespace testsupport

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/automation/automation_channel.h"
+#include "platform/json.h"
+#include "platform/png_codec.h"
+#include "platform/sdl/desktop_automation.h"
+#include "platform/sdl/desktop_platform.h"
+#include "tests/sdl/app_process.h"
+#include "tests/sdl/demo_scene.h"
+#include "tests/support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+using testsupport::AppProcess;
+using testsupport::label_text;
+using testsupport::node_at;
+
+// The automation channel on the desktop platform offscreen, over the widget demo scene: what the
+// app runs with --automation --headless, in this process.
+struct ChannelOverDemo {
+  explicit ChannelOverDemo(const std::filesystem::path& dir) : platform(options(dir), scene.game_clock()) {
+    platform.attach(scene, loop);
+    testsupport::build_demo_scene(scene);
+  }
+  static DesktopOptions options(const std::filesystem::path& dir) {
+    DesktopOptions o;
+    o.headless = true;
+    o.data_root = dir;
+    return o;
+  }
+  Json ask(const Json& request) { return parse_json(channel.handle(to_json_text(request))).value_or(Json()); }
+
+  Scene scene{{1280, 720}};
+  DesktopPlatform platform;
+  FrameLoop loop{scene};
+  DesktopAutomationTarget target{platform, loop};
+  AutomationChannel channel{target, 1.0 / 60};
+};
+
+TEST(Automation, DrivesTheSceneOffscreen) {
+  testsupport::TempDir dir;
+  ChannelOverDemo app(dir.path());
+
+  const Json tree = app.ask({{"cmd", "tree"}});
+  ASSERT_EQ(tree["ok"], true) << tree;
+  const Json* button = node_at(tree, "Canvas/Button");
+  ASSERT_TRUE(button);
+  EXPECT_EQ((*button)["shown"], true);
+  EXPECT_EQ(label_text(tree, "Canvas/Counter/Text"), "Taps: 0");
+  ASSERT_TRUE(node_at(tree, "Canvas/List/Content/Row[29]")) << "namesakes are numbered";
+
+  const Json tap = app.ask({{"cmd", "tap"}, {"at", "Canvas/Button"}, {"id", 7}});
+  EXPECT_EQ(tap["ok"], true) << tap;
+  EXPECT_EQ(tap["id"], 7);
+  EXPECT_EQ(tap["frame"], 1);
+  EXPECT_EQ(label_text(app.ask({{"cmd", "tree"}}), "Canvas/Counter/Text"), "Taps: 1");
+  EXPECT_EQ(app.ask({{"cmd", "pref"}, {"key", "demo_taps"}})["value"], 1);
+  EXPECT_EQ(app.ask({{"cmd", "pref"}, {"key", "never_set"}})["value"], nullptr);
+
+  EXPECT_EQ(app.ask({{"cmd", "tap"}, {"at", "Canvas/Input"}})["ok"], true);
+  const Json typed = app.ask({{"cmd", "text"}, {"text", "Zoë"}});
+  EXPECT_EQ(typed["field"], "Canvas/Input") << typed;
+  EXPECT_EQ(app.ask({{"cmd", "key"}, {"name", "Backspace"}})["ok"], true);
+  const Json advanced = app.ask({{"cmd", "advance"}, {"seconds", 1.0}});
+  EXPECT_NEAR(advanced["time"].get<double>(), 1.0 + 4.0 / 60, 1e-9);
+
+  // A press holds the pointer down until the release; the two make a tap.
+  EXPECT_EQ(app.ask({{"cmd", "press"}, {"at", "Canvas/Button"}})["down"], true);
+  const Json held = app.ask({{"cmd", "tree"}, {"path", "Canvas/Button"}});
+  EXPECT_EQ(held["nodes"][0]["components"][0]["state"], "pressed") << held;
+  EXPECT_EQ(app.ask({{"cmd", "tap"}, {"at", "Canvas/Button"}})["ok"], false) << "the pointer is down";
+  EXPECT_EQ(app.ask({{"cmd", "release"}})["ok"], true);
+  EXPECT_EQ(app.ask({{"cmd", "pref"}, {"key", "demo_taps"}})["value"], 2);
+
+  // A drag on the list scrolls it with the pointer; "frames" then runs frames and nothing more.
+  const double row_y = node_at(app.ask({{"cmd", "tree"}}), "Canvas/List/Content/Row")->at("rect")[1].get<double>();
+  const Json dragged = app.ask({{"cmd", "drag"}, {"from", "Canvas/List"}, {"to", {940, 520}}, {"steps", 4}});
+  EXPECT_EQ(dragged["from"], Json::array({940.0, 320.0})) << dragged;
+  const Json framed = app.ask({{"cmd", "frames"}, {"count", 3}});
+  EXPECT_EQ(framed["frame"].get<int>(), dragged["frame"].get<int>() + 3);
+  const Json scrolled = app.ask({{"cmd", "tree"}, {"path", "Canvas/List/Content/Row"}});
+  EXPECT_EQ(scrolled["nodes"][0]["rect"][1].get<double>(), row_y + 200);
+
+  const auto shot = dir / "shot.png";
+  EXPECT_EQ(app.ask({{"cmd", "screenshot"}, {"path", shot.string()}})["ok"], true);
+  std::ifstream in(shot, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto image = decode_png(bytes);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width(), 1280);
+  EXPECT_EQ(image->height(), 720);
+  const Json& rect = (*button)["rect"];  // the button's corner shows its colour
+  const Rgba32 corner = image->get_pixel32(rect[0].get<int>() + 2, rect[1].get<int>() + 2);
+  EXPECT_EQ(corner, (Rgba32{41, 128, 235, 255}));
+
+  struct Bad {
+    Json request;
+    const char* error_part;
+  } bad[] = {
+      {{{"cmd", "tap"}, {"at", "Canvas/Nothing"}}, "no object"},
+      {{{"cmd", "key"}, {"name", "NoSuchKey"}}, "no key"},
+      {{{"cmd", "advance"}, {"seconds", -1}}, "seconds"},
+      {{{"cmd", "fly"}}, "unknown command"},
+  };
+  for (const Bad& b : bad) {
+    const Json answer = app.ask(b.request);
+    EXPECT_EQ(answer["ok"], false) << b.request;
+    EXPECT_NE(answer.value("error", "").find(b.error_part), std::string::npos) << answer;
+  }
+  const Json tree_after = app.ask({{"cmd", "tree"}, {"path", "Canvas/Input"}});
+  EXPECT_EQ(tree_after["nodes"][0]["components"][0]["text"], "Zo");
+
+  EXPECT_EQ(app.ask({{"cmd", "quit"}})["ok"], true);
+  EXPECT_TRUE(app.channel.quit_requested());
+}
+
+TEST(Automation, WithoutADisplayTheWindowedAppSaysHowToRunIt) {
+  testsupport::TempDir dir;
+  // No X server, no Wayland compositor: SDL would fall back to windows that nobody sees.
+  AppProcess app(dir.path(), {"--size", "800x600"}, {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"});
+  ASSERT_TRUE(app.started());
+  const int status = app.wait_exit();
+  const std::string errors = app.errors();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << errors;
+  EXPECT_NE(errors.find("xvfb-run -a " TOLVEK_APP_PATH " --size 800x600\n"), std::string::npos) << errors;
+  EXPECT_NE(errors.find(TOLVEK_APP_PATH " --headless --automation\n"), std::string::npos) << errors;
+}
+
+}  // namespace
+}  // namespace platform
