@@ -1,0 +1,61 @@
+#include "app/app_options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+constexpr int kMaxSide = 8192;
+
+bool parse_size(std::string_view text, AppOptions& out) {
+  const auto x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  int w = 0, h = 0;
+  const auto [w_end, w_error] = std::from_chars(text.data(), text.data() + x, w);
+  const auto [h_end, h_error] = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+  if (w_error != std::errc() || h_error != std::errc() || w_end != text.data() + x ||
+      h_end != text.data() + text.size() || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
+    return false;
+  }
+  out.width = w;
+  out.height = h;
+  return true;
+}
+
+bool parse_port(std::string_view text, int& out) {
+  int port = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+  if (error != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535) return false;
+  out = port;
+  return true;
+}
+
+}  // namespace
+
+std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& error) {
+  AppOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--automation") {
+      options.automation = true;
+    } else if (arg == "--size" && i + 1 < argc && parse_size(argv[i + 1], options)) {
+      ++i;
+    } else if (arg == "--server-port" && i + 1 < argc && parse_port(argv[i + 1], options.server_port)) {
+      ++i;
+    } else {
+      error = "unknown or incomplete option: " + std::string(arg);
+      return std::nullopt;
+    }
+  }
+  if (options.headless && !options.automation) {
+    error = "--headless runs only under --automation (nothing would drive it)";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace app

@@ -1,0 +1,113 @@
+// The desktop program: the scene on the desktop backend, run in real time in a window, or driven
+// line by line through the automation channel.
+#include <SDL_timer.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "app/app_options.h"
+#include "platform/automation/automation_channel.h"
+#include "platform/automation/line_reader.h"
+#include "platform/sdl/desktop_automation.h"
+#include "platform/sdl/desktop_platform.h"
+#include "game/art_paths.h"
+#include "scene/colouring_scene.h"
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kLongestFrame = 0.1;  // a stall does not make the game jump further
+constexpr int kPicturePixels = 1024;   // sharp on the stage of a 1920x1080 window
+
+void answer(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+// Headless: nothing happens between commands; each one runs the frames it needs.
+void run_headless(platform::AutomationChannel& channel, platform::DesktopPlatform& platform) {
+  platform::LineReader input(STDIN_FILENO);
+  while (!channel.quit_requested() && !platform.quit_requested()) {
+    const auto line = input.next(-1);
+    if (!line) break;
+    answer(channel.handle(*line));
+  }
+}
+
+// In a window: real-time frames; commands, if any, are taken between frames.
+void run_window(platform::FrameLoop& loop, platform::DesktopPlatform& platform,
+                platform::AutomationChannel* channel) {
+  platform::LineReader input(STDIN_FILENO);
+  std::uint64_t last = SDL_GetPerformanceCounter();
+  const double ticks_per_second = double(SDL_GetPerformanceFrequency());
+  while (!platform.quit_requested() && !(channel && channel->quit_requested())) {
+    if (channel) {
+      while (!channel->quit_requested() && !platform.quit_requested()) {
+        const auto line = input.next(0);
+        if (!line) break;
+        answer(channel->handle(*line));
+      }
+      if (input.ended()) break;
+    }
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    loop.frame(std::min(double(now - last) / ticks_per_second, kLongestFrame));
+    last = now;
+    const double spent = double(SDL_GetPerformanceCounter() - now) / ticks_per_second;
+    if (spent < kFrameSeconds) SDL_Delay(std::uint32_t((kFrameSeconds - spent) * 1000));
+  }
+}
+
+void print_no_display_help(int argc, char** argv) {
+  std::string command;
+  for (int i = 0; i < argc; ++i) {
+    if (i) command += ' ';
+    command += argv[i];
+  }
+  std::fprintf(stderr,
+               "%s: there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set,\n"
+               "or nothing answers there). Either run it on a virtual X display (package xvfb):\n"
+               "  xvfb-run -a %s\n"
+               "or run it without a window, driven by JSON commands on stdin (docs/automation.md):\n"
+               "  %s --headless --automation\n",
+               argv[0], command.c_str(), argv[0]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = app::parse_app_options(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), app::kUsage);
+    return 2;
+  }
+  platform::DesktopOptions desktop;
+  desktop.headless = options->headless;
+  desktop.size = {options->width, options->height};
+
+  platform::Scene scene({float(options->width), float(options->height)});
+  platform::DesktopPlatform platform(desktop, scene.game_clock());
+  if (!platform.ok()) {
+    if (platform.display_missing()) {
+      print_no_display_help(argc, argv);
+    } else {
+      std::fprintf(stderr, "%s: cannot set up drawing (see the lines above)\n", argv[0]);
+    }
+    return 1;
+  }
+  platform::FrameLoop loop(scene);
+  platform.attach(scene, loop);
+  scene::build_colouring_scene(scene, {colouring::assets_dir(), options->server_port, kPicturePixels});
+
+  platform::DesktopAutomationTarget target(platform, loop);
+  platform::AutomationChannel channel(target, kFrameSeconds);
+  if (options->headless) {
+    run_headless(channel, platform);
+  } else {
+    run_window(loop, platform, options->automation ? &channel : nullptr);
+  }
+  return 0;
+}

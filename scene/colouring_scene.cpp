@@ -1,0 +1,112 @@
+#include "scene/colouring_scene.h"
+
+#include "framework/gamepad/tolvek_game.h"
+#include "framework/hub/tolvek.h"
+#include "game/apps.h"
+#include "game/paint_manager.h"
+#include "game/picture_catalogue.h"
+#include "platform/data_folder.h"
+#include "platform/log.h"
+#include "platform/widgets/canvas_scaler.h"
+#include "scene/home_panel.h"
+#include "scene/kit.h"
+#include "scene/painting_panel.h"
+#include "scene/picture_stage.h"
+#include "scene/quit_prompt.h"
+#include "scene/scene_art.h"
+#include "scene/style.h"
+#include "scene/window_templates.h"
+
+namespace scene {
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* kActionPath = "tolvek/action";
+constexpr const char* kAppId = "tolvek.colouring";
+
+void configure_hub(tolvek::Tolvek& hub, const SceneSettings& settings) {
+  hub.host_app = tolvek::Host::Localhost;
+  hub.localhost_port = settings.localhost_port;
+  hub.path_php_file_action = kActionPath;
+  hub.Tolvekstore_AppId = kAppId;
+  hub.type_app = tolvek::TypeApp::Game;
+  hub.type_ads = tolvek::TypeAds::Tolvek_Ads;  // house ads of the developer's own apps
+  hub.os_app = tolvek::OS::Window;
+  hub.store_public = tolvek::Store::Tolvek_store;
+  hub.type_rate = tolvek::TypeRate::Link_Share_TolvekApp;
+  hub.color_highlight = style::kHighlight;
+}
+
+void hub_icons(tolvek::Tolvek& hub, SceneArt& art) {
+  hub.icon_tolvek = art.icon("more_app");
+  hub.icon_tolvek_all_category = art.icon("all_category");
+  hub.icon_tolvek_app = art.icon("app");
+  hub.icon_tolvek_game = art.icon("game");
+  hub.icon_tolvek_search = art.icon("search");
+  hub.icon_tolvek_write = art.icon("write");
+  hub.icon_tolvek_gamepad = art.icon("gamepad");
+  hub.icon_tolvek_bug = art.icon("bug");
+  hub.icon_tolvek_d_pad = art.icon("d_pad");
+  hub.icon_tolvek_ads = art.icon("ads");
+  hub.sp_icon_setting = art.icon("settings");
+  hub.icon_tolvek_gamepad_off = art.icon("gamepad_off");
+  hub.icon_tolvek_gamepad_on = art.icon("gamepad_on");
+  hub.icon_lost_internet = art.icon("lost_internet");
+  hub.sp_icon_sound_on = art.icon("sound_on");
+  hub.sp_icon_sound_off = art.icon("sound_off");
+  hub.sp_icon_rate = art.icon("rate");
+  hub.sp_icon_share = art.icon("share");
+  hub.sp_icon_more_app = art.icon("more_app");
+  hub.sp_icon_del_data = art.icon("delete_data");
+  hub.sp_icon_bk_music = art.icon("music");
+  hub.sp_icon_vibrate_on = art.icon("vibrate_on");
+  hub.sp_icon_vibrate_off = art.icon("vibrate_off");
+}
+
+std::vector<colouring::PictureArt> load_pictures(Scene& scene, const SceneSettings& settings) {
+  DataFolder* data = scene.services().data;
+  if (!data) {
+    log_line("the scene has no data folder: no pictures to show");
+    return {};
+  }
+  return colouring::load_picture_catalogue(settings.assets_dir, *data, settings.picture_pixels);
+}
+
+}  // namespace
+
+void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
+  SceneArt art(settings.assets_dir);
+  UiObject& templates = scene.create("Templates");
+  templates.set_active(false);
+
+  UiObject& canvas = scene.create("Canvas");
+  canvas.add_component<CanvasScaler>().apply();
+  canvas.add_component<ImageWidget>().color = style::kPaper;
+
+  UiObject& hub_obj = scene.create("Tolvek");
+  auto& hub = hub_obj.add_component<tolvek::Tolvek>();
+  hub.game = &hub_obj.add_component<tolvek::Tolvek_game>();
+  configure_hub(hub, settings);
+  hub_icons(hub, art);
+  hub.make_list_app = [](tolvek::Tolvek& h) { return std::make_unique<QuitPrompt>(h); };
+  build_window_templates(scene, templates, hub, art);
+
+  UiObject& app = scene.create("App");
+  auto& apps = app.add_component<colouring::Apps>();
+  auto& paint = app.add_component<colouring::Paint_Manager>();
+  app.add_component<AudioSource>();
+  apps.sound_bk = app.get_component<AudioSource>();
+  apps.tolvek = &hub;
+  apps.paint = &paint;
+  paint.app = &apps;
+
+  UiObject& stage = build_picture_stage_node(scene, canvas);
+  apps.obj_pic = &stage;
+  build_picture_stage(scene, stage, load_pictures(scene, settings), apps);
+  build_painting_panel(scene, canvas, templates, apps, paint, art);
+  build_home_panel(scene, canvas, templates, apps, art);
+}
+
+}  // namespace scene

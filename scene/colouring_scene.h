@@ -1,0 +1,22 @@
+#pragma once
+// The whole authored scene of the colouring game: "Templates" (inactive, the window and item
+// templates), "Canvas" (the screen: home panel, picture stage, painting panel; windows open on
+// top), "Tolvek" (the framework hub, configured as a game against the development server) and
+// "App" (the home-screen and painting-screen controllers).
+#include <filesystem>
+
+#include "platform/scene.h"
+
+namespace scene {
+
+struct SceneSettings {
+  std::filesystem::path assets_dir;  // pictures, icons and shapes
+  int localhost_port = 8765;         // the development server on the loopback host
+  int picture_pixels = 1024;         // pictures are rasterised at this size, square
+};
+
+// Builds the scene into `scene`, whose services must be attached (the picture cache lives in its
+// data folder). The "App" object starts the hub on its first frame.
+void build_colouring_scene(platform::Scene& scene, const SceneSettings& settings);
+
+}  // namespace scene

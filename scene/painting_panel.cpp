@@ -1,0 +1,211 @@
+#include "scene/painting_panel.h"
+
+#include "platform/widgets/grid_layout.h"
+#include "platform/widgets/slider.h"
+#include "scene/kit.h"
+#include "scene/style.h"
+
+namespace scene {
+
+using namespace platform;
+using colouring::Apps;
+using colouring::Paint_Manager;
+
+namespace {
+
+constexpr float kColumn = 96;   // the tool and zoom columns
+constexpr float kTray = 96;     // the colour tray
+constexpr float kMargin = 12;
+constexpr Vec2 kStageSize{540, 540};
+constexpr Vec2 kStageCentre{0, 29};  // from the screen's centre: between the tray and the progress bar
+constexpr Vec2 kTrayCell{56, 56};
+
+// The tray's colours: a friendly rainbow, browns and greys.
+const std::vector<Rgba32> kTrayColours = {
+    {235, 64, 52, 255},  {255, 140, 26, 255}, {255, 210, 50, 255},  {120, 200, 80, 255},
+    {40, 160, 90, 255},  {64, 178, 220, 255}, {40, 90, 200, 255},   {140, 90, 210, 255},
+    {240, 120, 180, 255}, {150, 95, 60, 255}, {130, 130, 140, 255}, {30, 30, 36, 255},
+};
+
+Vec2 square(float side) { return {side, side}; }
+
+UiObject& column(Scene& scene, UiObject& panel, SceneArt& art, const char* name, const char* edge) {
+  UiObject& col = node(scene, name, panel, band(edge, kColumn, kMargin));
+  // Between the corner buttons above and the tray below.
+  const float top_clear = kMargin + style::kIconButton + 16, bottom_clear = kTray + 2 * kMargin;
+  col.rect_transform().size_delta.y = -top_clear - bottom_clear;
+  col.rect_transform().anchored_position.y = (bottom_clear - top_clear) / 2;
+  add_shape(col, art, "panel", style::kCorner, style::kToolbar, true);
+  return col;
+}
+
+// A button of a toolbar column, `slot` places down from the top.
+IconButton tool_button(Scene& scene, UiObject& col, SceneArt& art, const char* name, const char* icon, float slot,
+                       RgbaF background = style::kToolbar) {
+  const float y = -16 - slot * (style::kIconButton + 12);
+  IconButton b = icon_button(scene, col, art, name, icon, at(0.5f, 1, square(style::kIconButton), {0, y}),
+                             background, style::kOnPrimary);
+  b.obj.rect_transform().pivot = {0.5f, 1};
+  return b;
+}
+
+template <typename Fn>
+void bind(Button& button, UiObject& app, Fn act) {
+  button.add(app, [act](UiObject& a) { act(*a.get_component<Paint_Manager>()); });
+}
+
+void build_tools(Scene& scene, UiObject& panel, UiObject& app, Paint_Manager& paint, SceneArt& art) {
+  UiObject& col = column(scene, panel, art, "menu_left", "left");
+  paint.panel_menu_left = &col;
+  IconButton brush = tool_button(scene, col, art, "btn_paint_brush", "brush", 0);
+  bind(brush.button, app, [](Paint_Manager& p) { p.btn_paint_brush(); });
+  paint.obj_btn_paint_brush = &brush.obj;
+  paint.img_icon_paint_brush = &brush.glyph;
+  IconButton bucket = tool_button(scene, col, art, "btn_paint_bucket", "bucket", 1);
+  bind(bucket.button, app, [](Paint_Manager& p) { p.btn_pain_bucket(); });
+  paint.obj_btn_paint_bucket = &bucket.obj;
+  paint.img_icon_paint_bucket = &bucket.glyph;
+
+  // Brush size: plus, the size, minus; shown while the brush is the tool.
+  UiObject& size = node(scene, "panel_size_paint", col, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16 - 2 * 76.0f}, {0, 3 * 76.0f}});
+  paint.obj_panel_size_paint = &size;
+  IconButton plus = tool_button(scene, size, art, "btn_add_size", "plus", 0, style::kSecondary);
+  plus.obj.rect_transform().anchored_position.y = 0;
+  bind(plus.button, app, [](Paint_Manager& p) { p.add_paint_size(); });
+  paint.obj_btn_add_size_paint = &plus.obj;
+  UiObject& size_text = node(scene, "size_text", size, at(0.5f, 0.5f, {kColumn, 48}, {0, 0}));
+  paint.txt_size_paint = &add_label(scene, size_text, "text", "1", style::kBody, style::kOnPrimary, TextAlign::Center, true);
+  IconButton minus = tool_button(scene, size, art, "btn_minus_size", "minus", 0, style::kSecondary);
+  minus.obj.rect_transform().anchor_min = minus.obj.rect_transform().anchor_max = {0.5f, 0};
+  minus.obj.rect_transform().pivot = {0.5f, 0};
+  minus.obj.rect_transform().anchored_position.y = 0;
+  bind(minus.button, app, [](Paint_Manager& p) { p.minus_paint_size(); });
+  paint.obj_btn_minus_size_paint = &minus.obj;
+
+  IconButton reset = tool_button(scene, col, art, "btn_reset", "reset", 0, style::kPrimary);
+  reset.obj.rect_transform().anchor_min = reset.obj.rect_transform().anchor_max = {0.5f, 0};
+  reset.obj.rect_transform().pivot = {0.5f, 0};
+  reset.obj.rect_transform().anchored_position.y = 16;
+  bind(reset.button, app, [](Paint_Manager& p) { p.btn_reset(); });
+}
+
+void build_zoom(Scene& scene, UiObject& panel, UiObject& app, Paint_Manager& paint, SceneArt& art) {
+  UiObject& col = column(scene, panel, art, "menu_right", "right");
+  paint.panel_menu_right = &col;
+  IconButton in = tool_button(scene, col, art, "btn_zoom_in", "zoom_in", 0);
+  bind(in.button, app, [](Paint_Manager& p) { p.btn_zoom_in(); });
+  UiObject& text = node(scene, "zoom_text", col, at(0.5f, 1, {kColumn, 44}, {0, -16 - 76 - 10}));
+  text.rect_transform().pivot = {0.5f, 1};
+  paint.txt_size_zoom = &add_label(scene, text, "text", "1.00", style::kCaption, style::kOnPrimary, TextAlign::Center, true);
+  IconButton out = tool_button(scene, col, art, "btn_zoom_out", "zoom_out", 1.8f);
+  bind(out.button, app, [](Paint_Manager& p) { p.btn_zoom_out(); });
+  IconButton centre = tool_button(scene, col, art, "btn_zoom_center", "zoom_center", 2.8f);
+  bind(centre.button, app, [](Paint_Manager& p) { p.btn_zoom_center(); });
+}
+
+UiObject& build_tray_cell_template(Scene& scene, UiObject& templates, SceneArt& art) {
+  UiObject& cell = node(scene, "paint_tool", templates, at(0, 0, kTrayCell));
+  auto& item = cell.add_component<colouring::Item_paint_tool>();
+  UiObject& border = node(scene, "border", cell, fill());
+  item.img_border = &add_shape(border, art, "circle", kTrayCell.y / 2, style::kInk, true);
+  UiObject& swatch = node(scene, "swatch", cell, fill(5));
+  item.img = &add_shape(swatch, art, "circle", kTrayCell.y / 2 - 5, style::kSurface);
+  auto& button = cell.add_component<Button>();
+  button.target_graphic = item.img_border.get();
+  button.colors = pressable_colors();
+  button.add(cell, [](UiObject& c) { c.get_component<colouring::Item_paint_tool>()->click(); });
+  return cell;
+}
+
+void build_tray(Scene& scene, UiObject& panel, UiObject& templates, UiObject& app, Paint_Manager& paint, SceneArt& art) {
+  UiObject& tray = node(scene, "menu_color", panel, band("bottom", kTray, kMargin));
+  add_shape(tray, art, "panel", style::kCorner, style::kSurface, true);
+  paint.panel_menu_color = &tray;
+  const float cells_width = float(kTrayColours.size()) * (kTrayCell.x + 12) - 12;
+  UiObject& cells = node(scene, "tools", tray, at(0.5f, 0.5f, {cells_width, kTrayCell.y}, {-48, 0}));
+  auto& grid = cells.add_component<GridLayout>();
+  grid.cell_size = kTrayCell;
+  grid.cell_spacing = {12, 12};
+  paint.tr_arean_all_tool = &cells;
+  paint.paint_tool_template = &build_tray_cell_template(scene, templates, art);
+  paint.color_tool_paint = kTrayColours;
+
+  // The colour box: its swatch shows the last colour chosen there.
+  const float x = cells_width / 2 - 48 + 24 + 36;
+  UiObject& box_btn = node(scene, "btn_show_box_color", tray, at(0.5f, 0.5f, square(72), {x, 0}));
+  auto& ring = add_shape(box_btn, art, "circle", 36, style::kInk, true);
+  UiObject& swatch = node(scene, "swatch", box_btn, fill(5));
+  paint.img_icon_paint_color = &add_shape(swatch, art, "circle", 31, style::kSurface);
+  add_icon(scene, box_btn, art, "palette", style::kInk, 16);
+  auto& button = box_btn.add_component<Button>();
+  button.target_graphic = &ring;
+  button.colors = pressable_colors();
+  bind(button, app, [](Paint_Manager& p) { p.btn_show_box_color(); });
+}
+
+void build_progress(Scene& scene, UiObject& panel, Paint_Manager& paint) {
+  UiObject& bar = node(scene, "slider_done", panel, at(0.5f, 1, {520, 28}, {0, -22}));
+  bar.rect_transform().pivot = {0.5f, 1};
+  auto& slider = bar.add_component<Slider>();
+  slider.interactable = false;  // shows progress; the player does not drag it
+  slider.colors.disabled = {1, 1, 1, 1};
+  slider.set_whole_numbers(true);
+  paint.slider_done = &slider;
+}
+
+// The home and view buttons stay on screen while the toolbars are hidden.
+void build_corner_buttons(Scene& scene, UiObject& panel, UiObject& app, Paint_Manager& paint, SceneArt& art) {
+  IconButton home = icon_button(scene, panel, art, "btn_back_home", "home", at(0, 1, square(style::kIconButton), {kColumn / 2 + kMargin, -16}),
+                                style::kPrimary, style::kOnPrimary);
+  home.obj.rect_transform().pivot = {0.5f, 1};
+  home.button.add(app, [](UiObject& a) { a.get_component<Apps>()->btn_back_home(); });
+  IconButton view = icon_button(scene, panel, art, "btn_view_pic", "view",
+                                at(1, 1, square(style::kIconButton), {-kColumn / 2 - kMargin, -16}), style::kSecondary,
+                                style::kOnPrimary);
+  view.obj.rect_transform().pivot = {0.5f, 1};
+  view.button.add(app, [](UiObject& a) { a.get_component<Paint_Manager>()->btn_view_pic(); });
+  paint.img_btn_view = &view.glyph;
+  paint.sp_icon_view = art.icon("view");
+  paint.sp_icon_no_view = art.icon("no_view");
+}
+
+// The brush canvas over the stage's place, its line drawing on top (inside it, so both zoom
+// together); shown for brush painting.
+void build_brush_canvas(Scene& scene, UiObject& panel, Paint_Manager& paint) {
+  UiObject& panel_draw = node(scene, "panel_draw", panel, fill());
+  UiObject& canvas_obj = node(scene, "canvas", panel_draw, at(0.5f, 0.5f, kStageSize, kStageCentre));
+  auto& image = canvas_obj.add_component<ImageWidget>();
+  auto& draw = canvas_obj.add_component<colouring::DrawOnImage>();
+  draw.img = &image;
+  UiObject& sketch = node(scene, "sketch", canvas_obj, fill());
+  auto& lines = sketch.add_component<ImageWidget>();
+  lines.raycast_target = false;
+  paint.panel_draw = &panel_draw;
+  paint.img_draw = &image;
+  paint.img_sketch = &lines;
+  paint.Draw = &draw;
+}
+
+}  // namespace
+
+UiObject& build_picture_stage_node(Scene& scene, UiObject& canvas) {
+  return node(scene, "picture_stage", canvas, at(0.5f, 0.5f, kStageSize, kStageCentre));
+}
+
+void build_painting_panel(Scene& scene, UiObject& canvas, UiObject& templates, Apps& apps, Paint_Manager& paint,
+                          SceneArt& art) {
+  UiObject& app = apps.object();
+  UiObject& panel = node(scene, "panel_play", canvas, fill());
+  apps.panel_play = &panel;
+  build_brush_canvas(scene, panel, paint);
+  build_progress(scene, panel, paint);
+  build_tools(scene, panel, app, paint, art);
+  build_zoom(scene, panel, app, paint, art);
+  build_tray(scene, panel, templates, app, paint, art);
+  build_corner_buttons(scene, panel, app, paint, art);
+  paint.sp_icon_color = art.icon("palette");
+  paint.color_nomal = style::kToolIdle;
+  paint.color_select = style::kToolChosen;
+}
+
+}  // namespace scene

@@ -1,0 +1,18 @@
+#pragma once
+// The painting panel: the progress bar, the tool column (brush, bucket, brush size, reset), the
+// zoom column, the colour tray with the colour-box button, the home and view buttons, and the
+// brush canvas with its line drawing. The picture stage lies under it.
+#include "game/apps.h"
+#include "game/paint_manager.h"
+#include "platform/scene.h"
+#include "scene/scene_art.h"
+
+namespace scene {
+
+// The stage's place on the painting screen (the brush canvas takes the same place).
+platform::UiObject& build_picture_stage_node(platform::Scene& scene, platform::UiObject& canvas);
+
+void build_painting_panel(platform::Scene& scene, platform::UiObject& canvas, platform::UiObject& templates,
+                          colouring::Apps& apps, colouring::Paint_Manager& paint, SceneArt& art);
+
+}  // namespace scene

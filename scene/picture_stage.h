@@ -1,0 +1,16 @@
+#pragma once
+// The picture stage: one object per catalogue picture, each with its paper, its regions (tinted
+// shapes that take taps) and its line drawing laid over them.
+#include <vector>
+
+#include "game/apps.h"
+#include "game/picture_catalogue.h"
+#include "platform/scene.h"
+
+namespace scene {
+
+// Fills `stage` with the pictures and lists them on `apps` in catalogue order.
+void build_picture_stage(platform::Scene& scene, platform::UiObject& stage, const std::vector<colouring::PictureArt>& pictures,
+                         colouring::Apps& apps);
+
+}  // namespace scene

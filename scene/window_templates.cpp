@@ -1,0 +1,272 @@
+#include "scene/window_templates.h"
+
+#include "framework/hub/box.h"
+#include "framework/hub/tolvek_ui.h"
+#include "framework/hub/window_input.h"
+#include "framework/hub/window_loading.h"
+#include "framework/hub/window_msg.h"
+#include "platform/widgets/content_size_fitter.h"
+#include "platform/widgets/grid_layout.h"
+#include "platform/widgets/input_field.h"
+#include "platform/widgets/rect_mask.h"
+#include "platform/widgets/scroll_rect.h"
+#include "platform/widgets/slider.h"
+#include "platform/widgets/vertical_layout.h"
+#include "scene/kit.h"
+#include "scene/style.h"
+
+namespace scene {
+
+using namespace platform;
+using namespace tolvek;
+
+namespace {
+
+constexpr float kHeader = 72;
+constexpr Vec2 kActionButton{200, 56};
+
+// Every window: a shade over the whole screen that takes the pointer (the window is modal), a
+// card in the middle and the card's coloured header, which follows the hub's theme colour.
+struct WindowFrame {
+  UiObject& root;
+  UiObject& card;
+  UiObject& header;
+  ImageWidget& header_shape;
+  UiObject& body;
+};
+
+WindowFrame window_frame(Scene& scene, UiObject& templates, SceneArt& art, const std::string& name, Vec2 card_size) {
+  UiObject& root = node(scene, name, templates, fill());
+  auto& shade = root.add_component<ImageWidget>();
+  shade.color = style::kShade;
+  UiObject& card = node(scene, "card", root, at(0.5f, 0.5f, card_size));
+  add_shape(card, art, "panel", style::kCorner, style::kSurface, true);
+  UiObject& header = node(scene, "header", card, band("top", kHeader));
+  auto& header_shape = add_shape(header, art, "panel", style::kCorner, style::kPrimary);
+  UiObject& body = node(scene, "body", card, {{0, 0}, {1, 1}, {0.5f, 0}, {0, 0}, {-2 * style::kGap, -kHeader - style::kGap}});
+  return {root, card, header, header_shape, body};
+}
+
+Tolvek_UI& add_window_ui(WindowFrame& frame, UiObject& button_area) {
+  auto& ui = frame.root.add_component<Tolvek_UI>();
+  ui.emp_theme = {Ref<ImageWidget>(&frame.header_shape)};
+  ui.area_btns = {Ref<UiObject>(&button_area)};
+  return ui;
+}
+
+TextLabel& header_title(Scene& scene, WindowFrame& frame, float left) {
+  UiObject& area = node(scene, "title_area", frame.header, {{0, 0}, {1, 1}, {0, 0.5f}, {left, 0}, {-left - 96, 0}});
+  return add_label(scene, area, "title", "", style::kHeading, style::kOnPrimary, TextAlign::Left, true);
+}
+
+// The icon at the header's left, until the window is given its own showing a neutral glyph.
+ImageWidget& header_icon(Scene& scene, WindowFrame& frame, SceneArt& art, float x) {
+  UiObject& icon = node(scene, "icon", frame.header, at(0, 0.5f, {44, 44}, {x, 0}));
+  auto& image = icon.add_component<ImageWidget>();
+  image.picture = art.icon("all_category");
+  image.raycast_target = false;
+  return image;
+}
+
+// A row of action buttons along the bottom of the body, laid out as a grid of equal cells.
+UiObject& button_row(Scene& scene, UiObject& body) {
+  UiObject& row = node(scene, "buttons", body, band("bottom", kActionButton.y, style::kGap));
+  auto& grid = row.add_component<GridLayout>();
+  grid.cell_size = kActionButton;
+  grid.cell_spacing = {style::kGap, style::kGap};
+  return row;
+}
+
+void build_msg(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
+  WindowFrame frame = window_frame(scene, templates, art, "window_msg", {600, 380});
+  auto& msg = frame.root.add_component<Tolvek_Window_Msg>();
+  msg.msg_title = &header_title(scene, frame, 24);
+  msg.msg_title->object().set_active(false);  // shown when a title is set
+  UiObject& icon = node(scene, "icon", frame.body, at(0, 1, {88, 88}, {8, -8}));
+  icon.rect_transform().pivot = {0, 1};
+  auto& icon_img = icon.add_component<ImageWidget>();
+  icon_img.color = style::kPrimary;
+  icon_img.raycast_target = false;
+  msg.icon_msg_img = &icon_img;
+  UiObject& text = node(scene, "text", frame.body, {{0, 0}, {1, 1}, {0, 1}, {112, 0}, {-112, -kActionButton.y - 2 * style::kGap}});
+  msg.msg_txt = &add_label(scene, text, "text", "", style::kBody, style::kInk, TextAlign::Left);
+  UiObject& buttons = button_row(scene, frame.body);
+  buttons.set_active(false);  // shown when a button is added
+  msg.panel_msg_btn = &buttons;
+  msg.icon_msg_alert = art.icon("msg_alert");
+  msg.icon_msg_error = art.icon("msg_error");
+  msg.icon_msg_success = art.icon("msg_success");
+  msg.icon_msg_question = art.icon("msg_question");
+  icon_img.picture = msg.icon_msg_alert;
+
+  Button& button = text_button(scene, templates, art, "window_msg_button", "", at(0, 0, kActionButton),
+                               style::kSecondary, style::kOnPrimary);
+  msg.item_btn_msg_template = &button.object();
+  msg.UI = &add_window_ui(frame, buttons);
+  hub.window_msg_template = &frame.root;
+}
+
+void build_loading(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
+  WindowFrame frame = window_frame(scene, templates, art, "window_loading", {460, 240});
+  auto& loading = frame.root.add_component<Tolvek_Window_Loading>();
+  add_label(scene, frame.header, "title", "Loading...", style::kHeading, style::kOnPrimary, TextAlign::Center, true);
+  UiObject& bar = node(scene, "bar", frame.body, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-16, 28}});
+  auto& slider = bar.add_component<Slider>();
+  slider.interactable = false;
+  slider.colors.disabled = {1, 1, 1, 1};
+  loading.slider_loading = &slider;
+  UiObject& buttons = button_row(scene, frame.body);
+  Button& cancel = text_button(scene, buttons, art, "cancel", "Cancel", at(0, 0, kActionButton), style::kPrimary,
+                               style::kOnPrimary);
+  cancel.object().set_active(false);  // shown for a session that can be cancelled
+  cancel.add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Window_Loading>()->close(); });
+  loading.obj_btn_close_session = &cancel.object();
+  loading.UI = &add_window_ui(frame, buttons);
+  hub.window_loading_template = &frame.root;
+}
+
+InputField& input_field(Scene& scene, SceneArt& art, UiObject& parent) {
+  UiObject& obj = node(scene, "field", parent, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -72}, {0, 60}});
+  auto& field = obj.add_component<InputField>();
+  field.target_graphic = &add_shape(obj, art, "button", style::kButtonCorner, style::kSurfaceSunk, true);
+  UiObject& area = node(scene, "area", obj, fill(16));
+  field.text_component = &add_label(scene, area, "text", "", style::kBody, style::kInk, TextAlign::Left);
+  field.placeholder_component = &add_label(scene, area, "placeholder", "", style::kBody, style::kInkMuted, TextAlign::Left);
+  field.placeholder = "Type here";
+  field.force_label_update();
+  return field;
+}
+
+void build_input(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
+  WindowFrame frame = window_frame(scene, templates, art, "window_input", {640, 340});
+  auto& input = frame.root.add_component<Tolvek_Window_Input>();
+  input.img_icon = &header_icon(scene, frame, art, 44);
+  input.title = &header_title(scene, frame, 80);
+  UiObject& tip = node(scene, "tip", frame.body, band("top", 56));
+  input.tip = &add_label(scene, tip, "tip", "", style::kCaption, style::kInkMuted, TextAlign::Left);
+  input.inp_text = &input_field(scene, art, frame.body);
+  UiObject& buttons = button_row(scene, frame.body);
+  Button& done = text_button(scene, buttons, art, "done", "Done", at(0, 0, kActionButton), style::kSecondary,
+                             style::kOnPrimary);
+  done.add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Window_Input>()->inp_done_act(); });
+  Button& cancel = text_button(scene, buttons, art, "cancel", "Cancel", at(0, 0, kActionButton), style::kSurfaceSunk,
+                               style::kInk);
+  cancel.add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Window_Input>()->close(); });
+  input.UI = &add_window_ui(frame, buttons);
+  hub.window_input_template = &frame.root;
+}
+
+// A scrolling view inside the box's body: the mask and scroll on the view, its content laid out
+// by `layout` and grown to fit.
+template <typename Layout>
+UiObject& scroll_view(Scene& scene, UiObject& body, const char* name, Ref<ScrollRect>& scroll_out) {
+  UiObject& view = node(scene, name, body, fill());
+  view.add_component<RectMask>();
+  auto& hit = view.add_component<ImageWidget>();  // takes wheel and drag between the rows
+  hit.color = {1, 1, 1, 0};
+  auto& scroll = view.add_component<ScrollRect>();
+  UiObject& content = node(scene, "content", view, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
+  content.add_component<Layout>();
+  content.add_component<ContentSizeFitter>();
+  scroll.content = &content;
+  scroll_out = &scroll;
+  return content;
+}
+
+UiObject& extension_template(Scene& scene, UiObject& templates, SceneArt& art) {
+  IconButton ext = icon_button(scene, templates, art, "box_extension", "play", at(0, 0, {56, 56}), style::kSecondary,
+                               style::kOnPrimary);
+  auto& item = ext.obj.add_component<Tolvek_Box_Btn_Item>();
+  item.icon = &ext.glyph;
+  ext.button.add(ext.obj, [](UiObject& e) { e.get_component<Tolvek_Box_Btn_Item>()->click(); });
+  return ext.obj;
+}
+
+UiObject& row_template(Scene& scene, UiObject& templates, SceneArt& art, UiObject& extension) {
+  UiObject& row = node(scene, "box_row", templates, at(0, 0, {820, 88}));
+  auto& bg = add_shape(row, art, "button", 14, style::kRowEven, true);
+  auto& button = row.add_component<Button>();
+  button.target_graphic = &bg;
+  button.colors = pressable_colors();
+  button.add(row, [](UiObject& r) { r.get_component<Tolvek_Box_Item>()->click(); });
+  auto& item = row.add_component<Tolvek_Box_Item>();
+  UiObject& icon = node(scene, "icon", row, at(0, 0.5f, {56, 56}, {44, 0}));
+  item.img_icon = &icon.add_component<ImageWidget>();
+  item.img_icon->color = style::kPrimary;
+  item.img_icon->raycast_target = false;
+  UiObject& name = node(scene, "name", row, {{0, 0.5f}, {1, 1}, {0, 0.5f}, {88, -2}, {-88 - 200, 0}});
+  item.txt_name = &add_label(scene, name, "name", "", style::kBody, style::kInk, TextAlign::Left, true);
+  UiObject& tip = node(scene, "tip", row, {{0, 0}, {1, 0.5f}, {0, 0.5f}, {88, 2}, {-88 - 200, 0}});
+  item.txt_tip = &add_label(scene, tip, "tip", "", style::kCaption, style::kInkMuted, TextAlign::Left);
+  UiObject& extensions = node(scene, "extensions", row, {{1, 0}, {1, 1}, {1, 0.5f}, {-12, 0}, {190, -16}});
+  auto& grid = extensions.add_component<GridLayout>();
+  grid.cell_size = {56, 56};
+  grid.cell_spacing = {8, 8};
+  item.area_all_btn_extension = &extensions;
+  item.item_extension_template = &extension;
+  return row;
+}
+
+// The seasonal hats: small ornaments hung on the card's top-left corner.
+UiObject& hat(Scene& scene, UiObject& card, SceneArt& art, const char* name, RgbaF color, RgbaF trim) {
+  UiObject& obj = node(scene, name, card, at(0, 1, {48, 48}, {-6, 6}));
+  add_shape(obj, art, "circle", 24, color);
+  UiObject& dot = node(scene, "trim", obj, at(0.5f, 0.5f, {18, 18}));
+  add_shape(dot, art, "circle", 9, trim);
+  obj.set_active(false);
+  return obj;
+}
+
+void build_box(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
+  WindowFrame frame = window_frame(scene, templates, art, "window_box", {900, 640});
+  auto& box = frame.root.add_component<Tolvek_Box>();
+  box.img_icon = &header_icon(scene, frame, art, 64);  // clear of the seasonal hat
+  box.txt_title = &header_title(scene, frame, 100);
+  UiObject& header_buttons = node(scene, "header_buttons", frame.header, {{1, 0}, {1, 1}, {1, 0.5f}, {-88, 0}, {260, -16}});
+  auto& header_grid = header_buttons.add_component<GridLayout>();
+  header_grid.cell_size = {56, 56};
+  header_grid.cell_spacing = {8, 8};
+  box.area_btn_header = &header_buttons;
+  IconButton close = icon_button(scene, frame.header, art, "close", "close", at(1, 0.5f, {56, 56}, {-16, 0}),
+                                 style::kOnPrimary, style::kPrimary);
+  close.obj.rect_transform().pivot = {1, 0.5f};
+  close.button.add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Box>()->close(); });
+  box.btn_close = &close.button;
+
+  auto& ui = frame.root.add_component<Tolvek_UI>();
+  ui.emp_theme = {Ref<ImageWidget>(&frame.header_shape)};
+  ui.obj_gamepad = {Ref<UiObject>(&close.obj)};
+  UiObject& list = node(scene, "list", frame.body, fill());
+  UiObject& list_items = scroll_view<VerticalLayout>(scene, list, "view", ui.scrollRect);
+  list_items.get_component<VerticalLayout>()->spacing = 8;
+  UiObject& grid = node(scene, "grid", frame.body, fill());
+  Ref<ScrollRect> grid_scroll;
+  UiObject& grid_items = scroll_view<GridLayout>(scene, grid, "view", grid_scroll);
+  auto& cells = *grid_items.get_component<GridLayout>();
+  cells.cell_spacing = {10, 10};
+  cells.padding = {18, 0, 12, 12};
+  ui.area_btns = {Ref<UiObject>(&list_items), Ref<UiObject>(&grid_items)};
+  box.UI = &ui;
+  box.obj_list = &list;
+  box.obj_grid = &grid;
+  box.area_list_contain = &list_items;
+  box.area_grid_contain = &grid_items;
+  box.obj_hat_noel = &hat(scene, frame.card, art, "hat_noel", style::rgb(214, 40, 57), style::kSurface);
+  box.obj_hat_halloween = &hat(scene, frame.card, art, "hat_halloween", style::rgb(255, 140, 26), style::kInk);
+
+  UiObject& extension = extension_template(scene, templates, art);
+  box.box_item_template = &row_template(scene, templates, art, extension);
+  box.box_btn_item_template = &extension;
+  hub.window_box_template = &frame.root;
+}
+
+}  // namespace
+
+void build_window_templates(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
+  build_msg(scene, templates, hub, art);
+  build_loading(scene, templates, hub, art);
+  build_input(scene, templates, hub, art);
+  build_box(scene, templates, hub, art);
+}
+
+}  // namespace scene

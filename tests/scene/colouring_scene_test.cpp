@@ -1,0 +1,172 @@
+// The authored scene with the shipped art, played on the headless platform.
+#include <gtest/gtest.h>
+
+#include "framework/hub/tolvek.h"
+#include "game/apps.h"
+#include "game/art_paths.h"
+#include "game/paint_manager.h"
+#include "platform/pointer.h"
+#include "platform/pref_store.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/text_label.h"
+#include "scene/colouring_scene.h"
+#include "tests/support/headless_app.h"
+
+namespace scene {
+namespace {
+
+using namespace platform;
+using colouring::Apps;
+using colouring::Paint_Manager;
+using colouring::pic_type;
+
+struct PlayedScene {
+  explicit PlayedScene(Vec2 screen = {1280, 720}) : app(screen) {
+    build_colouring_scene(app.scene, {colouring::assets_dir(), 8765, 256});
+    app.driver.step();  // "App" starts: the hub, the thumbnails, the level
+    apps = app.scene.find("App")->get_component<Apps>();
+    paint = app.scene.find("App")->get_component<Paint_Manager>();
+  }
+
+  UiObject& thumbs() const { return *apps->tr_menu_lits_pic; }
+
+  void tap_on(const UiObject& obj) {
+    app.scene.layout();
+    const auto point = reachable_point(app.scene, obj);
+    ASSERT_TRUE(point) << obj.name() << " cannot be reached by the pointer";
+    app.driver.tap(*point);
+    app.driver.step();
+  }
+
+  int first_of_kind(pic_type kind) const {
+    for (std::size_t i = 0; i < apps->pic.size(); ++i) {
+      if (apps->pic[i]->type == kind) return int(i);
+    }
+    return -1;
+  }
+
+  testsupport::HeadlessApp app;
+  Apps* apps = nullptr;
+  Paint_Manager* paint = nullptr;
+};
+
+TEST(ColouringScene, EveryPictureHasAThumbnailThatOpensIt) {
+  PlayedScene s;
+  ASSERT_GE(s.apps->pic.size(), 4u);
+  ASSERT_EQ(s.thumbs().child_count(), s.apps->pic.size());
+  for (std::size_t i : {std::size_t(0), s.apps->pic.size() - 1}) {
+    SCOPED_TRACE(i);
+    // The grid scrolls: bring the thumbnail into view as a player would.
+    auto* scroll = s.thumbs().parent()->get_component<ScrollRect>();
+    scroll->set_vertical_normalized_position(i == 0 ? 1.0f : 0.0f);
+    s.tap_on(*s.thumbs().child(i));
+    EXPECT_TRUE(s.apps->panel_play->shown());
+    EXPECT_TRUE(s.apps->pic[i]->object().shown());
+    EXPECT_EQ(s.paint->mode(), s.apps->pic[i]->type);
+    s.tap_on(*s.app.scene.find("Canvas")->find_child("panel_play/btn_back_home"));
+    EXPECT_TRUE(s.apps->panel_home->shown());
+  }
+}
+
+TEST(ColouringScene, TappingEveryRegionCompletesThePictureOnce) {
+  PlayedScene s;
+  const int index = s.first_of_kind(pic_type::pour);
+  ASSERT_GE(index, 0);
+  s.tap_on(*s.thumbs().child(std::size_t(index)));
+  s.tap_on(*s.app.scene.find("Canvas")->find_child("panel_play/menu_color/tools")->child(2));
+  const Rgba32 chosen = s.paint->get_color_select();
+  auto& regions = s.apps->pic[std::size_t(index)]->sp_renderer;
+  for (auto& region : regions) {
+    s.tap_on(region->object());
+    EXPECT_EQ(to_rgba32(region->color), chosen) << region->object().name();
+  }
+  EXPECT_EQ(s.apps->get_level(), 1);
+  EXPECT_EQ(s.apps->txt_level->text, "1");
+  EXPECT_EQ(s.app.scene.services().prefs->get_int("level", 0), 1);
+  s.tap_on(regions.front()->object());  // one press past the last
+  EXPECT_EQ(s.apps->get_level(), 1);
+}
+
+TEST(ColouringScene, BrushPaintsThePaintPictureUnderTheLines) {
+  PlayedScene s;
+  const int index = s.first_of_kind(pic_type::paint);
+  ASSERT_GE(index, 0);
+  s.tap_on(*s.thumbs().child(std::size_t(index)));
+  UiObject& canvas = s.paint->Draw->object();
+  ASSERT_TRUE(canvas.shown());
+  const Rect r = canvas.world_rect();
+  s.app.driver.drag({r.x + r.w * 0.3f, r.y + r.h * 0.5f}, {r.x + r.w * 0.7f, r.y + r.h * 0.5f}, 8);
+  s.app.driver.step();
+  const auto& texture = *s.paint->Draw->texture();
+  EXPECT_EQ(texture.get_pixel32(texture.width() / 2, texture.height() / 2), s.paint->get_color_select());
+}
+
+// On the home screen the back key asks before quitting: "No" keeps the game, "Yes" quits.
+TEST(ColouringScene, BackKeyAtHomeAsksBeforeQuitting) {
+  PlayedScene s;
+  auto* hub = s.app.scene.find("Tolvek")->get_component<tolvek::Tolvek>();
+  auto back_key = [&] {
+    s.app.platform.input.tap(KeyCode::Escape);
+    s.app.driver.step();
+  };
+  auto answer = [&](int button) {
+    UiObject* question = hub->window_at(0);
+    ASSERT_TRUE(question);
+    s.tap_on(*question->find_child("card/body/buttons")->child(std::size_t(button)));
+  };
+  back_key();
+  ASSERT_EQ(hub->window_count(), 1u);
+  answer(1);
+  s.app.driver.step();
+  EXPECT_EQ(hub->window_count(), 0u);
+  EXPECT_FALSE(s.app.platform.device.quit_requested());
+  back_key();
+  answer(0);
+  EXPECT_TRUE(s.app.platform.device.quit_requested());
+}
+
+void collect_shown_buttons(UiObject& obj, std::vector<Button*>& out) {
+  if (!obj.shown()) return;
+  if (auto* b = obj.get_component<Button>()) out.push_back(b);
+  for (UiObject* c : obj.children()) collect_shown_buttons(*c, out);
+}
+
+// Every control of both screens is on screen and takes the pointer where it is drawn, at the two
+// window sizes players use most.
+class ColouringLayout : public ::testing::TestWithParam<Vec2> {};
+
+TEST_P(ColouringLayout, EveryShownButtonIsOnScreenAndReachable) {
+  PlayedScene s(GetParam());
+  const Vec2 screen = GetParam();
+  auto check_buttons = [&](UiObject& panel) {
+    std::vector<Button*> buttons;
+    collect_shown_buttons(panel, buttons);
+    EXPECT_FALSE(buttons.empty());
+    for (Button* b : buttons) {
+      UiObject& obj = b->object();
+      const Rect r = obj.world_rect();
+      SCOPED_TRACE(obj.name());
+      EXPECT_GE(r.x, 0);
+      EXPECT_GE(r.y, 0);
+      EXPECT_LE(r.x + r.w, screen.x + 0.5f);
+      EXPECT_LE(r.y + r.h, screen.y + 0.5f);
+      EXPECT_TRUE(reachable_point(s.app.scene, obj));
+    }
+  };
+  s.app.scene.layout();
+  auto& thumbs = s.thumbs();
+  check_buttons(*thumbs.child(0));
+  for (int kind : {0, 1}) {
+    const int index = s.first_of_kind(pic_type(kind));
+    ASSERT_GE(index, 0);
+    s.tap_on(*thumbs.child(std::size_t(index)));
+    s.app.scene.layout();
+    check_buttons(*s.apps->panel_play);
+    s.tap_on(*s.app.scene.find("Canvas")->find_child("panel_play/btn_back_home"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ColouringLayout, ::testing::Values(Vec2{1280, 720}, Vec2{1920, 1080}));
+
+}  // namespace
+}  // namespace scene
