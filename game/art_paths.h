@@ -1,10 +1,13 @@
 #pragma once
 // Where the game's art lives: the assets folder of the source tree (TOLVEK_ASSETS_DIR, set by the
 // build), or the folder named by the environment variable TOLVEK_ASSETS when that is set.
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace colouring {
 
@@ -26,5 +29,8 @@ inline std::filesystem::path icon_file(std::string_view name) {
 inline std::filesystem::path ui_shape_file(std::string_view name) {
   return assets_dir() / "ui" / (std::string(name) + ".svg");
 }
+
+// The bytes of an art file; nothing, with a log line, when it cannot be read.
+std::optional<std::vector<std::uint8_t>> read_art_file(const std::filesystem::path& path);
 
 }  // namespace colouring

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <thread>
 
+#include "game/art_paths.h"
 #include "game/picture_cache.h"
 #include "platform/json.h"
 #include "platform/log.h"
@@ -26,21 +25,6 @@ struct CatalogueEntry {
   pic_type kind = pic_type::pour;
   int regions = 0;
 };
-
-std::optional<std::vector<std::uint8_t>> read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    platform::log_line("cannot open " + path.string());
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    platform::log_line("cannot read " + path.string());
-    return std::nullopt;
-  }
-  return bytes;
-}
 
 std::optional<pic_type> kind_named(const std::string& name) {
   if (name == "pour") return pic_type::pour;
@@ -81,7 +65,7 @@ std::optional<CatalogueEntry> read_entry(const Json& value, std::string& why) {
 }
 
 std::vector<CatalogueEntry> read_catalogue(const fs::path& file) {
-  const auto bytes = read_file(file);
+  const auto bytes = read_art_file(file);
   if (!bytes) return {};
   const auto json = platform::parse_json(
       std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
@@ -113,7 +97,7 @@ PictureArt to_art(const CatalogueEntry& entry, PictureRaster raster) {
 
 std::shared_ptr<platform::Image> render_file(const fs::path& svg_file, int size,
                                              float* units_to_pixels) {
-  const auto bytes = read_file(svg_file);
+  const auto bytes = read_art_file(svg_file);
   const auto document = bytes ? platform::SvgDocument::parse(*bytes) : std::nullopt;
   auto image = document ? document->render(size, size) : nullptr;
   if (!image) {
@@ -140,7 +124,7 @@ std::vector<PictureArt> load_picture_catalogue(const fs::path& assets_dir,
   const std::vector<CatalogueEntry> entries = read_catalogue(folder / "catalogue.json");
   std::vector<std::optional<PictureRaster>> rasters(entries.size());
   auto load = [&](std::size_t i) {
-    const auto svg = read_file(folder / entries[i].file);
+    const auto svg = read_art_file(folder / entries[i].file);
     if (svg) rasters[i] = load_picture_raster(cache, *svg, size, entries[i].regions, entries[i].file);
   };
   // Pictures are independent (own SVG handle, own cache entry): render or decode them on all

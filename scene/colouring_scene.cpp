@@ -2,9 +2,12 @@
 
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/tolvek.h"
+#include "game/art_paths.h"
 #include "game/apps.h"
 #include "game/paint_manager.h"
 #include "game/picture_catalogue.h"
+#include "platform/audio.h"
+#include "platform/audio_source.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/widgets/canvas_scaler.h"
@@ -65,6 +68,15 @@ void hub_icons(tolvek::Tolvek& hub, SceneArt& art) {
   hub.sp_icon_vibrate_off = art.icon("vibrate_off");
 }
 
+// The click every button makes, on the hub's object; silent when the sound cannot be loaded.
+void add_click_sound(Scene& scene, UiObject& hub_obj, tolvek::Tolvek& hub, const SceneSettings& settings) {
+  auto& click = hub_obj.add_component<AudioSource>();
+  hub.sound_click = &click;
+  Audio* audio = scene.services().audio;
+  const auto wav = colouring::read_art_file(settings.assets_dir / "sounds" / "click.wav");
+  if (audio && wav) click.set_clip(audio->clip_from_bytes(*wav));
+}
+
 std::vector<colouring::PictureArt> load_pictures(Scene& scene, const SceneSettings& settings) {
   DataFolder* data = scene.services().data;
   if (!data) {
@@ -90,6 +102,7 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   hub.game = &hub_obj.add_component<tolvek::Tolvek_game>();
   configure_hub(hub, settings);
   hub_icons(hub, art);
+  add_click_sound(scene, hub_obj, hub, settings);
   hub.make_list_app = [](tolvek::Tolvek& h) { return std::make_unique<QuitPrompt>(h); };
   build_window_templates(scene, templates, hub, art);
 

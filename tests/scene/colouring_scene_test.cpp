@@ -5,6 +5,7 @@
 #include "game/apps.h"
 #include "game/art_paths.h"
 #include "game/paint_manager.h"
+#include "platform/audio_source.h"
 #include "platform/pointer.h"
 #include "platform/pref_store.h"
 #include "platform/widgets/button.h"
@@ -60,6 +61,8 @@ TEST(ColouringScene, EveryPictureHasAThumbnailThatOpensIt) {
     auto* scroll = s.thumbs().parent()->get_component<ScrollRect>();
     scroll->set_vertical_normalized_position(i == 0 ? 1.0f : 0.0f);
     s.tap_on(*s.thumbs().child(i));
+    EXPECT_TRUE(s.app.scene.find("Tolvek")->get_component<tolvek::Tolvek>()->sound_click->is_playing())
+        << "a press clicks";
     EXPECT_TRUE(s.apps->panel_play->shown());
     EXPECT_TRUE(s.apps->pic[i]->object().shown());
     EXPECT_EQ(s.paint->mode(), s.apps->pic[i]->type);
