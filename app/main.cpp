@@ -14,6 +14,7 @@
 #include "platform/sdl/desktop_platform.h"
 #include "game/art_paths.h"
 #include "scene/colouring_scene.h"
+#include "scene/splash.h"
 
 namespace {
 
@@ -60,6 +61,18 @@ void run_window(platform::FrameLoop& loop, platform::DesktopPlatform& platform,
   }
 }
 
+// A window shows the splash while the pictures are prepared. A new window takes a moment to appear
+// on screen and drops what is drawn before: a few frames make sure the splash is seen.
+void show_splash(platform::Scene& scene, platform::FrameLoop& loop) {
+  constexpr int kSplashFrames = 6;
+  platform::UiObject& splash = scene::build_splash(scene);
+  for (int i = 0; i < kSplashFrames; ++i) {
+    loop.frame(0);
+    SDL_Delay(16);
+  }
+  splash.destroy();
+}
+
 void print_no_display_help(int argc, char** argv) {
   std::string command;
   for (int i = 0; i < argc; ++i) {
@@ -100,6 +113,7 @@ int main(int argc, char** argv) {
   }
   platform::FrameLoop loop(scene);
   platform.attach(scene, loop);
+  if (!options->headless) show_splash(scene, loop);
   scene::build_colouring_scene(scene, {colouring::assets_dir(), options->server_port, kPicturePixels});
 
   platform::DesktopAutomationTarget target(platform, loop);

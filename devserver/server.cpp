@@ -154,11 +154,13 @@ void DevServer::Impl::log_request(const httplib::Request& request,
   if (!options.log_requests) return;
   std::string line = request.method + " " + printable(request.path);
   if (request.method == "POST") line += " function=" + function_for_log(request);
-  line += " " + std::to_string(response.status) + " " + std::to_string(response.body.size()) + "B";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + std::to_string(...).
+  line.append(" ").append(std::to_string(response.status));
+  line.append(" ").append(std::to_string(response.body.size())).append("B");
   if (request_start) {
     const auto elapsed = std::chrono::steady_clock::now() - *request_start;
-    line += " " + std::to_string(
-                      std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count()) + "us";
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+    line.append(" ").append(std::to_string(us)).append("us");
     request_start.reset();
   }
   log(line);
