@@ -4,10 +4,11 @@
 # the game (for example --size 1920x1080, or --headless --automation).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+# Everything but the game's own output goes to stderr: with --automation, stdout carries answers.
+bash scripts/install-deps.sh >&2
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVEK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --parallel --target tolvek-colouring tolvek_devserver_bin
+cmake --build "$build" --parallel --target tolvek-colouring tolvek_devserver_bin >&2
 
 port=8765
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}
