@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Start-up to the first drawn frame, the game beside Tux Paint, both in a 1280x720 virtual display:
-# the time from starting the program until the screen first shows something other than the empty
-# display (polled with xwd). The game is measured with its picture cache built and without.
+# Start-up until the first screen is ready to use, the game beside Tux Paint, both in a 1280x720
+# virtual display: the time from starting the program until its screen has settled (polled with
+# xwd, below). The game is measured with its picture cache built and without.
 #
 #   bench/startup_vs_tuxpaint.sh            (RUNS=... runs each, BUILD_DIR=... to build elsewhere)
 #
@@ -31,21 +31,37 @@ if [ -z "${TOLVEK_IN_XVFB:-}" ]; then
   TOLVEK_IN_XVFB=1 BUILD_DIR="$build" RUNS="$runs" exec xvfb-run -a -s "-screen 0 1280x720x24" "$0"
 fi
 
-screen_hash() { xwd -root -silent | md5sum; }
+# The screen's pixels only: an xwd header changes between identical frames.
+screen_hash() { xwd -root -silent | tail -c $((1280 * 720 * 4)) | md5sum; }
 now_ms() { date +%s%3N; }
 
-# Runs "$@" and prints the milliseconds until the screen changes, then stops it.
+# Runs "$@" in a process group of its own and prints the milliseconds until its screen is ready: the
+# last change of the screen before it stays the same for 5 s, so a black window, a splash or a
+# loading bar count only as the way there. "timeout" after a minute. Then stops the whole group
+# and waits for the screen to clear.
 first_frame_ms() {
-  local blank start pid
+  local blank start pid last now hash seen
   blank=$(screen_hash)
   start=$(now_ms)
-  "$@" >/dev/null 2>&1 &
+  setsid "$@" >/dev/null 2>&1 &
   pid=$!
-  until [ "$(screen_hash)" != "$blank" ]; do sleep 0.01; done
-  echo $(($(now_ms) - start))
-  kill "$pid" 2>/dev/null || true
+  seen=$blank
+  last=
+  while now=$(now_ms); [ $((now - start)) -lt 60000 ]; do
+    hash=$(screen_hash)
+    if [ "$hash" != "$seen" ]; then seen=$hash; last=$(now_ms); fi
+    if [ -n "$last" ] && [ $((now - last)) -gt 5000 ]; then break; fi
+    sleep 0.01
+  done
+  if [ -n "$last" ]; then echo $((last - start)); else echo timeout; fi
+  kill -- -"$pid" 2>/dev/null || true
+  sleep 0.5
+  kill -KILL -- -"$pid" 2>/dev/null || true  # a program may ignore the polite request
   wait "$pid" 2>/dev/null || true
-  until [ "$(screen_hash)" = "$blank" ]; do sleep 0.05; done
+  for _ in $(seq 1 100); do
+    [ "$(screen_hash)" = "$blank" ] && break
+    sleep 0.05
+  done
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -65,7 +81,7 @@ tux=$(for i in $(seq "$runs"); do
   HOME="$work/tuxhome" first_frame_ms tuxpaint --nosound --windowed --1280x720 --nolockfile
 done | median)
 
-printf '%-40s %8s\n' program "first frame, ms (median of $runs)"
+printf '%-40s %8s\n' program "screen ready, ms (median of $runs)"
 printf '%-40s %8s\n' "tolvek-colouring, no picture cache" "$cold"
 printf '%-40s %8s\n' "tolvek-colouring, picture cache built" "$warm"
 printf '%-40s %8s\n' "tuxpaint" "$tux"
