@@ -51,41 +51,42 @@ LogCallback hub_log(Tolvek& hub) {
 
 // Each task works on a copy of the tool: the task may outlive the object it was started from.
 
-FrameTask Tolvek_tool::get_img_form_url(std::string url, Ref<ImageWidget> img, LogCallback log_error) const {
-  const Tolvek_tool tool = *this;
+namespace {
+
+// The three widget forms: download, show in the widget if it still exists, then keep the image
+// the form's way. A failure only reports.
+using KeepImage = std::function<void(const Tolvek_tool& tool, const Image& image)>;
+
+FrameTask download_and_show(Tolvek_tool tool, platform::HttpClient* http, std::string url, Ref<ImageWidget> img,
+                            LogCallback log_error, KeepImage keep) {
   Download d;
-  co_await download(tool.http(), std::move(url), &d);
+  co_await download(http, std::move(url), &d);
   if (!d.image) {
     report(log_error, d.error);
     co_return;
   }
   if (ImageWidget* widget = img.get()) tool.show_image_in(*widget, d.image);
+  if (keep) keep(tool, *d.image);
+}
+
+}  // namespace
+
+FrameTask Tolvek_tool::get_img_form_url(std::string url, Ref<ImageWidget> img, LogCallback log_error) const {
+  return download_and_show(*this, http(), std::move(url), img, std::move(log_error), nullptr);
 }
 
 FrameTask Tolvek_tool::get_img_form_url_and_save_prefStore(std::string url, Ref<ImageWidget> img, std::string s_key,
                                                            LogCallback log_error) const {
-  const Tolvek_tool tool = *this;
-  Download d;
-  co_await download(tool.http(), std::move(url), &d);
-  if (!d.image) {
-    report(log_error, d.error);
-    co_return;
-  }
-  if (ImageWidget* widget = img.get()) tool.show_image_in(*widget, d.image);
-  tool.PrefStore_Save_image(s_key, *d.image);
+  return download_and_show(*this, http(), std::move(url), img, std::move(log_error),
+                           [s_key](const Tolvek_tool& tool, const Image& image) { tool.PrefStore_Save_image(s_key, image); });
 }
 
 FrameTask Tolvek_tool::get_img_form_url_and_save_file(std::string url, Ref<ImageWidget> img, std::string path_save,
                                                       LogCallback log_error) const {
-  const Tolvek_tool tool = *this;
-  Download d;
-  co_await download(tool.http(), std::move(url), &d);
-  if (!d.image) {
-    report(log_error, d.error);
-    co_return;
-  }
-  if (ImageWidget* widget = img.get()) tool.show_image_in(*widget, d.image);
-  tool.save_file(path_save, platform::encode_png(*d.image));
+  return download_and_show(*this, http(), std::move(url), img, std::move(log_error),
+                           [path_save](const Tolvek_tool& tool, const Image& image) {
+                             tool.save_file(path_save, platform::encode_png(image));
+                           });
 }
 
 FrameTask Tolvek_tool::download_img_form_url(std::string url, ImageCallback act_download_img,

@@ -11,6 +11,7 @@
 
 #include "platform/color.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_images.h"
 
 namespace tolvek {
 namespace {
@@ -58,16 +59,7 @@ std::shared_ptr<Image> reference_resample(const Image& source, int targetWidth, 
   return out;
 }
 
-Image random_image(int w, int h, unsigned seed) {
-  Image image(w, h);
-  std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> byte(0, 255);
-  Rgba32* p = image.mutable_pixels();
-  for (int i = 0; i < w * h; ++i) {
-    p[i] = {std::uint8_t(byte(rng)), std::uint8_t(byte(rng)), std::uint8_t(byte(rng)), std::uint8_t(byte(rng))};
-  }
-  return image;
-}
+Image random_image(int w, int h, unsigned seed) { return *testsupport::random_image(w, h, seed); }
 
 // Each pixel tells where it is: red and green the low bytes of x and y, blue their high bits.
 Image coordinate_image(int w, int h) {

@@ -10,6 +10,7 @@
 #include "framework/net/resample.h"
 #include "platform/base64.h"
 #include "platform/png_codec.h"
+#include "tests/support/test_images.h"
 #include "tests/support/hub_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -20,21 +21,8 @@ using platform::Image;
 using platform::ImageWidget;
 using platform::Rgba32;
 
-std::shared_ptr<Image> random_image(int w, int h, unsigned seed) {
-  auto image = std::make_shared<Image>(w, h);
-  std::mt19937 rng(seed);
-  Rgba32* p = image->mutable_pixels();
-  for (int i = 0; i < w * h; ++i) {
-    const std::uint32_t v = rng();
-    p[i] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
-  }
-  return image;
-}
-
-bool same_pixels(const Image& a, const Image& b) {
-  return a.width() == b.width() && a.height() == b.height() &&
-         std::equal(a.pixels(), a.pixels() + std::size_t(a.width()) * a.height(), b.pixels());
-}
+using testsupport::random_image;
+using testsupport::same_pixels;
 
 std::vector<std::uint8_t> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
 
