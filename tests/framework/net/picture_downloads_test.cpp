@@ -9,6 +9,7 @@
 
 #include "platform/jpeg_codec.h"
 #include "platform/png_codec.h"
+#include "tests/framework/net/tool_fixture.h"
 #include "tests/support/hub_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_http_server.h"
@@ -62,36 +63,18 @@ std::string encode_jpeg(const Image& image) {
   return out;
 }
 
-struct DownloadFixture : ::testing::Test {
-  testsupport::HeadlessApp app;
-  testsupport::HubScene hs{app};
-  Tolvek& hub = *hs.hub;
+struct DownloadFixture : ToolFixture {
   testsupport::TestHttpServer server;
   std::shared_ptr<Image> png_image = random_image(6, 4, 1);
   std::string png_body = as_text(platform::encode_png(*png_image));
   std::string jpeg_body = encode_jpeg(*random_image(16, 8, 2));
-  platform::PictureRef sentinel = platform::make_picture(random_image(2, 2, 99));
 
   DownloadFixture() {
     server.reply("/flag.png", {.body = png_body, .content_type = "image/png"});
     server.reply("/photo.jpg", {.body = jpeg_body, .content_type = "image/jpeg"});
     server.reply("/garbage.png", {.body = "<html>not a picture</html>", .content_type = "image/png"});
-    hub.Load_Tolvek();
   }
 
-  const Tolvek_tool& tool() { return hub.get_tool(); }
-
-  // A widget that already shows something, tinted, so that a change (or none) is plain.
-  ImageWidget& widget() {
-    auto& img = app.scene.create("img", hs.canvas).add_component<ImageWidget>();
-    img.picture = sentinel;
-    img.color = {0.5f, 0.25f, 0.125f, 0.5f};
-    return img;
-  }
-  void expect_untouched(const ImageWidget& img) {
-    EXPECT_EQ(img.picture, sentinel);
-    EXPECT_EQ(img.color, (platform::RgbaF{0.5f, 0.25f, 0.125f, 0.5f}));
-  }
   void expect_shows(const ImageWidget& img, const Image& image) {
     ASSERT_NE(img.picture, nullptr);
     ASSERT_NE(img.picture, sentinel);

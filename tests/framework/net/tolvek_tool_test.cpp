@@ -11,6 +11,7 @@
 #include "platform/base64.h"
 #include "platform/png_codec.h"
 #include "tests/support/test_images.h"
+#include "tests/framework/net/tool_fixture.h"
 #include "tests/support/hub_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -25,28 +26,6 @@ using testsupport::random_image;
 using testsupport::same_pixels;
 
 std::vector<std::uint8_t> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
-
-struct ToolFixture : ::testing::Test {
-  testsupport::HeadlessApp app;
-  testsupport::HubScene hs{app};
-  Tolvek& hub = *hs.hub;
-  platform::PictureRef sentinel = platform::make_picture(random_image(2, 2, 99));
-
-  ToolFixture() { hub.Load_Tolvek(); }
-  const Tolvek_tool& tool() { return hub.get_tool(); }
-
-  // A widget that already shows something, tinted, so that a change (or none) is plain.
-  ImageWidget& widget() {
-    auto& img = app.scene.create("img", hs.canvas).add_component<ImageWidget>();
-    img.picture = sentinel;
-    img.color = {0.5f, 0.25f, 0.125f, 0.5f};
-    return img;
-  }
-  void expect_untouched(const ImageWidget& img) {
-    EXPECT_EQ(img.picture, sentinel);
-    EXPECT_EQ(img.color, (platform::RgbaF{0.5f, 0.25f, 0.125f, 0.5f}));
-  }
-};
 
 // --- pictures in the preference store ---------------------------------------------------------
 
