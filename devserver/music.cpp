@@ -27,28 +27,28 @@ void add_note(std::vector<double>& mix, std::size_t start, double seconds, int m
 
 }  // namespace
 
-TrackSpec track_spec(const platform::Json& entry) {
-  TrackSpec spec;
-  spec.bpm = entry.value("bpm", 96.0);
-  spec.seconds = entry.value("seconds", 12.0);
+TrackRecipe track_spec(const platform::Json& entry) {
+  TrackRecipe recipe;
+  recipe.bpm = entry.value("bpm", 96.0);
+  recipe.seconds = entry.value("seconds", 12.0);
   for (const auto& chord : entry.value("chords", platform::Json::array())) {
-    spec.chords.push_back(chord.get<std::vector<int>>());
+    recipe.chords.push_back(chord.get<std::vector<int>>());
   }
-  spec.pattern = entry.value("pattern", std::vector<int>{0, 1, 2, 1});
-  return spec;
+  recipe.pattern = entry.value("pattern", std::vector<int>{0, 1, 2, 1});
+  return recipe;
 }
 
-std::vector<std::int16_t> synthesize(const TrackSpec& spec) {
-  const std::size_t total = std::size_t(spec.seconds * kTrackSampleRate);
+std::vector<std::int16_t> synthesize(const TrackRecipe& recipe) {
+  const std::size_t total = std::size_t(recipe.seconds * kTrackSampleRate);
   std::vector<double> mix(total, 0.0);
-  if (spec.chords.empty() || spec.pattern.empty() || spec.bpm <= 0) return {};
-  const double eighth = 30.0 / spec.bpm;
-  const std::size_t eighths = std::size_t(spec.seconds / eighth);
+  if (recipe.chords.empty() || recipe.pattern.empty() || recipe.bpm <= 0) return {};
+  const double eighth = 30.0 / recipe.bpm;
+  const std::size_t eighths = std::size_t(recipe.seconds / eighth);
   for (std::size_t n = 0; n < eighths; ++n) {
-    const std::vector<int>& chord = spec.chords[(n / 8) % spec.chords.size()];
+    const std::vector<int>& chord = recipe.chords[(n / 8) % recipe.chords.size()];
     const std::size_t start = std::size_t(n * eighth * kTrackSampleRate);
     if (n % 8 == 0 && !chord.empty()) add_note(mix, start, 8 * eighth, chord[0] - 12, 0.45, 1.1);
-    const int tone = spec.pattern[n % spec.pattern.size()];
+    const int tone = recipe.pattern[n % recipe.pattern.size()];
     if (tone >= 0 && std::size_t(tone) < chord.size()) add_note(mix, start, 3 * eighth, chord[tone], 0.3, 3.2);
   }
   double peak = 1e-9;

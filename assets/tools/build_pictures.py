@@ -18,9 +18,9 @@ ORDER = ["strawberry", "icecream", "fish", "flowerpot", "dinosaur", "car", "cat"
 
 
 def load(name):
-    spec = importlib.util.spec_from_file_location(name, os.path.join(PICTURES, "src", name + ".py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location(name, os.path.join(PICTURES, "src", name + ".py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module.pic
 
 

@@ -79,12 +79,12 @@ TEST(Pictures, BadgeIsRoundWithItsLetterAndTheSameEveryTime) {
 }
 
 TEST(Music, TrackIsAudibleFadesAndEncodes) {
-  TrackSpec spec;
-  spec.bpm = 120;
-  spec.seconds = 3;
-  spec.chords = {{60, 64, 67}, {57, 60, 64}};
-  spec.pattern = {0, 1, 2, 1};
-  const auto samples = synthesize(spec);
+  TrackRecipe recipe;
+  recipe.bpm = 120;
+  recipe.seconds = 3;
+  recipe.chords = {{60, 64, 67}, {57, 60, 64}};
+  recipe.pattern = {0, 1, 2, 1};
+  const auto samples = synthesize(recipe);
   ASSERT_EQ(samples.size(), std::size_t(3 * kTrackSampleRate));
   EXPECT_EQ(samples.front(), 0);
   EXPECT_EQ(samples.back(), 0);
