@@ -74,11 +74,12 @@ UiObject& button_row(Scene& scene, UiObject& body) {
   auto& grid = row.add_component<GridLayout>();
   grid.cell_size = kActionButton;
   grid.cell_spacing = {style::kGap, style::kGap};
+  grid.center_rows = true;
   return row;
 }
 
 void build_msg(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
-  WindowFrame frame = window_frame(scene, templates, art, "window_msg", {600, 380});
+  WindowFrame frame = window_frame(scene, templates, art, "window_msg", {600, 330});
   auto& msg = frame.root.add_component<Tolvek_Window_Msg>();
   msg.msg_title = &header_title(scene, frame, 24);
   msg.msg_title->object().set_active(false);  // shown when a title is set
@@ -88,8 +89,9 @@ void build_msg(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
   icon_img.color = style::kPrimary;
   icon_img.raycast_target = false;
   msg.icon_msg_img = &icon_img;
-  UiObject& text = node(scene, "text", frame.body, {{0, 0}, {1, 1}, {0, 1}, {112, 0}, {-112, -kActionButton.y - 2 * style::kGap}});
-  msg.msg_txt = &add_label(scene, text, "text", "", style::kBody, style::kInk, TextAlign::Left);
+  // The text starts level with the icon's middle and reads down from there.
+  UiObject& text = node(scene, "text", frame.body, {{0, 0}, {1, 1}, {0, 1}, {112, -32}, {-112, -kActionButton.y - 2 * style::kGap - 32}});
+  msg.msg_txt = &add_label(scene, text, "text", "", style::kBody, style::kInk, TextAlign::TopLeft);
   UiObject& buttons = button_row(scene, frame.body);
   buttons.set_active(false);  // shown when a button is added
   msg.panel_msg_btn = &buttons;

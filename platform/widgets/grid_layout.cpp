@@ -13,6 +13,8 @@ int shown_children(const UiObject& self) {
   for (std::size_t i = 0; i < self.child_count(); ++i) n += self.child(i)->active_self() ? 1 : 0;
   return n;
 }
+
+float span(int count, float cell, float gap) { return count <= 0 ? 0.0f : count * cell + (count - 1) * gap; }
 }  // namespace
 
 int GridLayout::columns(const UiObject& self) const {
@@ -28,19 +30,22 @@ Vec2 GridLayout::preferred_size(const UiObject& self) const {
   const int cols = columns(self);
   const int used_cols = constraint == Constraint::FixedColumnCount ? cols : std::min(cols, std::max(n, 1));
   const int rows = n == 0 ? 0 : (n + cols - 1) / cols;
-  auto span = [](int count, float cell, float gap) { return count <= 0 ? 0.0f : count * cell + (count - 1) * gap; };
   return {padding.left + padding.right + span(used_cols, cell_size.x, cell_spacing.x),
           padding.top + padding.bottom + span(rows, cell_size.y, cell_spacing.y)};
 }
 
 void GridLayout::arrange(UiObject& self) const {
   const int cols = columns(self);
+  const int n = shown_children(self);
+  const float inner = self.rect().w - padding.left - padding.right;
   int i = 0;
   for (UiObject* child : self.children()) {
     if (!child->active_self()) continue;
     const int row = i / cols, col = i % cols;
+    const int in_row = std::min(cols, n - row * cols);
+    const float indent = center_rows ? std::max(0.0f, (inner - span(in_row, cell_size.x, cell_spacing.x)) / 2) : 0.0f;
     place_child(*child,
-                {padding.left + col * (cell_size.x + cell_spacing.x),
+                {padding.left + indent + col * (cell_size.x + cell_spacing.x),
                  padding.top + row * (cell_size.y + cell_spacing.y)},
                 cell_size);
     ++i;

@@ -12,6 +12,7 @@ class GridLayout : public ComponentOf<GridLayout, LayoutGroup> {
   Vec2 cell_spacing{0, 0};
   Constraint constraint = Constraint::Flexible;
   int constraint_count = 1;  // columns, with FixedColumnCount
+  bool center_rows = false;  // each row's cells centred across the width, not packed to the left
 
   // Columns for the object's current width.
   int columns(const UiObject& self) const;

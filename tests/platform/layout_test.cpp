@@ -86,6 +86,12 @@ TEST(Layout, GridPlacesShownChildrenRowByRow) {
   EXPECT_EQ(top_left_of(cells[3]), (Vec2{225, 5}));
   EXPECT_EQ(top_left_of(cells[4]), (Vec2{5, 70}));
   EXPECT_EQ(cells[4]->world_rect().w, 100);
+
+  // Centred rows: the full first row stays, the last row's one cell moves to the middle.
+  grid.center_rows = true;
+  scene.layout();
+  EXPECT_EQ(top_left_of(cells[0]), (Vec2{5, 5}));
+  EXPECT_EQ(top_left_of(cells[4]), (Vec2{115, 70}));
 }
 
 TEST(Layout, FitterGrowsAVerticalListToItsRows) {
