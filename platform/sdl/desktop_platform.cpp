@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/sdl/desktop_window.h"
 #include "platform/sdl/event_pump.h"
+#include "platform/sdl/frame_signature.h"
 #include "platform/sdl/pointer_router.h"
 #include "platform/sdl/screen_capture.h"
 #include "platform/sdl/sdl_audio.h"
@@ -118,6 +119,7 @@ void DesktopPlatform::attach(Scene& scene, FrameLoop& loop) {
     events_ = std::make_unique<EventPump>(scene, *router_, input);
     events_->on_quit = [this] { quit_ = true; };
     events_->on_resize = [this](int w, int h) { resize(w, h); };
+    events_->on_expose = [this] { redraw_ = true; };
   }
   loop.add_input_hook([this] {
     input.begin_frame();
@@ -137,13 +139,20 @@ void DesktopPlatform::resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   if (renderer_ && renderer_->width() == width && renderer_->height() == height) return;
   renderer_ = std::make_unique<UiRenderer>(width, height, fonts_);
+  redraw_ = true;
   if (scene_) scene_->set_screen_size({float(width), float(height)});
 }
 
 void DesktopPlatform::render() {
+  constexpr int kRefreshFrames = 60;
   if (!renderer_ || !scene_) return;
+  const std::uint64_t signature = frame_signature(*scene_);
+  if (!redraw_ && signature == shown_signature_ && ++frames_since_draw_ < kRefreshFrames) return;
   renderer_->draw(*scene_);
   window_->present(renderer_->target().surface());
+  shown_signature_ = signature;
+  redraw_ = false;
+  frames_since_draw_ = 0;
 }
 
 void DesktopPlatform::queue_input(std::function<void()> event) { queued_.push_back(std::move(event)); }

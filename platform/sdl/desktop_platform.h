@@ -3,6 +3,7 @@
 // the UI renderer, SDL events, keyboard, mouse, touch and joysticks, SDL_mixer sound, the Linux
 // device facts, V4L2 cameras, and the engine's stores and HTTP client in the app's XDG data
 // folder. attach() wires them into a scene and its frame loop.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -99,6 +100,11 @@ class DesktopPlatform {
   std::unique_ptr<DesktopWindow> window_;
   FontLibrary fonts_;
   std::unique_ptr<UiRenderer> renderer_;
+  // The window is drawn again only when the frame would look different, when it was uncovered or
+  // resized, and at least once a second.
+  std::uint64_t shown_signature_ = 0;
+  bool redraw_ = true;
+  int frames_since_draw_ = 0;
   Scene* scene_ = nullptr;
   std::unique_ptr<PointerRouter> router_;
   std::unique_ptr<EventPump> events_;

@@ -124,6 +124,9 @@ void EventPump::key(const SDL_KeyboardEvent& e) {
 void EventPump::window(const SDL_WindowEvent& e) {
   if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED && on_resize) on_resize(e.data1, e.data2);
   if (e.event == SDL_WINDOWEVENT_CLOSE && on_quit) on_quit();
+  const bool uncovered = e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SHOWN ||
+                         e.event == SDL_WINDOWEVENT_RESTORED;
+  if (uncovered && on_expose) on_expose();
 }
 
 }  // namespace platform

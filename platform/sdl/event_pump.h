@@ -20,6 +20,7 @@ class EventPump {
 
   std::function<void()> on_quit;
   std::function<void(int width, int height)> on_resize;
+  std::function<void()> on_expose;  // the window's content must be shown again
 
   // Handles every event waiting in SDL's queue.
   void poll();

@@ -1,0 +1,110 @@
+#include "platform/sdl/frame_signature.h"
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "platform/scene.h"
+#include "platform/sdl/graphic_tint.h"
+#include "platform/widgets/dropdown.h"
+#include "platform/widgets/image_widget.h"
+#include "platform/widgets/input_field.h"
+#include "platform/widgets/rect_mask.h"
+#include "platform/widgets/slider.h"
+#include "platform/widgets/text_label.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double kCaretBlinkPeriod = 1.0;  // as the input field's caret is drawn
+
+// FNV-1a over the bytes of what is fed in.
+class Fingerprint {
+ public:
+  template <typename T>
+  void add(const T& value) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    for (unsigned char b : bytes) mix(b);
+  }
+  void add(std::string_view text) {
+    add(text.size());
+    for (char c : text) mix(static_cast<unsigned char>(c));
+  }
+  void add(RgbaF c) { add(to_rgba32(c)); }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  void mix(unsigned char b) { hash_ = (hash_ ^ b) * 1099511628211ull; }
+  std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+void add_image(Fingerprint& f, const ImageWidget& image) {
+  f.add(drawn_color(image));
+  f.add(int(image.type));
+  const Picture* picture = image.picture.get();
+  f.add(picture);
+  if (!picture) return;
+  f.add(picture->image.get());
+  if (picture->image) f.add(picture->image->version());
+}
+
+void add_label(Fingerprint& f, const TextLabel& label) {
+  f.add(std::string_view(label.text));
+  f.add(drawn_color(label));
+  f.add(label.font_size);
+  f.add(int(label.alignment));
+  f.add(label.wrap);
+  f.add(label.bold);
+}
+
+void add_widgets(Fingerprint& f, const Scene& scene, const UiObject& obj) {
+  for (const auto& c : obj.components()) {
+    if (const auto* image = dynamic_cast<const ImageWidget*>(c.get())) add_image(f, *image);
+    if (const auto* label = dynamic_cast<const TextLabel*>(c.get())) add_label(f, *label);
+    if (const auto* slider = dynamic_cast<const Slider*>(c.get())) {
+      f.add(slider->normalized_value());
+      f.add(slider->state_color());
+    }
+    if (const auto* field = dynamic_cast<const InputField*>(c.get())) {
+      f.add(std::string_view(field->text()));
+      f.add(std::string_view(field->placeholder));
+      f.add(int(field->content_type));
+      f.add(field->interactable);
+      const bool focused = scene.selected() == &obj;
+      f.add(focused);
+      if (focused) f.add(std::fmod(scene.time(), kCaretBlinkPeriod) < kCaretBlinkPeriod / 2);
+    }
+    if (const auto* dropdown = dynamic_cast<const Dropdown*>(c.get())) {
+      f.add(dropdown->value());
+      f.add(dropdown->expanded());
+      f.add(dropdown->options.size());
+      for (const std::string& option : dropdown->options) f.add(std::string_view(option));
+      f.add(dropdown->state_color());
+    }
+  }
+  f.add(obj.get_component<RectMask>() != nullptr);
+}
+
+void add_object(Fingerprint& f, const Scene& scene, const UiObject& obj) {
+  if (!obj.active_self()) return;
+  f.add(&obj);
+  f.add(obj.world_matrix());
+  f.add(obj.rect());
+  add_widgets(f, scene, obj);
+  f.add(obj.child_count());
+  for (std::size_t i = 0; i < obj.child_count(); ++i) add_object(f, scene, *obj.child(i));
+}
+
+}  // namespace
+
+std::uint64_t frame_signature(Scene& scene) {
+  scene.layout();
+  Fingerprint f;
+  f.add(scene.screen_size());
+  for (const UiObject* root : scene.roots()) add_object(f, scene, *root);
+  return f.value();
+}
+
+}  // namespace platform
