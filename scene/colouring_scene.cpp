@@ -109,8 +109,7 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   UiObject& app = scene.create("App");
   auto& apps = app.add_component<colouring::Apps>();
   auto& paint = app.add_component<colouring::Paint_Manager>();
-  app.add_component<AudioSource>();
-  apps.sound_bk = app.get_component<AudioSource>();
+  apps.sound_bk = &app.add_component<AudioSource>();
   apps.tolvek = &hub;
   apps.paint = &paint;
   paint.app = &apps;

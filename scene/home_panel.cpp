@@ -44,7 +44,7 @@ void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art) {
 }
 
 void build_top_bar(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt& art) {
-  UiObject& bar = node(scene, "top_bar", home, band("top", kTopBar));
+  UiObject& bar = node(scene, "top_bar", home, band(Edge::Top, kTopBar));
   UiObject& title = node(scene, "title", bar, {{0, 0}, {0.4f, 1}, {0, 0.5f}, {40, 0}, {0, 0}});
   add_label(scene, title, "text", "Tolvek Colouring", style::kTitle, style::kPrimary, TextAlign::Left, true);
   build_level_badge(scene, bar, apps, art);

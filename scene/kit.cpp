@@ -1,7 +1,5 @@
 #include "scene/kit.h"
 
-#include <cstring>
-
 #include "scene/style.h"
 
 namespace scene {
@@ -14,10 +12,13 @@ Place at(float x, float y, Vec2 size, Vec2 offset) {
 
 Place fill(float margin) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * margin, -2 * margin}}; }
 
-Place band(const char* edge, float thickness, float margin) {
-  if (std::strcmp(edge, "top") == 0) return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -margin}, {-2 * margin, thickness}};
-  if (std::strcmp(edge, "bottom") == 0) return {{0, 0}, {1, 0}, {0.5f, 0}, {0, margin}, {-2 * margin, thickness}};
-  if (std::strcmp(edge, "left") == 0) return {{0, 0}, {0, 1}, {0, 0.5f}, {margin, 0}, {thickness, -2 * margin}};
+Place band(Edge edge, float thickness, float margin) {
+  switch (edge) {
+    case Edge::Top: return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -margin}, {-2 * margin, thickness}};
+    case Edge::Bottom: return {{0, 0}, {1, 0}, {0.5f, 0}, {0, margin}, {-2 * margin, thickness}};
+    case Edge::Left: return {{0, 0}, {0, 1}, {0, 0.5f}, {margin, 0}, {thickness, -2 * margin}};
+    case Edge::Right: break;
+  }
   return {{1, 0}, {1, 1}, {1, 0.5f}, {-margin, 0}, {thickness, -2 * margin}};
 }
 

@@ -24,8 +24,9 @@ struct Place {
 Place at(float x, float y, platform::Vec2 size, platform::Vec2 offset = {0, 0});
 // A node filling its parent less `margin` on every side.
 Place fill(float margin = 0);
-// A band along one edge of the parent, `thickness` deep: "top", "bottom", "left" or "right".
-Place band(const char* edge, float thickness, float margin = 0);
+enum class Edge { Top, Bottom, Left, Right };
+// A band along one edge of the parent, `thickness` deep.
+Place band(Edge edge, float thickness, float margin = 0);
 
 platform::UiObject& node(platform::Scene& scene, const std::string& name, platform::UiObject& parent,
                          const Place& place);

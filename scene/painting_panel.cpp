@@ -29,7 +29,7 @@ const std::vector<Rgba32> kTrayColours = {
 
 Vec2 square(float side) { return {side, side}; }
 
-UiObject& column(Scene& scene, UiObject& panel, SceneArt& art, const char* name, const char* edge) {
+UiObject& column(Scene& scene, UiObject& panel, SceneArt& art, const char* name, Edge edge) {
   UiObject& col = node(scene, name, panel, band(edge, kColumn, kMargin));
   // Between the corner buttons above and the tray below.
   const float top_clear = kMargin + style::kIconButton + 16, bottom_clear = kTray + 2 * kMargin;
@@ -55,7 +55,7 @@ void bind(Button& button, UiObject& app, Fn act) {
 }
 
 void build_tools(Scene& scene, UiObject& panel, UiObject& app, Paint_Manager& paint, SceneArt& art) {
-  UiObject& col = column(scene, panel, art, "menu_left", "left");
+  UiObject& col = column(scene, panel, art, "menu_left", Edge::Left);
   paint.panel_menu_left = &col;
   IconButton brush = tool_button(scene, col, art, "btn_paint_brush", "brush", 0);
   bind(brush.button, app, [](Paint_Manager& p) { p.btn_paint_brush(); });
@@ -90,7 +90,7 @@ void build_tools(Scene& scene, UiObject& panel, UiObject& app, Paint_Manager& pa
 }
 
 void build_zoom(Scene& scene, UiObject& panel, UiObject& app, Paint_Manager& paint, SceneArt& art) {
-  UiObject& col = column(scene, panel, art, "menu_right", "right");
+  UiObject& col = column(scene, panel, art, "menu_right", Edge::Right);
   paint.panel_menu_right = &col;
   IconButton in = tool_button(scene, col, art, "btn_zoom_in", "zoom_in", 0);
   bind(in.button, app, [](Paint_Manager& p) { p.btn_zoom_in(); });
@@ -118,7 +118,7 @@ UiObject& build_tray_cell_template(Scene& scene, UiObject& templates, SceneArt& 
 }
 
 void build_tray(Scene& scene, UiObject& panel, UiObject& templates, UiObject& app, Paint_Manager& paint, SceneArt& art) {
-  UiObject& tray = node(scene, "menu_color", panel, band("bottom", kTray, kMargin));
+  UiObject& tray = node(scene, "menu_color", panel, band(Edge::Bottom, kTray, kMargin));
   add_shape(tray, art, "panel", style::kCorner, style::kSurface, true);
   paint.panel_menu_color = &tray;
   const float cells_width = float(kTrayColours.size()) * (kTrayCell.x + 12) - 12;

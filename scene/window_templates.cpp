@@ -41,7 +41,7 @@ WindowFrame window_frame(Scene& scene, UiObject& templates, SceneArt& art, const
   shade.color = style::kShade;
   UiObject& card = node(scene, "card", root, at(0.5f, 0.5f, card_size));
   add_shape(card, art, "panel", style::kCorner, style::kSurface, true);
-  UiObject& header = node(scene, "header", card, band("top", kHeader));
+  UiObject& header = node(scene, "header", card, band(Edge::Top, kHeader));
   auto& header_shape = add_shape(header, art, "panel", style::kCorner, style::kPrimary);
   UiObject& body = node(scene, "body", card, {{0, 0}, {1, 1}, {0.5f, 0}, {0, 0}, {-2 * style::kGap, -kHeader - style::kGap}});
   return {root, card, header, header_shape, body};
@@ -70,7 +70,7 @@ ImageWidget& header_icon(Scene& scene, WindowFrame& frame, SceneArt& art, float 
 
 // A row of action buttons along the bottom of the body, laid out as a grid of equal cells.
 UiObject& button_row(Scene& scene, UiObject& body) {
-  UiObject& row = node(scene, "buttons", body, band("bottom", kActionButton.y, style::kGap));
+  UiObject& row = node(scene, "buttons", body, band(Edge::Bottom, kActionButton.y, style::kGap));
   auto& grid = row.add_component<GridLayout>();
   grid.cell_size = kActionButton;
   grid.cell_spacing = {style::kGap, style::kGap};
@@ -144,7 +144,7 @@ void build_input(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) 
   auto& input = frame.root.add_component<Tolvek_Window_Input>();
   input.img_icon = &header_icon(scene, frame, art, 44);
   input.title = &header_title(scene, frame, 80);
-  UiObject& tip = node(scene, "tip", frame.body, band("top", 56));
+  UiObject& tip = node(scene, "tip", frame.body, band(Edge::Top, 56));
   input.tip = &add_label(scene, tip, "tip", "", style::kCaption, style::kInkMuted, TextAlign::Left);
   input.inp_text = &input_field(scene, art, frame.body);
   UiObject& buttons = button_row(scene, frame.body);

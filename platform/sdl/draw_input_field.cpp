@@ -60,16 +60,16 @@ void draw_caret(DrawContext& ctx, const InputField& field) {
   fill_rect(ctx, world, {block.x + block.w, block.y, kCaretWidth / scale.x, block.h}, box.color);
 }
 
-bool caret_shown(const DrawContext& ctx, const InputField& field) {
-  if (ctx.scene.selected() != &field.object() || !field.interactable) return false;
-  return std::fmod(ctx.scene.time(), kCaretBlinkPeriod) < kCaretBlinkPeriod / 2;
-}
-
 }  // namespace
+
+bool caret_shown(const Scene& scene, const InputField& field) {
+  if (scene.selected() != &field.object() || !field.interactable) return false;
+  return std::fmod(scene.time(), kCaretBlinkPeriod) < kCaretBlinkPeriod / 2;
+}
 
 void draw_input_field(DrawContext& ctx, const InputField& field) {
   if (!field.text_component) draw_own_text(ctx, field);
-  if (caret_shown(ctx, field)) draw_caret(ctx, field);
+  if (caret_shown(ctx.scene, field)) draw_caret(ctx, field);
 }
 
 }  // namespace platform

@@ -1,11 +1,11 @@
 #include "platform/sdl/frame_signature.h"
 
-#include <cmath>
 #include <cstring>
 #include <string_view>
 
 #include "platform/scene.h"
 #include "platform/sdl/graphic_tint.h"
+#include "platform/sdl/widget_draw.h"
 #include "platform/widgets/dropdown.h"
 #include "platform/widgets/image_widget.h"
 #include "platform/widgets/input_field.h"
@@ -16,8 +16,6 @@
 namespace platform {
 
 namespace {
-
-constexpr double kCaretBlinkPeriod = 1.0;  // as the input field's caret is drawn
 
 // FNV-1a over the bytes of what is fed in.
 class Fingerprint {
@@ -72,9 +70,8 @@ void add_widgets(Fingerprint& f, const Scene& scene, const UiObject& obj) {
       f.add(std::string_view(field->placeholder));
       f.add(int(field->content_type));
       f.add(field->interactable);
-      const bool focused = scene.selected() == &obj;
-      f.add(focused);
-      if (focused) f.add(std::fmod(scene.time(), kCaretBlinkPeriod) < kCaretBlinkPeriod / 2);
+      f.add(scene.selected() == &obj);
+      f.add(caret_shown(scene, *field));
     }
     if (const auto* dropdown = dynamic_cast<const Dropdown*>(c.get())) {
       f.add(dropdown->value());
@@ -99,8 +96,7 @@ void add_object(Fingerprint& f, const Scene& scene, const UiObject& obj) {
 
 }  // namespace
 
-std::uint64_t frame_signature(Scene& scene) {
-  scene.layout();
+std::uint64_t frame_signature(const Scene& scene) {
   Fingerprint f;
   f.add(scene.screen_size());
   for (const UiObject* root : scene.roots()) add_object(f, scene, *root);

@@ -9,7 +9,7 @@ namespace platform {
 
 class Scene;
 
-// Lays the scene out first (as drawing does).
-std::uint64_t frame_signature(Scene& scene);
+// Of a laid-out scene: the frame loop lays the scene out before its render hooks run.
+std::uint64_t frame_signature(const Scene& scene);
 
 }  // namespace platform

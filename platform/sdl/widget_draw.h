@@ -9,8 +9,12 @@ namespace platform {
 class Dropdown;
 class ImageWidget;
 class InputField;
+class Scene;
 class Slider;
 class TextLabel;
+
+// Whether the field's caret shows now: it blinks while the field is focused and interactable.
+bool caret_shown(const Scene& scene, const InputField& field);
 
 void draw_image(DrawContext& ctx, const ImageWidget& image);
 void draw_label(DrawContext& ctx, const TextLabel& label);

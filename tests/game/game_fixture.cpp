@@ -2,6 +2,7 @@
 
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid_layout.h"
+#include "tests/support/placed_object.h"
 
 namespace colouring::testing {
 
@@ -16,13 +17,7 @@ PictureRef solid_picture(int w, int h, Rgba32 c) {
 }
 
 UiObject& at(Scene& s, const std::string& name, UiObject* parent, Rect r) {
-  UiObject& o = s.create(name, parent);
-  auto& t = o.rect_transform();
-  t.anchor_min = t.anchor_max = {0, 0};
-  t.pivot = {0, 0};
-  t.anchored_position = {r.x, r.y};
-  t.size_delta = {r.w, r.h};
-  return o;
+  return testsupport::placed_object(s, name, r, parent);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/widgets/image_widget.h"
 #include "platform/widgets/rect_mask.h"
 #include "platform/widgets/scroll_rect.h"
+#include "tests/support/placed_object.h"
 
 namespace platform {
 namespace {
@@ -30,12 +31,7 @@ class Recorder : public ComponentOf<Recorder>, public PointerHandler {
 };
 
 UiObject& box(Scene& scene, const char* name, Rect r, UiObject* parent = nullptr) {
-  UiObject& o = scene.create(name, parent);
-  auto& t = o.rect_transform();
-  t.anchor_min = t.anchor_max = {0, 0};
-  t.pivot = {0, 0};
-  t.anchored_position = {r.x, r.y};
-  t.size_delta = {r.w, r.h};
+  UiObject& o = testsupport::placed_object(scene, name, r, parent);
   o.add_component<ImageWidget>();
   return o;
 }

@@ -35,6 +35,12 @@ struct SignatureScene {
   ImageWidget* picture = nullptr;
 };
 
+// As in a frame: laid out, then fingerprinted.
+std::uint64_t signature(Scene& scene) {
+  scene.layout();
+  return frame_signature(scene);
+}
+
 TEST(FrameSignature, StaysWhileNothingChangesAndMovesWithEveryDrawnChange) {
   struct Change {
     const char* what;
@@ -59,21 +65,21 @@ TEST(FrameSignature, StaysWhileNothingChangesAndMovesWithEveryDrawnChange) {
   };
   for (const Change& change : changes) {
     SignatureScene s;
-    const std::uint64_t before = frame_signature(s.scene);
-    EXPECT_EQ(frame_signature(s.scene), before) << "unchanged, for " << change.what;
+    const std::uint64_t before = signature(s.scene);
+    EXPECT_EQ(signature(s.scene), before) << "unchanged, for " << change.what;
     change.apply(s);
-    EXPECT_NE(frame_signature(s.scene), before) << change.what;
+    EXPECT_NE(signature(s.scene), before) << change.what;
   }
 }
 
 TEST(FrameSignature, AFocusedFieldBlinksItsCaret) {
   SignatureScene s;
-  const std::uint64_t unfocused = frame_signature(s.scene);
+  const std::uint64_t unfocused = signature(s.scene);
   s.scene.set_selected(s.scene.find("Canvas")->find_child("Input"));
-  const std::uint64_t caret_on = frame_signature(s.scene);
+  const std::uint64_t caret_on = signature(s.scene);
   EXPECT_NE(caret_on, unfocused);
   s.scene.begin_frame(0.6);
-  EXPECT_NE(frame_signature(s.scene), caret_on) << "the caret is off half the time";
+  EXPECT_NE(signature(s.scene), caret_on) << "the caret is off half the time";
 }
 
 }  // namespace

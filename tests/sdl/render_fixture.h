@@ -7,6 +7,7 @@
 
 #include "platform/scene.h"
 #include "platform/sdl/ui_renderer.h"
+#include "tests/support/placed_object.h"
 
 namespace platform {
 
@@ -24,13 +25,7 @@ struct RenderFixture : ::testing::Test {
 
   // An object covering `r`, given from its parent's lower-left corner (the screen's for a root).
   UiObject& object_at(const char* name, Rect r, UiObject* parent = nullptr) {
-    UiObject& obj = scene.create(name, parent);
-    RectTransform& t = obj.rect_transform();
-    t.anchor_min = t.anchor_max = {0, 0};
-    t.pivot = {0, 0};
-    t.anchored_position = {r.x, r.y};
-    t.size_delta = {r.w, r.h};
-    return obj;
+    return testsupport::placed_object(scene, name, r, parent);
   }
 
   void draw() {
