@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/base64.h"
-#include "platform/image.h"
-#include "platform/png_codec.h"
+#include "platform/base/base64.h"
+#include "platform/image/image.h"
+#include "platform/image/png_codec.h"
 
 namespace {
 

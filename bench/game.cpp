@@ -14,7 +14,7 @@
 #include "game/pic.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/pointer.h"
+#include "platform/ui/pointer.h"
 #include "scene/colouring_scene.h"
 
 namespace {

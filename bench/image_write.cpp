@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/image.h"
+#include "platform/image/image.h"
 
 namespace {
 

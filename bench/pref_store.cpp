@@ -1,6 +1,6 @@
 // 2,000 preference writes, as a language pack writes them, in one batch and one by one. Both run on
 // a real file, so each commit pays for its fsync. Goal: the batch under 20 ms.
-#include "platform/pref_store.h"
+#include "platform/store/pref_store.h"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

@@ -8,16 +8,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/render_target.h"
 #include "platform/sdl/texture_cache.h"
 #include "platform/sdl/ui_renderer.h"
 #include "platform/widgets/button.h"
-#include "platform/widgets/content_size_fitter.h"
+#include "platform/ui/content_size_fitter.h"
 #include "platform/widgets/grid_layout.h"
 #include "platform/widgets/image_widget.h"
-#include "platform/widgets/rect_mask.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/widgets/scroll_rect.h"
 #include "platform/widgets/text_label.h"
 

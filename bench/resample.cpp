@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "framework/net/resample.h"
-#include "platform/image.h"
-#include "platform/jpeg_codec.h"
+#include "platform/image/image.h"
+#include "platform/image/jpeg_codec.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Engine tree costs: cloning a window-sized template, a layout pass, hit testing region shapes.
 #include <benchmark/benchmark.h>
 
-#include "platform/pointer.h"
-#include "platform/scene.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/scene.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid_layout.h"
 #include "platform/widgets/image_widget.h"

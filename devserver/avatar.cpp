@@ -4,9 +4,9 @@
 #include <span>
 
 #include "devserver/log.h"
-#include "platform/image.h"
-#include "platform/jpeg_codec.h"
-#include "platform/png_codec.h"
+#include "platform/image/image.h"
+#include "platform/image/jpeg_codec.h"
+#include "platform/image/png_codec.h"
 
 namespace devserver {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace devserver {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/json.h"
+#include "platform/base/json.h"
 
 namespace devserver {
 

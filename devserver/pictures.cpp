@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "devserver/log.h"
-#include "platform/image.h"
-#include "platform/png_codec.h"
+#include "platform/image/image.h"
+#include "platform/image/png_codec.h"
 
 namespace devserver {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/json.h"
+#include "platform/base/json.h"
 
 namespace devserver {
 

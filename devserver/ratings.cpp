@@ -4,7 +4,7 @@
 
 #include "devserver/context.h"
 #include "devserver/users.h"
-#include "platform/utf8.h"
+#include "platform/base/utf8.h"
 
 namespace devserver {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "devserver/messages.h"
-#include "platform/json.h"
+#include "platform/base/json.h"
 
 namespace devserver {
 

@@ -5,7 +5,7 @@
 
 #include "devserver/db.h"
 #include "devserver/media.h"
-#include "platform/json.h"
+#include "platform/base/json.h"
 
 namespace devserver {
 

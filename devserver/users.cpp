@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "devserver/passwords.h"
-#include "platform/utf8.h"
+#include "platform/base/utf8.h"
 
 namespace devserver {
 namespace {

@@ -10,7 +10,7 @@
 #include "devserver/db.h"
 #include "devserver/form.h"
 #include "devserver/messages.h"
-#include "platform/json.h"
+#include "platform/base/json.h"
 
 namespace devserver {
 

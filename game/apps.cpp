@@ -2,8 +2,8 @@
 
 #include "framework/hub/tolvek.h"
 #include "game/paint_manager.h"
-#include "platform/pref_store.h"
-#include "platform/scene.h"
+#include "platform/store/pref_store.h"
+#include "platform/ui/scene.h"
 
 namespace colouring {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/pic.h"
-#include "platform/audio_source.h"
+#include "platform/interfaces/audio_source.h"
 #include "platform/widgets/text_label.h"
 
 namespace tolvek {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace colouring {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/pointer.h"
+#include "platform/ui/pointer.h"
 
 namespace colouring {
 

@@ -3,10 +3,10 @@
 // brush on every tap and every drag movement over the widget.
 #include <memory>
 
-#include "platform/color.h"
-#include "platform/image.h"
-#include "platform/pointer_handler.h"
-#include "platform/ui_object.h"
+#include "platform/base/color.h"
+#include "platform/image/image.h"
+#include "platform/ui/pointer_handler.h"
+#include "platform/ui/ui_object.h"
 #include "platform/widgets/image_widget.h"
 
 namespace colouring {

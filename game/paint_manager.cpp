@@ -5,7 +5,7 @@
 #include "framework/hub/box.h"
 #include "framework/hub/tolvek.h"
 #include "game/apps.h"
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 
 namespace colouring {
 

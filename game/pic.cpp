@@ -1,7 +1,7 @@
 #include "game/pic.h"
 
 #include "game/paint_manager.h"
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 
 namespace colouring {
 

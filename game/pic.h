@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/image.h"
-#include "platform/pointer_handler.h"
-#include "platform/ui_object.h"
+#include "platform/image/image.h"
+#include "platform/ui/pointer_handler.h"
+#include "platform/ui/ui_object.h"
 #include "platform/widgets/image_widget.h"
 
 namespace colouring {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/json.h"
-#include "platform/log.h"
-#include "platform/png_codec.h"
-#include "platform/svg_raster.h"
+#include "platform/base/json.h"
+#include "platform/base/log.h"
+#include "platform/image/png_codec.h"
+#include "platform/image/svg_raster.h"
 
 namespace colouring {
 namespace {

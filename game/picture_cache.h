@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data_folder.h"
-#include "platform/image.h"
+#include "platform/store/data_folder.h"
+#include "platform/image/image.h"
 
 namespace colouring {
 

@@ -7,9 +7,9 @@
 
 #include "game/art_paths.h"
 #include "game/picture_cache.h"
-#include "platform/json.h"
-#include "platform/log.h"
-#include "platform/svg_raster.h"
+#include "platform/base/json.h"
+#include "platform/base/log.h"
+#include "platform/image/svg_raster.h"
 
 namespace colouring {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "game/pic.h"
-#include "platform/data_folder.h"
-#include "platform/geometry.h"
-#include "platform/image.h"
+#include "platform/store/data_folder.h"
+#include "platform/base/geometry.h"
+#include "platform/image/image.h"
 
 namespace colouring {
 

@@ -5,7 +5,7 @@
 // "App" (the home-screen and painting-screen controllers).
 #include <filesystem>
 
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 
 namespace scene {
 

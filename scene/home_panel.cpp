@@ -1,9 +1,9 @@
 #include "scene/home_panel.h"
 
 #include "game/pic.h"
-#include "platform/widgets/content_size_fitter.h"
+#include "platform/ui/content_size_fitter.h"
 #include "platform/widgets/grid_layout.h"
-#include "platform/widgets/rect_mask.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/widgets/scroll_rect.h"
 #include "scene/kit.h"
 #include "scene/style.h"

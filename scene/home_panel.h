@@ -2,7 +2,7 @@
 // The home panel: the title bar with the level badge and the service buttons, and the scrolling
 // grid of picture thumbnails.
 #include "game/apps.h"
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 #include "scene/scene_art.h"
 
 namespace scene {

@@ -2,7 +2,7 @@
 // Small authoring helpers: place a node, and add the scene's usual panels, labels and buttons.
 #include <string>
 
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/image_widget.h"
 #include "platform/widgets/text_label.h"

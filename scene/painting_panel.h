@@ -4,7 +4,7 @@
 // brush canvas with its line drawing. The picture stage lies under it.
 #include "game/apps.h"
 #include "game/paint_manager.h"
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 #include "scene/scene_art.h"
 
 namespace scene {

@@ -5,7 +5,7 @@
 
 #include "game/apps.h"
 #include "game/picture_catalogue.h"
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 
 namespace scene {
 

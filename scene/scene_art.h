@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/image.h"
+#include "platform/image/image.h"
 
 namespace scene {
 

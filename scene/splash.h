@@ -1,7 +1,7 @@
 #pragma once
 // What the window shows while the scene is being built: on a first start the pictures are drawn
 // for the cache, which takes a few seconds.
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 
 namespace scene {
 

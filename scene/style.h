@@ -1,7 +1,7 @@
 #pragma once
 // The game's look in one place: its palette, type scale and the sizes the panels share. Every
 // authored colour and text size of the scene comes from here.
-#include "platform/color.h"
+#include "platform/base/color.h"
 
 namespace scene::style {
 

@@ -3,7 +3,7 @@
 // (with its row and extension-button templates). Built under the inactive "Templates" object and
 // handed to the hub.
 #include "framework/hub/tolvek.h"
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 #include "scene/scene_art.h"
 
 namespace scene {

@@ -5,10 +5,10 @@
 
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/tolvek.h"
-#include "platform/layout.h"
-#include "platform/scene.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/scene.h"
 #include "platform/widgets/button.h"
-#include "platform/widgets/content_size_fitter.h"
+#include "platform/ui/content_size_fitter.h"
 #include "platform/widgets/input_field.h"
 
 namespace tolvek {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/component.h"
+#include "platform/ui/component.h"
 
 namespace tolvek {
 

@@ -3,8 +3,8 @@
 // gamepad/console_navigation.cpp); gamepads, music and rankings join as they are built.
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/ui_object.h"
+#include "platform/base/color.h"
+#include "platform/ui/ui_object.h"
 #include "platform/widgets/scroll_rect.h"
 
 namespace tolvek {

@@ -2,9 +2,9 @@
 
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/tolvek.h"
-#include "platform/device.h"
-#include "platform/pref_store.h"
-#include "platform/scene.h"
+#include "platform/interfaces/device.h"
+#include "platform/store/pref_store.h"
+#include "platform/ui/scene.h"
 #include "platform/widgets/grid_layout.h"
 
 namespace tolvek {

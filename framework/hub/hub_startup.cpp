@@ -5,11 +5,11 @@
 #include "framework/hub/window_msg.h"
 #include "framework/lang/localized.h"
 #include "framework/net/secret_mask.h"
-#include "platform/data_folder.h"
-#include "platform/device.h"
-#include "platform/input.h"
-#include "platform/pref_store.h"
-#include "platform/scene.h"
+#include "platform/store/data_folder.h"
+#include "platform/interfaces/device.h"
+#include "platform/interfaces/input.h"
+#include "platform/store/pref_store.h"
+#include "platform/ui/scene.h"
 
 namespace tolvek {
 

@@ -5,7 +5,7 @@
 #include "framework/hub/window_loading.h"
 #include "framework/hub/window_msg.h"
 #include "framework/lang/localized.h"
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 
 namespace tolvek {
 

@@ -16,12 +16,12 @@
 #include "framework/hub/enums.h"
 #include "framework/hub/tolvek_service.h"
 #include "framework/net/tolvek_tool.h"
-#include "platform/audio_source.h"
-#include "platform/color.h"
-#include "platform/image.h"
-#include "platform/post_form.h"
-#include "platform/task.h"
-#include "platform/ui_object.h"
+#include "platform/interfaces/audio_source.h"
+#include "platform/base/color.h"
+#include "platform/image/image.h"
+#include "platform/net/post_form.h"
+#include "platform/ui/task.h"
+#include "platform/ui/ui_object.h"
 #include "platform/widgets/image_widget.h"
 
 namespace tolvek {

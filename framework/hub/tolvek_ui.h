@@ -3,8 +3,8 @@
 // navigation, its scroll view, and its place on the hub's window stack.
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/ui_object.h"
+#include "platform/base/color.h"
+#include "platform/ui/ui_object.h"
 #include "platform/widgets/image_widget.h"
 #include "platform/widgets/scroll_rect.h"
 #include "platform/widgets/text_label.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/hub/tolvek_ui.h"
-#include "platform/post_form.h"
+#include "platform/net/post_form.h"
 #include "platform/widgets/input_field.h"
 
 namespace tolvek {

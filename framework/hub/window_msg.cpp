@@ -2,8 +2,8 @@
 
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/tolvek.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/base/log.h"
+#include "platform/ui/scene.h"
 
 namespace tolvek {
 

@@ -1,7 +1,7 @@
 #include "framework/lang/localized.h"
 
-#include "platform/pref_store.h"
-#include "platform/scene.h"
+#include "platform/store/pref_store.h"
+#include "platform/ui/scene.h"
 
 namespace tolvek {
 

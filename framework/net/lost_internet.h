@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ui_object.h"
+#include "platform/ui/ui_object.h"
 
 namespace tolvek {
 

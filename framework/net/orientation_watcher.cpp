@@ -1,6 +1,6 @@
 #include "framework/net/orientation_watcher.h"
 
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 
 namespace tolvek {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/ui_object.h"
+#include "platform/interfaces/device.h"
+#include "platform/ui/ui_object.h"
 
 namespace tolvek {
 

@@ -2,9 +2,9 @@
 // them on the hub.
 #include "framework/hub/tolvek.h"
 #include "framework/net/tolvek_tool.h"
-#include "platform/http_client.h"
-#include "platform/jpeg_codec.h"
-#include "platform/png_codec.h"
+#include "platform/net/http_client.h"
+#include "platform/image/jpeg_codec.h"
+#include "platform/image/png_codec.h"
 
 namespace tolvek {
 

@@ -7,10 +7,10 @@
 #include "framework/hub/window_msg.h"
 #include "framework/lang/localized.h"
 #include "framework/net/lost_internet.h"
-#include "platform/device.h"
-#include "platform/http_client.h"
-#include "platform/pref_store.h"
-#include "platform/scene.h"
+#include "platform/interfaces/device.h"
+#include "platform/net/http_client.h"
+#include "platform/store/pref_store.h"
+#include "platform/ui/scene.h"
 
 namespace tolvek {
 

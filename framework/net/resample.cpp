@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/png_codec.h"
+#include "platform/base/log.h"
+#include "platform/image/png_codec.h"
 
 namespace tolvek {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/image.h"
+#include "platform/image/image.h"
 
 namespace tolvek {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/json.h"
+#include "platform/base/json.h"
 
 namespace tolvek {
 

@@ -1,11 +1,11 @@
 #include "framework/net/tolvek_tool.h"
 
 #include "framework/net/resample.h"
-#include "platform/base64.h"
-#include "platform/data_folder.h"
-#include "platform/jpeg_codec.h"
-#include "platform/png_codec.h"
-#include "platform/pref_store.h"
+#include "platform/base/base64.h"
+#include "platform/store/data_folder.h"
+#include "platform/image/jpeg_codec.h"
+#include "platform/image/png_codec.h"
+#include "platform/store/pref_store.h"
 
 namespace tolvek {
 

@@ -12,10 +12,10 @@
 #include <span>
 #include <string>
 
-#include "platform/image.h"
-#include "platform/ref.h"
-#include "platform/services.h"
-#include "platform/task.h"
+#include "platform/image/image.h"
+#include "platform/ui/ref.h"
+#include "platform/ui/services.h"
+#include "platform/ui/task.h"
 #include "platform/widgets/image_widget.h"
 
 namespace tolvek {

@@ -5,10 +5,10 @@
 
 #include "platform/automation/node_path.h"
 #include "platform/automation/tree_json.h"
-#include "platform/pointer.h"
-#include "platform/pref_store.h"
-#include "platform/scene.h"
-#include "platform/sdl/text_entry.h"
+#include "platform/ui/pointer.h"
+#include "platform/store/pref_store.h"
+#include "platform/ui/scene.h"
+#include "platform/widgets/text_entry.h"
 #include "platform/widgets/input_field.h"
 
 namespace platform {

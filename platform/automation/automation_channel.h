@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/automation/automation_target.h"
-#include "platform/json.h"
+#include "platform/base/json.h"
 
 namespace platform {
 

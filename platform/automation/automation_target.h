@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/geometry.h"
-#include "platform/key_codes.h"
+#include "platform/base/geometry.h"
+#include "platform/interfaces/key_codes.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <vector>
 
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 
 namespace platform {
 

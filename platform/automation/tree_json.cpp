@@ -9,7 +9,7 @@
 #include <typeinfo>
 
 #include "platform/automation/node_path.h"
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/dropdown.h"
 #include "platform/widgets/image_widget.h"

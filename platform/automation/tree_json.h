@@ -4,8 +4,8 @@
 // y up) and its components with their state.
 #include <string>
 
-#include "platform/color.h"
-#include "platform/json.h"
+#include "platform/base/color.h"
+#include "platform/base/json.h"
 
 namespace platform {
 

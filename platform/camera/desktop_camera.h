@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/camera.h"
+#include "platform/interfaces/camera.h"
 #include "platform/headless/headless_camera.h"
 
 namespace platform {

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include "platform/device/device_id.h"
 #include "platform/device/network_routes.h"
 #include "platform/device/spawn_process.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
+#include "platform/interfaces/device.h"
 #include "platform/device/locale_language.h"
 
 namespace platform {

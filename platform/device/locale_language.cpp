@@ -1,6 +1,6 @@
 #include "platform/device/locale_language.h"
 
-#include "platform/device.h"
+#include "platform/interfaces/device.h"
 
 namespace platform {
 

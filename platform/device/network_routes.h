@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/device.h"
+#include "platform/interfaces/device.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 extern char** environ;
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads_sdk.h"
+#include "platform/interfaces/ads_sdk.h"
 
 namespace platform {
 

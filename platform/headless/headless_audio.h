@@ -6,8 +6,8 @@
 #include <optional>
 #include <span>
 
-#include "platform/audio.h"
-#include "platform/clock.h"
+#include "platform/interfaces/audio.h"
+#include "platform/base/clock.h"
 
 namespace platform {
 

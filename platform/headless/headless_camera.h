@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
+#include "platform/interfaces/camera.h"
 
 namespace platform {
 

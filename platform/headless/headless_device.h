@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
+#include "platform/interfaces/device.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/frame_loop.h"
+#include "platform/ui/frame_loop.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Input that a test drives: it presses and releases keys, sets the axes and the joystick names.
 // Axes and joystick names change at once; key events wait for the next frame.
-#include "platform/input.h"
+#include "platform/interfaces/input.h"
 
 namespace platform {
 

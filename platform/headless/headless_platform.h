@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/credential_store.h"
-#include "platform/data_folder.h"
-#include "platform/frame_loop.h"
+#include "platform/store/credential_store.h"
+#include "platform/store/data_folder.h"
+#include "platform/ui/frame_loop.h"
 #include "platform/headless/headless_ads.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_camera.h"
 #include "platform/headless/headless_device.h"
 #include "platform/headless/headless_input.h"
-#include "platform/http_client.h"
-#include "platform/pref_store.h"
+#include "platform/net/http_client.h"
+#include "platform/store/pref_store.h"
 
 namespace platform {
 

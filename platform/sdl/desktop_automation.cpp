@@ -1,9 +1,9 @@
 #include "platform/sdl/desktop_automation.h"
 
-#include "platform/frame_loop.h"
+#include "platform/ui/frame_loop.h"
 #include "platform/sdl/desktop_platform.h"
 #include "platform/sdl/pointer_router.h"
-#include "platform/sdl/text_entry.h"
+#include "platform/widgets/text_entry.h"
 
 namespace platform {
 

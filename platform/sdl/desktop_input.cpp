@@ -1,6 +1,6 @@
 #include "platform/sdl/desktop_input.h"
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/sdl/key_mapping.h"
 
 namespace platform {

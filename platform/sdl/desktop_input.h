@@ -6,7 +6,7 @@
 #include <SDL_gamecontroller.h>
 #include <SDL_joystick.h>
 
-#include "platform/input.h"
+#include "platform/interfaces/input.h"
 #include "platform/sdl/gamepads.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "platform/headless/headless_audio.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/sdl/desktop_window.h"
 #include "platform/sdl/event_pump.h"
 #include "platform/sdl/frame_signature.h"
@@ -11,7 +11,7 @@
 #include "platform/sdl/screen_capture.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_library.h"
-#include "platform/sdl/text_entry.h"
+#include "platform/widgets/text_entry.h"
 #include "platform/sdl/ui_renderer.h"
 
 namespace platform {

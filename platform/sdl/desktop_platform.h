@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/interfaces/audio.h"
 #include "platform/camera/desktop_camera.h"
-#include "platform/clock.h"
-#include "platform/credential_store.h"
-#include "platform/data_folder.h"
+#include "platform/base/clock.h"
+#include "platform/store/credential_store.h"
+#include "platform/store/data_folder.h"
 #include "platform/device/desktop_device.h"
-#include "platform/frame_loop.h"
+#include "platform/ui/frame_loop.h"
 #include "platform/headless/headless_ads.h"
-#include "platform/http_client.h"
-#include "platform/pref_store.h"
+#include "platform/net/http_client.h"
+#include "platform/store/pref_store.h"
 #include "platform/sdl/desktop_input.h"
 #include "platform/sdl/font_library.h"
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/sdl/sdl_library.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 // so what the window shows is exactly what an offscreen capture of the same tree holds.
 #include <string>
 
-#include "platform/device.h"
+#include "platform/interfaces/device.h"
 
 struct SDL_Surface;
 struct SDL_Window;

@@ -3,8 +3,8 @@
 // they draw with: a solid rect and a textured rect, both in an object's local space.
 #include <SDL_rect.h>
 
-#include "platform/color.h"
-#include "platform/geometry.h"
+#include "platform/base/color.h"
+#include "platform/base/geometry.h"
 #include "platform/sdl/clip_stack.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/texture_cache.h"

@@ -1,4 +1,4 @@
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 #include "platform/sdl/dropdown_list.h"
 #include "platform/sdl/graphic_tint.h"
 #include "platform/sdl/text_layout.h"

@@ -5,7 +5,7 @@
 
 #include "platform/sdl/graphic_tint.h"
 #include "platform/sdl/widget_draw.h"
-#include "platform/ui_object.h"
+#include "platform/ui/ui_object.h"
 #include "platform/widgets/image_widget.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 #include "platform/sdl/graphic_tint.h"
 #include "platform/sdl/text_layout.h"
 #include "platform/sdl/widget_draw.h"

@@ -1,7 +1,7 @@
 #include "platform/sdl/graphic_tint.h"
 #include "platform/sdl/text_layout.h"
 #include "platform/sdl/widget_draw.h"
-#include "platform/ui_object.h"
+#include "platform/ui/ui_object.h"
 
 namespace platform {
 

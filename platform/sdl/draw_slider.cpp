@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/sdl/widget_draw.h"
-#include "platform/ui_object.h"
+#include "platform/ui/ui_object.h"
 #include "platform/widgets/image_widget.h"
 #include "platform/widgets/slider.h"
 

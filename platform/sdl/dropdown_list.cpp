@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 #include "platform/widgets/dropdown.h"
 
 namespace platform {

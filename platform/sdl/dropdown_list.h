@@ -4,7 +4,7 @@
 // below and more room above. Both the renderer and the pointer input use this one layout.
 #include <vector>
 
-#include "platform/geometry.h"
+#include "platform/base/geometry.h"
 
 namespace platform {
 

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 #include "platform/sdl/desktop_input.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/pointer_router.h"
 #include "platform/sdl/screen_space.h"
-#include "platform/sdl/text_entry.h"
+#include "platform/widgets/text_entry.h"
 
 namespace platform {
 

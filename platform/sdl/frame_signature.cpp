@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 #include "platform/sdl/graphic_tint.h"
 #include "platform/sdl/widget_draw.h"
 #include "platform/widgets/dropdown.h"
 #include "platform/widgets/image_widget.h"
 #include "platform/widgets/input_field.h"
-#include "platform/widgets/rect_mask.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/widgets/slider.h"
 #include "platform/widgets/text_label.h"
 

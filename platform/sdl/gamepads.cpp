@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/key_codes.h"
-#include "platform/log.h"
+#include "platform/interfaces/key_codes.h"
+#include "platform/base/log.h"
 #include "platform/sdl/sdl_library.h"
 
 namespace platform {

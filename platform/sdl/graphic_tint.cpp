@@ -1,6 +1,6 @@
 #include "platform/sdl/graphic_tint.h"
 
-#include "platform/ui_object.h"
+#include "platform/ui/ui_object.h"
 #include "platform/widgets/selectable.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 #include <SDL_gamecontroller.h>
 #include <SDL_keycode.h>
 
-#include "platform/key_codes.h"
+#include "platform/interfaces/key_codes.h"
 
 namespace platform {
 

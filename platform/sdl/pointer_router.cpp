@@ -1,7 +1,7 @@
 #include "platform/sdl/pointer_router.h"
 
-#include "platform/pointer.h"
-#include "platform/scene.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/scene.h"
 #include "platform/sdl/dropdown_list.h"
 #include "platform/widgets/dropdown.h"
 

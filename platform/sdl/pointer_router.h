@@ -3,7 +3,7 @@
 // dropdown list is drawn outside the tree, so this is where it takes its presses: a press on one
 // of its rows chooses that option, a press anywhere else closes the list; either way the rest of
 // that gesture reaches nothing else. Everything else goes to the frame loop's pointer dispatcher.
-#include "platform/geometry.h"
+#include "platform/base/geometry.h"
 
 namespace platform {
 

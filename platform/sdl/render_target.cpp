@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/sdl/sdl_library.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 // pixels for the same tree.
 #include <memory>
 
-#include "platform/image.h"
+#include "platform/image/image.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "platform/log.h"
-#include "platform/png_codec.h"
+#include "platform/base/log.h"
+#include "platform/image/png_codec.h"
 
 namespace platform {
 

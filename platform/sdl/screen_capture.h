@@ -2,7 +2,7 @@
 // Screen captures as PNG files.
 #include <filesystem>
 
-#include "platform/data_folder.h"
+#include "platform/store/data_folder.h"
 
 namespace platform {
 

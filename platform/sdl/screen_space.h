@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/geometry.h"
+#include "platform/base/geometry.h"
 
 namespace platform {
 

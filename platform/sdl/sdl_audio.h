@@ -4,7 +4,7 @@
 // the SdlAudio that made them. A player's loop flag takes effect at its next play().
 #include <memory>
 
-#include "platform/audio.h"
+#include "platform/interfaces/audio.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace platform {
 

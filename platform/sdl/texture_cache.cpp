@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/sdl/sdl_library.h"
 
 namespace platform {

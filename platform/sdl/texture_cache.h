@@ -6,7 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/image.h"
+#include "platform/image/image.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

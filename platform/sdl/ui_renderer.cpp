@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 #include "platform/sdl/clip_stack.h"
 #include "platform/sdl/draw_context.h"
 #include "platform/sdl/dropdown_list.h"
@@ -11,7 +11,7 @@
 #include "platform/widgets/dropdown.h"
 #include "platform/widgets/image_widget.h"
 #include "platform/widgets/input_field.h"
-#include "platform/widgets/rect_mask.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/widgets/slider.h"
 #include "platform/widgets/text_label.h"
 

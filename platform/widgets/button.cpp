@@ -1,6 +1,6 @@
 #include "platform/widgets/button.h"
 
-#include "platform/ui_object.h"
+#include "platform/ui/ui_object.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/component.h"
-#include "platform/geometry.h"
+#include "platform/ui/component.h"
+#include "platform/base/geometry.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui_object.h"
+#include "platform/ui/ui_object.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/ui_object.h"
+#include "platform/ui/ui_object.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/image.h"
-#include "platform/widgets/graphic.h"
+#include "platform/image/image.h"
+#include "platform/ui/graphic.h"
 
 namespace platform {
 

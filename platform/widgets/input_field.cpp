@@ -1,7 +1,7 @@
 #include "platform/widgets/input_field.h"
 
-#include "platform/ui_object.h"
-#include "platform/utf8.h"
+#include "platform/ui/ui_object.h"
+#include "platform/base/utf8.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/component.h"
-#include "platform/pointer_handler.h"
+#include "platform/ui/component.h"
+#include "platform/ui/pointer_handler.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/widgets/selectable.h"
 
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 
 namespace platform {
 

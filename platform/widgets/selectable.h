@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/pointer_handler.h"
-#include "platform/widgets/graphic.h"
+#include "platform/base/color.h"
+#include "platform/ui/component.h"
+#include "platform/ui/pointer_handler.h"
+#include "platform/ui/graphic.h"
 
 namespace platform {
 

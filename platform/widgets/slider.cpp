@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/pointer.h"
-#include "platform/ui_object.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/ui_object.h"
 
 namespace platform {
 

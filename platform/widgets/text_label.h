@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/widgets/graphic.h"
+#include "platform/ui/graphic.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/layout.h"
+#include "platform/ui/layout.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 
 #include "devserver/avatar.h"
 #include "devserver/seed.h"
-#include "platform/jpeg_codec.h"
-#include "platform/png_codec.h"
+#include "platform/image/jpeg_codec.h"
+#include "platform/image/png_codec.h"
 #include "tests/devserver/devserver_fixture.h"
 
 namespace devserver {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "devserver/server.h"
-#include "platform/json.h"
-#include "platform/post_form.h"
+#include "platform/base/json.h"
+#include "platform/net/post_form.h"
 #include "tests/support/temp_dir.h"
 
 namespace devserver {

@@ -6,7 +6,7 @@
 #include "devserver/media.h"
 #include "devserver/music.h"
 #include "devserver/pictures.h"
-#include "platform/png_codec.h"
+#include "platform/image/png_codec.h"
 #include "tests/support/temp_dir.h"
 
 namespace devserver {

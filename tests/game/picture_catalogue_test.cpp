@@ -12,8 +12,8 @@
 #include "game/art_paths.h"
 #include "game/picture_cache.h"
 #include "game/picture_catalogue.h"
-#include "platform/json.h"
-#include "platform/png_codec.h"
+#include "platform/base/json.h"
+#include "platform/image/png_codec.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 

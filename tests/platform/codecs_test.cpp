@@ -16,11 +16,11 @@
 
 #include <jpeglib.h>
 
-#include "platform/base64.h"
-#include "platform/image.h"
-#include "platform/jpeg_codec.h"
-#include "platform/log.h"
-#include "platform/png_codec.h"
+#include "platform/base/base64.h"
+#include "platform/image/image.h"
+#include "platform/image/jpeg_codec.h"
+#include "platform/base/log.h"
+#include "platform/image/png_codec.h"
 
 namespace platform {
 namespace {

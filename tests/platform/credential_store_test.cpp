@@ -1,4 +1,4 @@
-#include "platform/credential_store.h"
+#include "platform/store/credential_store.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {

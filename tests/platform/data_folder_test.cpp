@@ -1,4 +1,4 @@
-#include "platform/data_folder.h"
+#include "platform/store/data_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 #include "tests/support/headless_app.h"
 #include "tests/support/test_http_server.h"
 

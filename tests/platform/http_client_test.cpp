@@ -1,11 +1,11 @@
-#include "platform/http_client.h"
+#include "platform/net/http_client.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 
-#include "platform/task.h"
+#include "platform/ui/task.h"
 #include "tests/support/test_http_server.h"
 
 namespace platform {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 #include "platform/widgets/canvas_scaler.h"
-#include "platform/widgets/content_size_fitter.h"
+#include "platform/ui/content_size_fitter.h"
 #include "platform/widgets/grid_layout.h"
 #include "platform/widgets/scroll_rect.h"
 #include "platform/widgets/vertical_layout.h"

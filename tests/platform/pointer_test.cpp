@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_driver.h"
-#include "platform/pointer.h"
+#include "platform/ui/pointer.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/image_widget.h"
-#include "platform/widgets/rect_mask.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/widgets/scroll_rect.h"
 #include "tests/support/placed_object.h"
 

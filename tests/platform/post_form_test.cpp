@@ -1,4 +1,4 @@
-#include "platform/post_form.h"
+#include "platform/net/post_form.h"
 
 #include <gtest/gtest.h>
 

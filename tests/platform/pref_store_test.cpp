@@ -1,4 +1,4 @@
-#include "platform/pref_store.h"
+#include "platform/store/pref_store.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/svg_raster.h"
+#include "platform/image/svg_raster.h"
 #include "tests/support/log_capture.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/headless/headless_driver.h"
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 
 namespace platform {
 namespace {

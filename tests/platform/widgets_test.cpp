@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/dropdown.h"
 #include "platform/widgets/input_field.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/automation/line_reader.h"
-#include "platform/json.h"
+#include "platform/base/json.h"
 
 namespace testsupport {
 

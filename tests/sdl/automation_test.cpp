@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/automation/automation_channel.h"
-#include "platform/json.h"
-#include "platform/png_codec.h"
+#include "platform/base/json.h"
+#include "platform/image/png_codec.h"
 #include "platform/sdl/desktop_automation.h"
 #include "platform/sdl/desktop_platform.h"
 #include "tests/sdl/app_process.h"

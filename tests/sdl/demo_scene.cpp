@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "platform/device.h"
-#include "platform/input.h"
-#include "platform/pref_store.h"
-#include "platform/scene.h"
+#include "platform/interfaces/device.h"
+#include "platform/interfaces/input.h"
+#include "platform/store/pref_store.h"
+#include "platform/ui/scene.h"
 #include "platform/widgets/button.h"
-#include "platform/widgets/content_size_fitter.h"
+#include "platform/ui/content_size_fitter.h"
 #include "platform/widgets/dropdown.h"
 #include "platform/widgets/image_widget.h"
 #include "platform/widgets/input_field.h"
-#include "platform/widgets/rect_mask.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/widgets/scroll_rect.h"
 #include "platform/widgets/slider.h"
 #include "platform/widgets/text_label.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/frame_loop.h"
+#include "platform/ui/frame_loop.h"
 #include "platform/sdl/desktop_input.h"
 #include "platform/sdl/event_pump.h"
 #include "platform/sdl/pointer_router.h"
@@ -12,7 +12,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/image_widget.h"
 #include "platform/widgets/input_field.h"
-#include "platform/widgets/rect_mask.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/widgets/scroll_rect.h"
 
 namespace platform {

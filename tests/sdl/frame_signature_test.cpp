@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/image_widget.h"
 #include "platform/widgets/input_field.h"

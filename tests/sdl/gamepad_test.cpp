@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "platform/scene.h"
-#include "platform/frame_loop.h"
+#include "platform/ui/scene.h"
+#include "platform/ui/frame_loop.h"
 #include "platform/sdl/desktop_input.h"
 #include "platform/sdl/event_pump.h"
 #include "platform/sdl/pointer_router.h"

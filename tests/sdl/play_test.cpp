@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/art_paths.h"
-#include "platform/json.h"
+#include "platform/base/json.h"
 #include "tests/sdl/app_process.h"
 #include "tests/support/temp_dir.h"
 

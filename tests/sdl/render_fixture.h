@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 #include "platform/sdl/ui_renderer.h"
 #include "tests/support/placed_object.h"
 

@@ -5,15 +5,15 @@
 #include <iterator>
 #include <memory>
 
-#include "platform/png_codec.h"
-#include "platform/pointer.h"
+#include "platform/image/png_codec.h"
+#include "platform/ui/pointer.h"
 #include "platform/sdl/pointer_router.h"
 #include "platform/sdl/screen_capture.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/dropdown.h"
 #include "platform/widgets/image_widget.h"
 #include "platform/widgets/input_field.h"
-#include "platform/widgets/rect_mask.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/widgets/scroll_rect.h"
 #include "tests/sdl/render_fixture.h"
 #include "tests/support/temp_dir.h"

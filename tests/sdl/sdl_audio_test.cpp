@@ -8,8 +8,8 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/frame_loop.h"
-#include "platform/scene.h"
+#include "platform/ui/frame_loop.h"
+#include "platform/ui/scene.h"
 #include "platform/sdl/desktop_platform.h"
 #include "platform/sdl/sdl_audio.h"
 #include "tests/support/log_capture.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace testsupport {
 

@@ -2,7 +2,7 @@
 // An object of a test scene placed by a plain rectangle.
 #include <string>
 
-#include "platform/scene.h"
+#include "platform/ui/scene.h"
 
 namespace testsupport {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <random>
 
-#include "platform/image.h"
+#include "platform/image/image.h"
 
 namespace testsupport {
 

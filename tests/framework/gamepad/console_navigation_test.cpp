@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/widgets/content_size_fitter.h"
+#include "platform/ui/content_size_fitter.h"
 #include "platform/widgets/vertical_layout.h"
 #include "tests/support/hub_fixture.h"
 

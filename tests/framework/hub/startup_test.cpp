@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/data_folder.h"
+#include "platform/store/data_folder.h"
 #include "tests/support/hub_fixture.h"
 
 namespace tolvek {

@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "platform/jpeg_codec.h"
-#include "platform/png_codec.h"
+#include "platform/image/jpeg_codec.h"
+#include "platform/image/png_codec.h"
 #include "tests/framework/net/tool_fixture.h"
 #include "tests/support/hub_fixture.h"
 #include "tests/support/log_capture.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/color.h"
+#include "platform/base/color.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_images.h"
 

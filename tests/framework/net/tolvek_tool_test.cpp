@@ -8,8 +8,8 @@
 #include <string>
 
 #include "framework/net/resample.h"
-#include "platform/base64.h"
-#include "platform/png_codec.h"
+#include "platform/base/base64.h"
+#include "platform/image/png_codec.h"
 #include "tests/support/test_images.h"
 #include "tests/framework/net/tool_fixture.h"
 #include "tests/support/hub_fixture.h"

@@ -1,0 +1,85 @@
+#include "platform/base/json.h"
+
+#include <charconv>
+#include <exception>
+
+#include "platform/base/log.h"
+
+namespace platform {
+namespace {
+
+// The library's message without its "last read" excerpt, which may quote reply content.
+std::string parse_error_reason(const std::exception& error) {
+  std::string_view reason = error.what();
+  if (const auto cut = reason.find("; last read"); cut != std::string_view::npos) {
+    reason = reason.substr(0, cut);
+  }
+  return std::string(reason);
+}
+
+std::string double_as_text(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::optional<Json> parse_json(std::string_view text) {
+  try {
+    return Json::parse(text.begin(), text.end());
+  } catch (const std::exception& error) {
+    log_line("parse_json: not valid JSON (" + std::to_string(text.size()) +
+             " bytes): " + parse_error_reason(error));
+    return std::nullopt;
+  }
+}
+
+std::string json_as_text(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::string:
+      return value.get_ref<const std::string&>();
+    case Json::value_t::number_integer:
+      return std::to_string(value.get<std::int64_t>());
+    case Json::value_t::number_unsigned:
+      return std::to_string(value.get<std::uint64_t>());
+    case Json::value_t::number_float:
+      return double_as_text(value.get<double>());
+    case Json::value_t::boolean:
+      return value.get<bool>() ? "true" : "false";
+    case Json::value_t::object:
+    case Json::value_t::array:
+    case Json::value_t::binary:
+      return to_json_text(value);
+    case Json::value_t::null:
+    case Json::value_t::discarded:
+      return "";
+  }
+  return "";
+}
+
+const Json* member(const Json& object, std::string_view key) {
+  if (!object.is_object()) return nullptr;
+  const auto found = object.find(key);
+  return found == object.end() ? nullptr : &*found;
+}
+
+std::string member_text(const Json& object, std::string_view key) {
+  const Json* found = member(object, key);
+  return found ? json_as_text(*found) : std::string();
+}
+
+const Json* element(const Json& array, std::size_t index) {
+  if (!array.is_array() || index >= array.size()) return nullptr;
+  return &array[index];
+}
+
+std::size_t element_count(const Json& value) {
+  return value.is_array() || value.is_object() ? value.size() : 0;
+}
+
+std::string to_json_text(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace platform

@@ -1,0 +1,260 @@
+#include "platform/store/pref_store.h"
+
+#include <sqlite3.h>
+
+#include "platform/base/log.h"
+
+namespace platform {
+namespace {
+
+enum Kind : int { kInteger = 1, kText = 2 };
+
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// Returns a cached statement to its unused state when the scope ends, whatever happened, so no
+// read stays open and no bound text outlives its owner.
+class ResetOnExit {
+ public:
+  explicit ResetOnExit(sqlite3_stmt* s) : s_(s) {}
+  ~ResetOnExit() {
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+  ResetOnExit(const ResetOnExit&) = delete;
+  ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+ private:
+  sqlite3_stmt* s_;
+};
+
+// The text stays owned by the caller until the statement is reset (SQLITE_STATIC).
+void bind_text(sqlite3_stmt* s, int index, std::string_view text) {
+  sqlite3_bind_text64(s, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                      SQLITE_UTF8);
+}
+
+std::string column_text(sqlite3_stmt* s, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+  return text ? std::string(text, std::size_t(sqlite3_column_bytes(s, column))) : std::string();
+}
+
+// Keys are not secret (values may be), so a failure names its key.
+std::string about_key(std::string_view what, std::string_view key) {
+  return std::string(what) + " of key \"" + std::string(key) + "\"";
+}
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value INTEGER, text_value TEXT)";
+
+}  // namespace
+
+struct PrefStore::Statements {
+  Statement put;
+  Statement select;
+  Statement erase;
+  Statement erase_all;
+};
+
+// One key's row, read through the cached select; the statement is reset when this ends.
+class PrefStore::Lookup {
+ public:
+  Lookup(const PrefStore& store, std::string_view key)
+      : statement_(store.statements_->select.get()), reset_(statement_) {
+    bind_text(statement_, 1, key);
+    const int rc = sqlite3_step(statement_);
+    found_ = rc == SQLITE_ROW;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) store.log_failure(about_key("read", key));
+  }
+
+  bool found() const { return found_; }
+  bool holds(Kind kind) const { return found_ && sqlite3_column_int(statement_, 0) == kind; }
+  std::int64_t int_value() const { return sqlite3_column_int64(statement_, 1); }
+  std::string text_value() const { return column_text(statement_, 2); }
+
+ private:
+  sqlite3_stmt* statement_;
+  ResetOnExit reset_;
+  bool found_ = false;
+};
+
+PrefStore::PrefStore(const std::filesystem::path& file) : file_(file.string()) { open(); }
+
+PrefStore::~PrefStore() { close(); }
+
+void PrefStore::open() {
+  sqlite3* db = nullptr;
+  const int rc =
+      sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    log_line("PrefStore: cannot open " + file_ + ": " +
+             (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    sqlite3_close(db);
+    return;
+  }
+  db_ = db;
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, 2000);
+
+  bool ok = set_wal_mode() && exec("PRAGMA synchronous=FULL", "set synchronous") &&
+            exec(kCreateTable, "create table") && prepare_statements();
+  if (!ok) close();
+}
+
+// The answer is the mode in force, which is not WAL on file systems without shared memory; the
+// rollback journal it keeps then is just as crash-safe, only slower.
+bool PrefStore::set_wal_mode() {
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &raw, nullptr);
+  Statement pragma(raw);
+  if (!raw || sqlite3_step(raw) != SQLITE_ROW) {
+    log_failure("set WAL mode");
+    return false;
+  }
+  const std::string mode = column_text(raw, 0);
+  if (mode != "wal") log_line("PrefStore: " + file_ + " keeps journal mode " + mode);
+  return true;
+}
+
+bool PrefStore::prepare_statements() {
+  auto prepare = [this](const char* sql, Statement& out) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+      log_failure("prepare statement");
+      return false;
+    }
+    out.reset(s);
+    return true;
+  };
+  statements_ = std::make_unique<Statements>();
+  return prepare(
+             "INSERT OR REPLACE INTO prefs(key, kind, int_value, text_value) "
+             "VALUES(?1, ?2, ?3, ?4)",
+             statements_->put) &&
+         prepare("SELECT kind, int_value, text_value FROM prefs WHERE key = ?1",
+                 statements_->select) &&
+         prepare("DELETE FROM prefs WHERE key = ?1", statements_->erase) &&
+         prepare("DELETE FROM prefs", statements_->erase_all);
+}
+
+void PrefStore::close() {
+  if (!db_) return;
+  if (in_transaction_) {
+    in_transaction_ = false;
+    exec("COMMIT", "commit batch");
+  }
+  statements_.reset();
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+bool PrefStore::exec(const char* sql, std::string_view what) {
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  log_failure(what);
+  return false;
+}
+
+void PrefStore::log_failure(std::string_view what) const {
+  log_line("PrefStore: " + std::string(what) + " failed in " + file_ + ": " + sqlite3_errmsg(db_));
+}
+
+bool PrefStore::run_write(sqlite3_stmt* statement, std::string_view what,
+                          std::optional<std::string_view> key) {
+  if (sqlite3_step(statement) == SQLITE_DONE) return true;
+  log_failure(key ? about_key(what, *key) : std::string(what));
+  return false;
+}
+
+// SQLite keeps writing to a file that was deleted or moved away while open, and those writes are
+// lost when the store closes. A write outside a batch, and a batch, first check the file is still
+// where it was opened.
+bool PrefStore::can_write() const {
+  if (!db_) return false;
+  if (in_transaction_) return true;
+  int moved = 0;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
+    log_line("PrefStore: " + file_ + " was removed or moved away; the write is refused");
+    return false;
+  }
+  return true;
+}
+
+bool PrefStore::put(std::string_view key, int kind, std::int64_t int_value,
+                    std::string_view text_value) {
+  if (!can_write()) return false;
+  sqlite3_stmt* s = statements_->put.get();
+  ResetOnExit reset(s);
+  bind_text(s, 1, key);
+  sqlite3_bind_int(s, 2, kind);
+  if (kind == kInteger) {
+    sqlite3_bind_int64(s, 3, int_value);
+  } else {
+    bind_text(s, 4, text_value);
+  }
+  return run_write(s, "write", key);
+}
+
+bool PrefStore::set_int(std::string_view key, std::int64_t value) {
+  return put(key, kInteger, value, {});
+}
+
+bool PrefStore::set_string(std::string_view key, std::string_view value) {
+  return put(key, kText, 0, value);
+}
+
+std::int64_t PrefStore::get_int(std::string_view key, std::int64_t fallback) const {
+  if (!db_) return fallback;
+  Lookup row(*this, key);
+  return row.holds(kInteger) ? row.int_value() : fallback;
+}
+
+std::string PrefStore::get_string(std::string_view key, std::string_view fallback) const {
+  if (!db_) return std::string(fallback);
+  Lookup row(*this, key);
+  return row.holds(kText) ? row.text_value() : std::string(fallback);
+}
+
+bool PrefStore::has_key(std::string_view key) const {
+  if (!db_) return false;
+  return Lookup(*this, key).found();
+}
+
+bool PrefStore::delete_key(std::string_view key) {
+  if (!can_write()) return false;
+  sqlite3_stmt* s = statements_->erase.get();
+  ResetOnExit reset(s);
+  bind_text(s, 1, key);
+  return run_write(s, "delete", key);
+}
+
+bool PrefStore::delete_all() {
+  if (!can_write()) return false;
+  sqlite3_stmt* s = statements_->erase_all.get();
+  ResetOnExit reset(s);
+  return run_write(s, "delete all", std::nullopt);
+}
+
+void PrefStore::begin_batch() {
+  if (batch_depth_++ > 0 || !can_write()) return;
+  in_transaction_ = exec("BEGIN IMMEDIATE", "begin batch");
+}
+
+void PrefStore::end_batch() {
+  if (--batch_depth_ > 0 || !in_transaction_) return;
+  in_transaction_ = false;
+  // A failed write of kind I/O error or full disk rolls the whole transaction back by itself.
+  if (sqlite3_get_autocommit(db_)) {
+    log_line("PrefStore: a failed write rolled back the batch in " + file_);
+    return;
+  }
+  if (!exec("COMMIT", "commit batch")) exec("ROLLBACK", "roll back batch");
+}
+
+PrefStore::Batch::Batch(PrefStore& store) : store_(store) { store_.begin_batch(); }
+
+PrefStore::Batch::~Batch() { store_.end_batch(); }
+
+}  // namespace platform

@@ -1,9 +1,0 @@
-#pragma once
-#include "platform/component.h"
-
-namespace platform {
-
-// Clips drawing and pointer hits of everything below its object to the object's rect.
-class RectMask : public ComponentOf<RectMask> {};
-
-}  // namespace platform
