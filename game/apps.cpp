@@ -33,8 +33,10 @@ void Apps::show_level() {
   if (txt_level) txt_level->text = std::to_string(level);
 }
 
+bool Apps::painting_shown() const { return panel_play && panel_play->shown(); }
+
 void Apps::check_exit_app() {
-  if (!panel_play || !panel_play->shown()) return;
+  if (!painting_shown()) return;
   btn_back_home();
   if (tolvek) tolvek->set_no_check_exit_app();
 }

@@ -35,6 +35,7 @@ class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
   void btn_back_home();
   void add_level();
   int get_level() const { return level; }
+  bool painting_shown() const;  // the painting screen is what the player sees
 
   void visit_refs(platform::RefVisitor& v) override {
     v(tolvek, paint, obj_pic, tr_menu_lits_pic, panel_home, panel_play, txt_level, thumb_menu_template, pic,

@@ -80,6 +80,10 @@ void Paint_Manager::on_load(Pic& pic) {
   show(panel_draw, !pour);
   show(obj_btn_paint_brush, pour);
   show(obj_btn_paint_bucket, pour);
+  // The colour box hides the stage or the canvas and may close without giving it back (the back
+  // key closes windows without their before-closing actions), so a new picture shows both.
+  if (app) show(app->obj_pic, true);
+  if (Draw) Draw->object().set_active(true);
   mode_type = pic.type;
   if (img_draw) img_draw->picture = pic.sp_avatar;
   if (img_sketch) img_sketch->picture = pic.sp_sketch;
@@ -196,7 +200,11 @@ void Paint_Manager::btn_show_box_color() {
   box->set_act_before_closing([this] { act_close_box_color(); });
 }
 
-void Paint_Manager::act_close_box_color() { show_picture(true); }
+// The box stays open when the back key leaves the painting screen; closed at home, it must not
+// bring the picture over the home panel.
+void Paint_Manager::act_close_box_color() {
+  if (app && app->painting_shown()) show_picture(true);
+}
 
 void Paint_Manager::set_zoom(float x, float y) {
   if (app && app->obj_pic) app->obj_pic->rect_transform().local_scale = {x, y, 1};

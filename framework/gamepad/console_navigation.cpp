@@ -27,12 +27,6 @@ platform::Graphic* background_image(UiObject& obj) {
   return obj.get_component<platform::ImageWidget>();
 }
 
-platform::RgbaF normal_colour(UiObject& obj) {
-  if (auto* b = obj.get_component<platform::Button>()) return b->colors.normal;
-  if (auto* f = obj.get_component<platform::InputField>()) return f->colors.normal;
-  return {1, 1, 1, 1};
-}
-
 platform::FrameTask click_after(Tolvek_game* game, double seconds) {
   co_await platform::wait_seconds(seconds);
   const auto& list = game->list_obj_gamapad_console;
@@ -84,31 +78,34 @@ void Tolvek_game::clear_button_gamepad_console() {
 }
 
 void Tolvek_game::reset_btn_console() {
-  if (!navigating()) return;
-  for (auto& ref : list_obj_gamapad_console) {
-    UiObject* element = ref.get();
-    if (!element) continue;
-    if (platform::Graphic* bg = background_image(*element)) bg->color = normal_colour(*element);
-  }
+  if (navigating()) release_focus();
+}
+
+// Only the focused element wears the focus colour, so giving back the one colour it replaced
+// restores every element; a button's state colour multiplies that colour, it does not replace it.
+void Tolvek_game::release_focus() {
+  if (platform::Graphic* bg = focused_background_.get()) bg->color = focused_own_colour_;
+  focused_background_ = nullptr;
 }
 
 void Tolvek_game::focus(int index) {
+  release_focus();
   index_gampad_item = index;
   if (index < 0 || index >= int(list_obj_gamapad_console.size())) return;  // nothing to focus
   UiObject* element = list_obj_gamapad_console[std::size_t(index)].get();
   if (!element) return;
-  if (platform::Graphic* bg = background_image(*element)) bg->color = platform::to_rgbaf(color_sel_item_btn_gamepad);
+  if (platform::Graphic* bg = background_image(*element)) {
+    focused_background_ = bg;
+    focused_own_colour_ = bg->color;
+    bg->color = platform::to_rgbaf(color_sel_item_btn_gamepad);
+  }
   scene().set_selected(element);
 }
 
-void Tolvek_game::set_index_button_gamepad_console(int index_sel) {
-  reset_btn_console();
-  focus(index_sel);
-}
+void Tolvek_game::set_index_button_gamepad_console(int index_sel) { focus(index_sel); }
 
 void Tolvek_game::move_focus(int step) {
   if (!navigating() || list_obj_gamapad_console.empty()) return;
-  reset_btn_console();
   const int n = int(list_obj_gamapad_console.size());
   int next = index_gampad_item + step;
   if (next < 0) next = n - 1;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/color.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/ui_object.h"
 #include "platform/widgets/scroll_rect.h"
 
@@ -38,13 +39,18 @@ class Tolvek_game : public platform::ComponentOf<Tolvek_game> {
   void gamepad_keydown_enter_console();
   void update_pos_scrollrect();
 
-  void visit_refs(platform::RefVisitor& v) override { v(list_obj_gamapad_console, scrollRect_gamepad_console, hub_); }
+  void visit_refs(platform::RefVisitor& v) override {
+    v(list_obj_gamapad_console, scrollRect_gamepad_console, hub_, focused_background_);
+  }
 
  private:
   bool navigating() const;
-  void focus(int index);
+  void focus(int index);  // gives the element that had the focus its own colour back first
+  void release_focus();
   void move_focus(int step);
   platform::Ref<Tolvek> hub_;
+  platform::Ref<platform::Graphic> focused_background_;  // wears the focus colour
+  platform::RgbaF focused_own_colour_;                   // the colour it had before
 };
 
 // The scroll position that brings a focused element into view (1 = top), from the layout

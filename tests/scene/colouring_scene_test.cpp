@@ -39,6 +39,11 @@ struct PlayedScene {
     app.driver.step();
   }
 
+  void back_key() {
+    app.platform.input.tap(KeyCode::Escape);
+    app.driver.step();
+  }
+
   int first_of_kind(pic_type kind) const {
     for (std::size_t i = 0; i < apps->pic.size(); ++i) {
       if (apps->pic[i]->type == kind) return int(i);
@@ -108,25 +113,77 @@ TEST(ColouringScene, BrushPaintsThePaintPictureUnderTheLines) {
 TEST(ColouringScene, BackKeyAtHomeAsksBeforeQuitting) {
   PlayedScene s;
   auto* hub = s.app.scene.find("Tolvek")->get_component<tolvek::Tolvek>();
-  auto back_key = [&] {
-    s.app.platform.input.tap(KeyCode::Escape);
-    s.app.driver.step();
-  };
   auto answer = [&](int button) {
     UiObject* question = hub->window_at(0);
     ASSERT_TRUE(question);
     s.tap_on(*question->find_child("card/body/buttons")->child(std::size_t(button)));
   };
-  back_key();
+  s.back_key();
   ASSERT_EQ(hub->window_count(), 1u);
   answer(1);
   s.app.driver.step();
   EXPECT_EQ(hub->window_count(), 0u);
   EXPECT_FALSE(s.app.platform.device.quit_requested());
-  back_key();
+  s.back_key();
   answer(0);
   EXPECT_TRUE(s.app.platform.device.quit_requested());
 }
+
+// The back key leaves the painting screen with the colour box still open over it; the box is then
+// closed at home, in one of the ways a player can. The picture stays off the home screen, and the
+// next picture opened shows the surface it is coloured on.
+enum class BoxClosing { BackKey, CloseButton, Pick };
+
+class ColourBoxClosedAtHome : public ::testing::TestWithParam<std::tuple<pic_type, BoxClosing>> {};
+
+TEST_P(ColourBoxClosedAtHome, PictureStaysOffHomeAndComesBackWithTheNextPicture) {
+  const auto [kind, closing] = GetParam();
+  PlayedScene s;
+  const int index = s.first_of_kind(kind);
+  ASSERT_GE(index, 0);
+  UiObject& thumb = *s.thumbs().child(std::size_t(index));
+  s.tap_on(thumb);
+  s.tap_on(*s.app.scene.find("Canvas")->find_child("panel_play/menu_color/btn_show_box_color"));
+  tolvek::Tolvek_Box* box = s.paint->colour_box();
+  ASSERT_TRUE(box);
+  s.back_key();
+  ASSERT_TRUE(s.apps->panel_home->shown());
+  switch (closing) {
+    case BoxClosing::BackKey: s.back_key(); break;
+    case BoxClosing::CloseButton: s.tap_on(box->btn_close->object()); break;
+    case BoxClosing::Pick: s.tap_on(*box->area_all_item->child(0)); break;
+  }
+  ASSERT_EQ(s.paint->colour_box(), nullptr);
+  EXPECT_FALSE(s.apps->obj_pic->shown());
+
+  s.tap_on(thumb);
+  const Rgba32 chosen = s.paint->get_color_select();
+  if (kind == pic_type::pour) {
+    ImageWidget& region = *s.apps->pic[std::size_t(index)]->sp_renderer.front();
+    s.tap_on(region.object());
+    EXPECT_EQ(to_rgba32(region.color), chosen);
+  } else {
+    UiObject& canvas = s.paint->Draw->object();
+    ASSERT_TRUE(canvas.shown());
+    const Rect r = canvas.world_rect();
+    s.app.driver.tap({r.x + r.w / 2, r.y + r.h / 2});
+    s.app.driver.step();
+    const auto& texture = *s.paint->Draw->texture();
+    EXPECT_EQ(texture.get_pixel32(texture.width() / 2, texture.height() / 2), chosen);
+  }
+}
+
+std::string box_closing_case_name(const ::testing::TestParamInfo<ColourBoxClosedAtHome::ParamType>& info) {
+  const char* closings[] = {"BackKey", "CloseButton", "Pick"};
+  return std::string(std::get<0>(info.param) == pic_type::pour ? "Pour" : "Paint") +
+         closings[int(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KindsAndClosings, ColourBoxClosedAtHome,
+    ::testing::Combine(::testing::Values(pic_type::pour, pic_type::paint),
+                       ::testing::Values(BoxClosing::BackKey, BoxClosing::CloseButton, BoxClosing::Pick)),
+    box_closing_case_name);
 
 void collect_shown_buttons(UiObject& obj, std::vector<Button*>& out) {
   if (!obj.shown()) return;

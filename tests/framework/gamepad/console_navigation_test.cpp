@@ -21,7 +21,7 @@ struct NavFixture : ::testing::Test {
   UiObject& area = app.scene.create("area", hs.canvas);
   std::vector<UiObject*> elements;
   std::vector<int> clicks = std::vector<int>(4, 0);
-  const RgbaF normal{0.5f, 0.5f, 0.5f, 1};
+  const RgbaF normal{0.5f, 0.5f, 0.5f, 1};  // the buttons' normal state, multiplied with their own colour
 
   NavFixture() {
     hub.type_app = TypeApp::Game;
@@ -31,6 +31,7 @@ struct NavFixture : ::testing::Test {
     for (int i = 0; i < 4; ++i) {
       UiObject& e = app.scene.create("e" + std::to_string(i), &area);
       auto& bg = e.add_component<platform::ImageWidget>();
+      bg.color = authored(i);
       auto& b = e.add_component<Button>();
       b.target_graphic = &bg;
       b.colors.normal = normal;
@@ -39,6 +40,7 @@ struct NavFixture : ::testing::Test {
     }
   }
   RgbaF colour(int i) { return elements[i]->get_component<platform::ImageWidget>()->color; }
+  static RgbaF authored(int i) { return {0.1f * float(i), 0.2f, 0.9f, 1}; }
   RgbaF focus() { return platform::to_rgbaf(hub.get_color_highlight_blur(100)); }
 };
 
@@ -48,8 +50,8 @@ TEST_F(NavFixture, HandoverFocusesTheFirstShownElement) {
   ASSERT_EQ(game.list_obj_gamapad_console.size(), 3u);
   EXPECT_EQ(colour(1), focus());
   EXPECT_EQ(app.scene.selected(), elements[1]);
-  EXPECT_EQ(colour(2), normal);
-  EXPECT_EQ(colour(3), normal);
+  EXPECT_EQ(colour(2), authored(2));
+  EXPECT_EQ(colour(3), authored(3));
 }
 
 TEST_F(NavFixture, UpAndDownWrapAround) {
@@ -57,10 +59,30 @@ TEST_F(NavFixture, UpAndDownWrapAround) {
   game.gamepad_keydown_up_console();
   EXPECT_EQ(game.index_gampad_item, 3);
   EXPECT_EQ(colour(3), focus());
-  EXPECT_EQ(colour(0), normal);
+  EXPECT_EQ(colour(0), authored(0));
   game.gamepad_keydown_down_console();
   EXPECT_EQ(game.index_gampad_item, 0);
   EXPECT_EQ(app.scene.selected(), elements[0]);
+}
+
+// Buttons keep the colour they were authored with: the focus colour replaces it only while the
+// element has the focus, however the focus leaves.
+TEST_F(NavFixture, FocusLeavingGivesTheElementItsOwnColourBack) {
+  auto expect_only_focused = [&](int focused) {
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(colour(i), i == focused ? focus() : authored(i)) << i;
+  };
+  game.set_list_button_gamepad_console(elements, 100);
+  for (int focused : {1, 2, 3, 0}) {
+    game.gamepad_keydown_down_console();
+    expect_only_focused(focused);
+  }
+  game.set_index_button_gamepad_console(2);
+  expect_only_focused(2);
+  game.set_list_button_gamepad_console({elements[3], elements[0]}, 100);  // another window comes to the top
+  expect_only_focused(3);
+  game.set_enable_gamepad_console(false);
+  game.set_index_button_gamepad_console(1);
+  expect_only_focused(0);
 }
 
 TEST_F(NavFixture, ElementHiddenAfterTheHandoverStaysInTheRing) {
