@@ -35,9 +35,24 @@ void Tolvek::Load_Tolvek() {
   list_Window.clear();
   if (check_lost_internet) check_connect_internet();
   if (make_list_app) tolvek_list_app = make_list_app(*this);
-  const platform::PrefStore* prefs = scene().services().prefs;
+  platform::PrefStore* prefs = scene().services().prefs;
   is_sound = !prefs || prefs->get_int(kSoundKey, 0) == 0;
   is_vibrate = !prefs || prefs->get_int(kVibrateKey, 0) == 0;
+  if (prefs) {
+    if (const auto moved_aside = prefs->take_moved_aside()) show_msg_store_reset(moved_aside->string());
+  }
+}
+
+// The store could not read its file and started empty: the player finds the level and settings
+// gone, and learns why once.
+void Tolvek::show_msg_store_reset(const std::string& moved_aside) {
+  log("Preference store reset; the unreadable file was moved to " + moved_aside);
+  show_msg(localized(scene(), "store_reset", "Saved data reset"),
+           localized(scene(), "store_reset_msg",
+                     "Your saved progress and settings could not be read, so they start afresh. The unreadable "
+                     "file was kept as:") +
+               "\n" + moved_aside,
+           Msg_Icon::Error);
 }
 
 void Tolvek::Load_Tolvek(Action hook) {
@@ -93,14 +108,23 @@ void Tolvek::play_vibrate() {
   if (platform::Device* device = scene().services().device) device->vibrate();
 }
 
-void Tolvek::debug_line(const std::string& line) const {
-  if (model_app != ModelApp::Develope) return;
+void Tolvek::console_line(const std::string& line) const {
   if (platform::Device* device = scene().services().device) device->console_line(mask_secrets(line));
+}
+
+void Tolvek::debug_line(const std::string& line) const {
+  if (model_app == ModelApp::Develope) console_line(line);
 }
 
 void Tolvek::log(const std::string& s_log) {
   const std::string line = mask_secrets(s_log);
   debug_line(line);
+  list_log.push_back(line);
+}
+
+void Tolvek::log_failure(const std::string& s_log) {
+  const std::string line = mask_secrets(s_log);
+  console_line(line);
   list_log.push_back(line);
 }
 

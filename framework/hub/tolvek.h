@@ -113,6 +113,8 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   bool get_status_vibrate() const { return is_vibrate; }
   void play_vibrate();
   void log(const std::string& s_log);
+  // A failure the user may want to know about: to the activity log and, in every mode, the console.
+  void log_failure(const std::string& s_log);
   const std::vector<std::string>& get_list_log() const { return list_log; }
   void CaptureScreenshot();
   void show_list_tolvek_app();
@@ -130,6 +132,9 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   platform::UiObject* create_window(const platform::Template& obj_template);
   void add_window(platform::UiObject& obj_window);
   bool close_window(int index_close);
+  // Closes that window wherever it is on the stack; false when it is not there. A window's
+  // index_window is its position only while no window below it has closed.
+  bool close_window(const platform::UiObject& obj_window);
   void remove_window(int index_window) { close_window(index_window); }
   void close_all_window();
   void close();
@@ -165,7 +170,7 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   void show_log();
 
   // --- picture downloads (net/picture_downloads.cpp) ---
-  // Each starts one download task on the hub and returns at once; failures go to log().
+  // Each starts one download task on the hub and returns at once; failures go to log_failure().
   void get_img(const std::string& url, platform::Ref<platform::ImageWidget> img);  // "" is skipped
   void get_img_and_save_prefStore(const std::string& url, platform::Ref<platform::ImageWidget> img,
                                   const std::string& s_key);  // "" is skipped
@@ -190,13 +195,15 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   void check_connect_internet();
   void act_try_connect_internet();
 
-  // Writes a debug line to the console in Develope mode.
+  // Writes a line to the console, secrets masked; debug_line only in Develope mode.
+  void console_line(const std::string& line) const;
   void debug_line(const std::string& line) const;
 
  private:
   platform::FrameTask start_request(platform::PostForm frm, TextCallback done, TextCallback fail,
                                     bool covered);
   void set_url_from_host();
+  void show_msg_store_reset(const std::string& moved_aside);
 
   std::string url;
   std::string s_os;

@@ -54,7 +54,7 @@ void Tolvek_UI::set_theme(platform::Rgba32 color) {
 
 void Tolvek_UI::close() {
   Tolvek* hub = find_hub(scene());
-  const bool destroyed = hub && hub->close_window(index_window);
+  const bool destroyed = hub && hub->close_window(object());
   if (!destroyed && !object().get_component<GamepadMappingWindow>()) object().destroy();
 }
 

@@ -26,7 +26,7 @@ class Tolvek_UI : public platform::ComponentOf<Tolvek_UI> {
   // For console navigation: every direct child of each area_btns container, then obj_gamepad.
   std::vector<platform::UiObject*> get_list_btn() const;
   void set_theme(platform::Rgba32 color);
-  // Closes the window through the hub's stack; destroys it when the stack did not.
+  // Closes this window through the hub's stack; destroys it when the stack did not.
   void close();
 
   void visit_refs(platform::RefVisitor& v) override { v(emp_theme, emp_theme_txt, area_btns, obj_gamepad, scrollRect); }

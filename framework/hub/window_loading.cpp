@@ -1,5 +1,7 @@
 #include "framework/hub/window_loading.h"
 
+#include <utility>
+
 namespace tolvek {
 
 void Tolvek_Window_Loading::show_process() {
@@ -12,9 +14,13 @@ void Tolvek_Window_Loading::set_session(platform::FrameTask session) {
   session_loading = tasks().start(std::move(session));
 }
 
+void Tolvek_Window_Loading::cancel_session() {
+  if (Action act = std::exchange(act_cancel_session, nullptr)) act();
+  if (session_loading) tasks().stop(std::exchange(session_loading, 0));
+}
+
 void Tolvek_Window_Loading::close() {
-  if (act_cancel_session) act_cancel_session();
-  if (session_loading) tasks().stop(session_loading);
+  cancel_session();
   if (UI) {
     UI->close();
   } else {

@@ -6,6 +6,7 @@
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/tolvek.h"
 #include "framework/hub/tolvek_ui.h"
+#include "framework/hub/window_loading.h"
 #include "platform/base/log.h"
 #include "platform/ui/scene.h"
 
@@ -47,6 +48,10 @@ bool Tolvek::close_window(int index_close) {
   if (index_close < 0 || index_close >= int(list_Window.size())) return false;
   UiObject* window = list_Window[std::size_t(index_close)].get();
   if (!window) return false;
+  // Off the stack, and a loading window's cancel action run, before the window goes: the action may
+  // open or close windows itself, even this one.
+  list_Window.erase(list_Window.begin() + index_close);
+  if (auto* loading_window = window->get_component<Tolvek_Window_Loading>()) loading_window->cancel_session();
 
   bool destroyed = false;
   auto* ui = window->get_component<Tolvek_UI>();
@@ -61,7 +66,6 @@ bool Tolvek::close_window(int index_close) {
     window->destroy();
     destroyed = true;
   }
-  list_Window.erase(list_Window.begin() + index_close);
 
   if (list_Window.empty()) {
     if (act_after_close_all_box) act_after_close_all_box();
@@ -75,6 +79,13 @@ bool Tolvek::close_window(int index_close) {
     }
   }
   return destroyed;
+}
+
+bool Tolvek::close_window(const UiObject& obj_window) {
+  const auto entry = std::find_if(list_Window.begin(), list_Window.end(),
+                                  [&](const platform::Ref<UiObject>& w) { return w.get() == &obj_window; });
+  if (entry == list_Window.end()) return false;
+  return close_window(int(entry - list_Window.begin()));
 }
 
 void Tolvek::close_all_window() {

@@ -20,31 +20,35 @@ struct Download {
   std::string error;
 };
 
+std::string not_loaded(const std::string& url, const std::string& reason) {
+  return "Picture " + url + " did not load: " + reason;
+}
+
 // One GET of `url`, awaited and decoded; a body that is not a PNG or JPEG image is a failure too.
 FrameTask download(platform::HttpClient* http, std::string url, Download* out) {
   if (!http) {
-    out->error = "No HTTP client on this platform";
+    out->error = not_loaded(url, "no HTTP client on this platform");
     co_return;
   }
   auto request = http->get(url);
   co_await request->wait();
   const platform::HttpResult& result = request->result();
   if (!result.success) {
-    out->error = result.error;
+    out->error = not_loaded(url, result.error);
     co_return;
   }
   out->image = platform::decode_image(result.body);
-  if (!out->image) out->error = "Not a PNG or JPEG image: " + url;
+  if (!out->image) out->error = not_loaded(url, "not a PNG or JPEG image");
 }
 
 void report(const LogCallback& log_error, const std::string& error) {
   if (log_error) log_error(error);
 }
 
-// Failures go to the hub's activity log (and to the console in Develope mode). The tasks run on
-// the hub, so it outlives them.
+// Failures go to the hub's activity log and to the console, so that a player who started the game
+// from a terminal sees why a picture is missing. The tasks run on the hub, so it outlives them.
 LogCallback hub_log(Tolvek& hub) {
-  return [&hub](const std::string& error) { hub.log(error); };
+  return [&hub](const std::string& error) { hub.log_failure(error); };
 }
 
 }  // namespace

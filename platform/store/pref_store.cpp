@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <ctime>
+#include <system_error>
+
 #include "platform/base/log.h"
 
 namespace platform {
@@ -46,6 +49,16 @@ std::string about_key(std::string_view what, std::string_view key) {
   return std::string(what) + " of key \"" + std::string(key) + "\"";
 }
 
+// The local date and time, for file names: 20240131-235959.
+std::string local_timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs("
     "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value INTEGER, text_value TEXT)";
@@ -86,6 +99,21 @@ PrefStore::PrefStore(const std::filesystem::path& file) : file_(file.string()) {
 PrefStore::~PrefStore() { close(); }
 
 void PrefStore::open() {
+  if (open_file() != Opening::Unreadable) return;
+  const std::optional<std::filesystem::path> aside = move_aside();
+  if (!aside) return;
+  log_line("PrefStore: " + file_ + " could not be read; it was moved aside to " + aside->string() +
+           " and an empty store starts in its place");
+  if (open_file() == Opening::Opened) moved_aside_ = aside;
+}
+
+PrefStore::Opening PrefStore::open_file() {
+  std::error_code error;
+  const auto status = std::filesystem::status(file_, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    log_line("PrefStore: " + file_ + " is not a file");
+    return Opening::Unreadable;
+  }
   sqlite3* db = nullptr;
   const int rc =
       sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -93,15 +121,87 @@ void PrefStore::open() {
     log_line("PrefStore: cannot open " + file_ + ": " +
              (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
     sqlite3_close(db);
-    return;
+    return Opening::Failed;
   }
   db_ = db;
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
 
-  bool ok = set_wal_mode() && exec("PRAGMA synchronous=FULL", "set synchronous") &&
-            exec(kCreateTable, "create table") && prepare_statements();
-  if (!ok) close();
+  const int failure = configure() & 0xff;
+  if (failure == SQLITE_OK) return Opening::Opened;
+  close();
+  // Only a file SQLite reads and finds wrong is unreadable; a busy, locked or unwritable store is
+  // kept as it is (another copy of the program may be using it).
+  return failure == SQLITE_CORRUPT || failure == SQLITE_NOTADB ? Opening::Unreadable
+                                                                : Opening::Failed;
+}
+
+// SQLITE_OK, or the result code of the step that failed.
+int PrefStore::configure() {
+  if (!set_wal_mode() || !exec("PRAGMA synchronous=FULL", "set synchronous") ||
+      !exec(kCreateTable, "create table")) {
+    return sqlite3_errcode(db_);
+  }
+  if (const int rc = quick_check(); rc != SQLITE_OK) return rc;
+  return prepare_statements() ? SQLITE_OK : sqlite3_errcode(db_);
+}
+
+// Damage deeper in the file than the schema shows only when a key there is read or written, and
+// then every start would fail the same way; the check reads every page once (milliseconds for a
+// store of pictures).
+int PrefStore::quick_check() {
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &raw, nullptr);
+  Statement check(raw);
+  if (!raw || sqlite3_step(raw) != SQLITE_ROW) {
+    log_failure("check");
+    return sqlite3_errcode(db_);
+  }
+  const std::string verdict = column_text(raw, 0);
+  if (verdict == "ok") return SQLITE_OK;
+  log_line("PrefStore: " + file_ + " is damaged: " + verdict);
+  return SQLITE_CORRUPT;
+}
+
+// The companions go first: left beside the fresh store, SQLite would replay a journal of the old
+// file into it. A failure leaves the store closed.
+std::optional<std::filesystem::path> PrefStore::move_aside() const {
+  namespace fs = std::filesystem;
+  constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+  auto present = [](const std::string& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+  };
+  auto move = [](const std::string& from, const std::string& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (error) log_line("PrefStore: cannot move " + from + " aside: " + error.message());
+    return !error;
+  };
+  auto taken = [&](const std::string& name) {
+    if (present(name)) return true;
+    for (const char* companion : kCompanions) {
+      if (present(name + companion)) return true;
+    }
+    return false;
+  };
+
+  const std::string stem = file_ + ".corrupt-" + local_timestamp();
+  std::string aside = stem;
+  for (int n = 2; taken(aside); ++n) {
+    if (n > 100) {
+      log_line("PrefStore: no free name to move " + file_ + " aside to");
+      return std::nullopt;
+    }
+    aside = stem + "-" + std::to_string(n);
+  }
+  for (const char* companion : kCompanions) {
+    if (present(file_ + companion) && !move(file_ + companion, aside + companion)) {
+      return std::nullopt;
+    }
+  }
+  if (!move(file_, aside)) return std::nullopt;
+  return fs::path(aside);
 }
 
 // The answer is the mode in force, which is not WAL on file systems without shared memory; the

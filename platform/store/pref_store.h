@@ -6,6 +6,10 @@
 // scope ends. A key holds one kind at a time: reading it as the other kind gives the default.
 // Failures (the file cannot be opened, a write fails, the file was removed while open) are logged
 // with SQLite's message and reported as false or as the default; the earlier value stays.
+// A file that cannot be read as a store (not a database, damaged, a folder in its place) is moved
+// aside at opening, with its journal companions, to "<file>.corrupt-YYYYMMDD-HHMMSS" (a number
+// added when that is taken; the companions keep their suffixes after it, so the set still opens
+// together), and an empty store starts in its place: otherwise nothing would be saved again.
 // One thread only.
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -27,6 +32,11 @@ class PrefStore {
   PrefStore& operator=(const PrefStore&) = delete;
 
   bool is_open() const { return db_ != nullptr; }
+  // Where an unreadable file found at opening was moved to; handed out once, so that whoever tells
+  // the user does so once.
+  std::optional<std::filesystem::path> take_moved_aside() {
+    return std::exchange(moved_aside_, std::nullopt);
+  }
 
   bool set_int(std::string_view key, std::int64_t value);
   bool set_string(std::string_view key, std::string_view value);
@@ -54,7 +64,13 @@ class PrefStore {
   struct Statements;
   class Lookup;
 
+  enum class Opening { Opened, Unreadable, Failed };
+
   void open();
+  Opening open_file();
+  int configure();
+  int quick_check();
+  std::optional<std::filesystem::path> move_aside() const;
   bool set_wal_mode();
   bool prepare_statements();
   void close();
@@ -72,6 +88,7 @@ class PrefStore {
   std::unique_ptr<Statements> statements_;
   int batch_depth_ = 0;
   bool in_transaction_ = false;
+  std::optional<std::filesystem::path> moved_aside_;
 };
 
 }  // namespace platform

@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 namespace platform {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 
@@ -242,20 +245,13 @@ TEST_F(PrefStoreTest, WritesFailOnceTheFolderWasRemovedAndTheEarlierValueStays) 
   EXPECT_THAT(log.lines(), Contains(HasSubstr("removed")));
 }
 
-struct UnopenableCase {
-  const char* name;
-  void (*prepare)(const std::filesystem::path& file);
-};
-void PrintTo(const UnopenableCase& c, std::ostream* out) { *out << c.name; }
-
-class PrefStoreOpenFailureTest : public PrefStoreTest,
-                                 public ::testing::WithParamInterface<UnopenableCase> {};
-
-TEST_P(PrefStoreOpenFailureTest, IsLoggedAndEveryCallFailsSafely) {
-  GetParam().prepare(file());
+// A store that cannot be opened for another reason than its file is left as it is.
+TEST_F(PrefStoreTest, StoreInAMissingFolderIsLoggedAndEveryCallFailsSafely) {
+  std::filesystem::remove_all(dir_.path());
   LogCapture log;
   PrefStore store(file());
   EXPECT_FALSE(store.is_open());
+  EXPECT_FALSE(store.take_moved_aside());
   ASSERT_FALSE(log.lines().empty());
   EXPECT_THAT(log.lines().front(), HasSubstr(file().string()));
   EXPECT_FALSE(store.set_int("level", 1));
@@ -268,22 +264,135 @@ TEST_P(PrefStoreOpenFailureTest, IsLoggedAndEveryCallFailsSafely) {
   PrefStore::Batch batch(store);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PrefStoreOpenFailureTest,
-                         ::testing::Values(UnopenableCase{"FolderRemoved",
-                                                          [](const std::filesystem::path& file) {
-                                                            std::filesystem::remove_all(
-                                                                file.parent_path());
-                                                          }},
-                                           UnopenableCase{"NotADatabase",
-                                                          [](const std::filesystem::path& file) {
-                                                            std::ofstream(file)
-                                                                << std::string(8192, 'g');
-                                                          }},
-                                           UnopenableCase{"PathIsAFolder",
-                                                          [](const std::filesystem::path& file) {
-                                                            std::filesystem::create_directory(file);
-                                                          }}),
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string random_bytes(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = char(random());
+  return bytes;
+}
+
+struct CorruptionCase {
+  const char* name;
+  void (*corrupt)(const std::filesystem::path& file);
+};
+void PrintTo(const CorruptionCase& c, std::ostream* out) { *out << c.name; }
+
+// A store of about 30 pages of 4096 bytes.
+void write_store(const std::filesystem::path& file) {
+  PrefStore store(file);
+  for (int i = 0; i < 200; ++i) {
+    store.set_string("key_" + std::to_string(i), std::string(500, 'v'));
+  }
+}
+
+const CorruptionCase kCorruptions[] = {
+    {"RandomBytes",
+     [](const std::filesystem::path& file) { write_file(file, random_bytes(8192, 7)); }},
+    {"Truncated",
+     [](const std::filesystem::path& file) {
+       write_store(file);
+       std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+     }},
+    // The header and the schema read well; only keys on the damaged page would fail.
+    {"DamagedPage",
+     [](const std::filesystem::path& file) {
+       write_store(file);
+       std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+       out.seekp(9 * 4096);
+       out << random_bytes(4096, 9);
+     }},
+    {"PathIsAFolder",
+     [](const std::filesystem::path& file) {
+       std::filesystem::create_directory(file);
+       write_file(file / "inside", "kept");
+     }},
+};
+
+class PrefStoreCorruptionTest : public PrefStoreTest,
+                                public ::testing::WithParamInterface<CorruptionCase> {
+ protected:
+  // What the unreadable file held, to find it again where it was moved.
+  std::string contents_of(const std::filesystem::path& path) {
+    return std::filesystem::is_directory(path) ? "folder holding " + read_file(path / "inside")
+                                               : read_file(path);
+  }
+};
+
+TEST_P(PrefStoreCorruptionTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
+  GetParam().corrupt(file());
+  const std::string unreadable = contents_of(file());
+
+  LogCapture log;
+  std::optional<std::filesystem::path> aside;
+  {
+    PrefStore store(file());
+    ASSERT_TRUE(store.is_open());
+    aside = store.take_moved_aside();
+    ASSERT_TRUE(aside.has_value());
+    EXPECT_FALSE(store.take_moved_aside()) << "the move is handed out once";
+    EXPECT_TRUE(store.set_int("level", 3));
+  }
+  EXPECT_EQ(aside->parent_path(), file().parent_path());
+  EXPECT_THAT(aside->filename().string(),
+              ::testing::MatchesRegex("prefs\\.sqlite\\.corrupt-[0-9]{8}-[0-9]{6}"));
+  EXPECT_EQ(contents_of(*aside), unreadable);
+  EXPECT_THAT(log.lines(),
+              Contains(AllOf(HasSubstr(file().string() + " "), HasSubstr(aside->string()))));
+
+  PrefStore reopened(file());
+  EXPECT_EQ(reopened.get_int("level"), 3) << "the fresh store keeps what is saved in it";
+  EXPECT_FALSE(reopened.take_moved_aside());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefStoreCorruptionTest, ::testing::ValuesIn(kCorruptions),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// SQLite folds what it can of a journal into the file it closes, and leaves alone the journals of
+// a path it cannot open at all; those would be replayed into the fresh store.
+TEST_F(PrefStoreTest, JournalsLeftBesideTheUnreadablePathMoveWithIt) {
+  std::filesystem::create_directory(file());
+  const char* companions[] = {"-wal", "-shm", "-journal"};
+  for (const char* companion : companions) {
+    write_file(file().string() + companion, std::string("old") + companion);
+  }
+  LogCapture quiet;
+  PrefStore store(file());
+  ASSERT_TRUE(store.is_open());
+  const auto aside = store.take_moved_aside();
+  ASSERT_TRUE(aside.has_value());
+  EXPECT_TRUE(std::filesystem::is_directory(*aside));
+  for (const char* companion : companions) {
+    EXPECT_EQ(read_file(aside->string() + companion), std::string("old") + companion);
+  }
+  EXPECT_TRUE(store.set_string("lang", "fr"));
+  EXPECT_EQ(store.get_string("lang"), "fr");
+}
+
+TEST_F(PrefStoreTest, ALaterRecoveryKeepsTheFileMovedAsideBefore) {
+  LogCapture quiet;
+  std::vector<std::filesystem::path> moved;
+  for (unsigned round = 0; round < 2; ++round) {
+    std::filesystem::remove(file());
+    write_file(file(), random_bytes(4096, round));
+    PrefStore store(file());
+    ASSERT_TRUE(store.is_open());
+    const auto aside = store.take_moved_aside();
+    ASSERT_TRUE(aside.has_value());
+    moved.push_back(*aside);
+  }
+  EXPECT_NE(moved[0], moved[1]);
+  EXPECT_EQ(read_file(moved[0]), random_bytes(4096, 0));
+  EXPECT_EQ(read_file(moved[1]), random_bytes(4096, 1));
+}
 
 }  // namespace
 }  // namespace platform

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/store/data_folder.h"
+#include "platform/store/pref_store.h"
 #include "tests/support/hub_fixture.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace tolvek {
 namespace {
@@ -138,6 +144,42 @@ TEST_F(StartupFixture, LogKeepsEveryLineAndPrintsOnlyInDevelopMode) {
   EXPECT_EQ(app.platform.device.console_lines().back(), hub.get_list_log()[1]);
   hub.Load_Tolvek();
   EXPECT_TRUE(hub.get_list_log().empty());
+}
+
+// The scene's preference store, replaced for one test.
+class UsePrefs {
+ public:
+  UsePrefs(platform::Services& services, platform::PrefStore& prefs) : services_(services), earlier_(services.prefs) {
+    services_.prefs = &prefs;
+  }
+  ~UsePrefs() { services_.prefs = earlier_; }
+
+ private:
+  platform::Services& services_;
+  platform::PrefStore* earlier_;
+};
+
+TEST_F(StartupFixture, AStoreThatStartedAfreshIsToldOnceWithAMessage) {
+  hub.Load_Tolvek();
+  EXPECT_EQ(hub.window_count(), 0u) << "a store that opened as it was needs no word";
+
+  testsupport::TempDir folder;
+  const std::filesystem::path file = folder.path() / "prefs.sqlite";
+  std::ofstream(file, std::ios::binary) << std::string(8192, 'g');
+  testsupport::LogCapture quiet;
+  platform::PrefStore fresh(file);
+  UsePrefs use(app.scene.services(), fresh);
+  hub.Load_Tolvek();
+  ASSERT_EQ(hub.window_count(), 1u);
+  auto* msg = hub.window_at(0)->get_component<Tolvek_Window_Msg>();
+  ASSERT_NE(msg, nullptr);
+  EXPECT_EQ(msg->msg_title->text, "Saved data reset");
+  EXPECT_NE(msg->msg_txt->text.find(file.string() + ".corrupt-"), std::string::npos) << msg->msg_txt->text;
+  EXPECT_EQ(msg->icon_msg_img->picture, hs.icon_error);
+  msg->close();
+
+  hub.Load_Tolvek();  // as the restart after deleting all data does
+  EXPECT_EQ(hub.window_count(), 0u);
 }
 
 TEST_F(StartupFixture, ScreenshotNamesRunFrom0To99) {

@@ -83,6 +83,22 @@ TEST_F(StackFixture, OwnCloseButtonClosesThroughTheStack) {
   EXPECT_EQ(hub.window_count(), 0u);
 }
 
+// After a lower window closed, a later window is given the same position as one still open.
+TEST_F(StackFixture, OwnCloseButtonClosesItsOwnWindowAfterALowerOneClosed) {
+  platform::Ref<UiObject> a(open()), b(open());
+  a->get_component<Tolvek_UI>()->close();
+  platform::Ref<UiObject> c(open());
+  b->get_component<Tolvek_UI>()->close();
+  EXPECT_FALSE(b);
+  ASSERT_TRUE(c);
+  ASSERT_EQ(hub.window_count(), 1u);
+  EXPECT_EQ(hub.window_at(0), c.get());
+  EXPECT_EQ(emptied, 0);
+  c->get_component<Tolvek_UI>()->close();
+  EXPECT_FALSE(c);
+  EXPECT_EQ(emptied, 1);
+}
+
 // A stand-in for the gamepad customise window's component.
 class FakeMapping : public platform::ComponentOf<FakeMapping, GamepadMappingWindow> {
  public:

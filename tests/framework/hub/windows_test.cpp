@@ -78,20 +78,36 @@ platform::FrameTask wait_then(std::vector<std::string>* ran, double seconds) {
   ran->push_back("session done");
 }
 
-TEST_F(WindowsFixture, ClosingTheLoadingWindowStopsItsSessionAndRunsTheCancelAction) {
-  std::vector<std::string> ran;
-  Tolvek_Window_Loading* l = hub.show_loading(wait_then(&ran, 1.0));
+// What stops when a loading window closes is tested with real requests beside the request channel.
+TEST_F(WindowsFixture, LoadingWindowShowsItsCancelButtonAndIsForgottenWhenClosed) {
+  Tolvek_Window_Loading* l = hub.show_loading(wait_then(nullptr, 100));
   ASSERT_NE(l, nullptr);
   EXPECT_EQ(l->object().name(), "window_loading");
   EXPECT_EQ(hub.get_loading_cur(), l);
   EXPECT_TRUE(l->obj_btn_close_session->active_self());
   EXPECT_FALSE(l->slider_loading->object().active_self());
-  l->set_act_cancel_session([&] { ran.push_back("cancelled"); });
   hub.hide_loading();
-  app.driver.run_for(2.0);
-  EXPECT_EQ(ran, std::vector<std::string>{"cancelled"});
   EXPECT_EQ(hub.get_loading_cur(), nullptr);
+  EXPECT_EQ(hub.window_count(), 0u);
   hub.hide_loading();  // already closed: nothing happens
+}
+
+// The owner's cancel action may close its loading window itself and tell the user so.
+TEST_F(WindowsFixture, ACancelActionMayCloseItsWindowAndOpenAnother) {
+  UiObject& below = *hub.create_window(&hs.plain_window_template("below"));
+  Tolvek_Window_Loading* l = hub.show_loading(wait_then(nullptr, 100));
+  int cancels = 0;
+  l->set_act_cancel_session([&] {
+    ++cancels;
+    hub.hide_loading();
+    hub.show_msg("Cancelled");
+  });
+  hub.act_Escape();
+  app.driver.step();
+  EXPECT_EQ(cancels, 1);
+  ASSERT_EQ(hub.window_count(), 2u);
+  EXPECT_EQ(hub.window_at(0), &below);
+  EXPECT_EQ(hub.window_at(1)->name(), "Window Msg");
 }
 
 TEST_F(WindowsFixture, ProgressBarShowsOnlyWhenAsked) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -142,15 +141,17 @@ TEST_F(DownloadFixture, CallbackFormHandsOverTheImageOrNull) {
   EXPECT_TRUE(settle());
 }
 
-// Every form, for each kind of failure: nothing changes but one activity-log line per download.
-TEST_F(DownloadFixture, FailedDownloadsChangeNothingAndLogTheError) {
+// Every form, for each kind of failure: nothing changes but one line per download, naming the
+// picture and the reason, in the activity log and on the console (a player who started the game
+// from a terminal sees why a picture is missing).
+TEST_F(DownloadFixture, FailedDownloadsChangeNothingAndTellTheConsoleWhy) {
   struct Case {
     std::string url;
     std::string error_part;
   };
   const Case cases[] = {
       {server.url("/missing.png"), "404"},
-      {server.url("/garbage.png"), "Not a PNG or JPEG image"},
+      {server.url("/garbage.png"), "not a PNG or JPEG image"},
       {"http://127.0.0.1:" + std::to_string(testsupport::closed_loopback_port()) + "/flag.png", ""},
   };
   testsupport::LogCapture quiet;
@@ -182,20 +183,20 @@ TEST_F(DownloadFixture, FailedDownloadsChangeNothingAndLogTheError) {
     const auto& log = hub.get_list_log();
     ASSERT_EQ(log.size(), logged + 4);
     for (std::size_t i = logged; i < log.size(); ++i) {
-      EXPECT_FALSE(log[i].empty());
+      EXPECT_NE(log[i].find(c.url), std::string::npos) << log[i];
       EXPECT_NE(log[i].find(c.error_part), std::string::npos) << log[i];
     }
   }
-  EXPECT_TRUE(app.platform.device.console_lines().empty());  // Publish mode
+  ASSERT_EQ(hub.model_app, ModelApp::Publish);
+  EXPECT_EQ(app.platform.device.console_lines(), hub.get_list_log());
 }
 
-TEST_F(DownloadFixture, InDevelopModeTheErrorAlsoGoesToTheConsole) {
+TEST_F(DownloadFixture, InDevelopModeTheErrorReachesTheConsoleOnce) {
   hub.model_app = ModelApp::Develope;
   hub.get_img(server.url("/missing.png"), &widget());
   ASSERT_TRUE(settle());
   ASSERT_EQ(hub.get_list_log().size(), 1u);
-  const auto& console = app.platform.device.console_lines();
-  EXPECT_NE(std::find(console.begin(), console.end(), hub.get_list_log()[0]), console.end());
+  EXPECT_EQ(app.platform.device.console_lines(), hub.get_list_log());
 }
 
 TEST_F(DownloadFixture, AnEmptyUrlIsSkippedBeforeAnyRequest) {

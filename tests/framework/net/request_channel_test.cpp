@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/net/http_client.h"
 #include "tests/support/hub_fixture.h"
 #include "tests/support/test_http_server.h"
 
@@ -92,16 +95,53 @@ TEST_F(ChannelFixture, ErrorStatusesReachOnlyTheFailureCallback) {
   }
 }
 
-TEST_F(ChannelFixture, ClosingTheLoadingWindowDropsTheRequest) {
+// A download of a feature's own, run on the hub while a loading window covers it; the window's
+// cancel action is what stops it.
+platform::FrameTask download_on_hub(platform::HttpClient* http, std::string url, std::vector<std::string>* heard) {
+  auto request = http->get(url);
+  co_await request->wait();
+  heard->push_back("download ended");
+}
+
+TEST_F(ChannelFixture, HoweverTheLoadingWindowClosesItsRequestsStopAndNoCallbackRuns) {
+  struct Case {
+    const char* how;
+    std::function<void(Tolvek&, Tolvek_Window_Loading&)> close;
+  };
+  const Case cases[] = {
+      {"back key", [](Tolvek& h, Tolvek_Window_Loading&) { h.act_Escape(); }},
+      {"cancel button",
+       [](Tolvek&, Tolvek_Window_Loading& l) { l.obj_btn_close_session->get_component<platform::Button>()->click(); }},
+      {"hide_loading", [](Tolvek& h, Tolvek_Window_Loading&) { h.hide_loading(); }},
+      {"the window's own close", [](Tolvek&, Tolvek_Window_Loading& l) { l.UI->close(); }},
+      {"closing every window", [](Tolvek& h, Tolvek_Window_Loading&) { h.close_all_window(); }},
+  };
   server.reply("/action.php", {.body = "late", .delay_ms = 300});
-  hub.send(hub.frm_act("x"), on_done(), on_fail());
-  ASSERT_TRUE(app.step_until([&] { return server.request_count() == 1; }));
-  hub.act_Escape();  // the back key closes the loading window
-  EXPECT_EQ(hub.window_count(), 0u);
-  EXPECT_EQ(app.platform.http.active_count(), 0u);
-  app.step_until([] { return false; }, 60);
-  EXPECT_TRUE(done.empty());
-  EXPECT_TRUE(failed.empty());
+  server.reply("/track.mp3", {.body = "late", .delay_ms = 300});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    std::vector<std::string> heard;
+    const std::size_t requests_before = server.request_count();
+    hub.send(
+        hub.frm_act("x"), [&](const std::string&) { heard.push_back("done"); },
+        [&](const std::string&) { heard.push_back("failed"); });
+    Tolvek_Window_Loading* loading = hub.get_loading_cur();
+    ASSERT_NE(loading, nullptr);
+    const platform::TaskId download =
+        hub.tasks().start(download_on_hub(&app.platform.http, server.url("/track.mp3"), &heard));
+    loading->set_act_cancel_session([&] {
+      heard.push_back("cancelled");
+      hub.tasks().stop(download);
+    });
+    ASSERT_TRUE(app.step_until([&] { return server.request_count() == requests_before + 2; }));
+
+    c.close(hub, *loading);
+    EXPECT_EQ(hub.window_count(), 0u);
+    EXPECT_EQ(app.platform.http.active_count(), 0u) << "a request went on after the window closed";
+    app.step_until([] { return false; }, 30);
+    EXPECT_EQ(heard, std::vector<std::string>{"cancelled"});
+    hub.stop_all_act();  // a download that went on must not outlive its case
+  }
 }
 
 TEST_F(ChannelFixture, OverlappingCoveredRequestsKeepTheirOwnWindowsAndCallbacks) {
