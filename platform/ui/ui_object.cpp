@@ -132,7 +132,10 @@ UiObject* UiObject::find_child(std::string_view path) const {
   return node == this ? nullptr : const_cast<UiObject*>(node);
 }
 
+// `destroying_` comes first: an on_destroy that destroys its own object again (or a child's, whose
+// parent is walking its children) must find the destroy already under way.
 void UiObject::mark_destroyed() {
+  destroying_ = true;
   for (auto& c : components_) c->on_destroy();
   for (auto& c : components_) c->close_tasks();
   if (tasks_) tasks_->close();
@@ -142,7 +145,7 @@ void UiObject::mark_destroyed() {
 }
 
 void UiObject::destroy() {
-  if (destroyed_) return;
+  if (destroyed_ || destroying_) return;
   std::unique_ptr<UiObject> self;
   detach_from_parent(self);
   mark_destroyed();

@@ -92,6 +92,7 @@ class UiObject {
   std::string name_;
   bool active_ = true;
   bool destroyed_ = false;
+  bool destroying_ = false;  // on_destroy handlers are running
   UiObject* parent_ = nullptr;
   std::vector<std::unique_ptr<UiObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

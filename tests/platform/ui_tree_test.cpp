@@ -82,6 +82,30 @@ TEST(UiTree, DestroyIsImmediateForEveryoneAndReclaimedLater) {
   EXPECT_FALSE(window_ref);
 }
 
+// A component that destroys its own object when it is destroyed, as a window does when its owner
+// closes it from a cancel action.
+class DestroysItsObject : public ComponentOf<DestroysItsObject> {
+ public:
+  void on_destroy() override { object().destroy(); }
+};
+
+TEST(UiTree, DestroyingAgainFromOnDestroyIsHarmless) {
+  Scene scene;
+  UiObject& window = scene.create("Window");
+  window.add_component<DestroysItsObject>();
+  UiObject& root_with_child = scene.create("Root");
+  UiObject& child = scene.create("Child", &root_with_child);
+  child.add_component<DestroysItsObject>();
+  scene.create("Sibling", &root_with_child);
+
+  window.destroy();
+  root_with_child.destroy();
+  EXPECT_TRUE(window.destroyed());
+  EXPECT_TRUE(child.destroyed());
+  EXPECT_TRUE(scene.roots().empty());
+  scene.reclaim();
+}
+
 TEST(UiTree, NewObjectInAFreedSlotDoesNotReviveOldHandles) {
   Scene scene;
   Ref<UiObject> old(&scene.create("old"));
