@@ -74,16 +74,23 @@ std::optional<RegionRaster> render_region(const platform::SvgDocument& document,
                       IntRect{area.x + ink.x, area.y + ink.y, ink.w, ink.h}};
 }
 
-bool rect_inside(const IntRect& r, int size) {
-  return !r.empty() && r.x >= 0 && r.y >= 0 && r.x + r.w <= size && r.y + r.h <= size;
+// A span of `length` pixels from `start` that lies within 0..size, compared without a sum that
+// could overflow.
+bool span_inside(std::int64_t start, std::int64_t length, int size) {
+  return start >= 0 && start < size && length > 0 && length <= size - start;
 }
 
-std::optional<IntRect> rect_from_json(const Json& value) {
+// [x, y, w, h] of a non-empty rect inside the picture. The numbers are read as 64-bit (one beyond
+// that range reads as negative), so a corrupt index cannot wrap into a rect that looks valid.
+std::optional<IntRect> region_rect(const Json& value, int size) {
   if (!value.is_array() || value.size() != 4) return std::nullopt;
-  for (const auto& v : value)
-    if (!v.is_number_integer()) return std::nullopt;
-  return IntRect{value[0].get<int>(), value[1].get<int>(), value[2].get<int>(),
-                 value[3].get<int>()};
+  std::int64_t n[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (!value[i].is_number_integer()) return std::nullopt;
+    n[i] = value[i].get<std::int64_t>();
+  }
+  if (!span_inside(n[0], n[2], size) || !span_inside(n[1], n[3], size)) return std::nullopt;
+  return IntRect{int(n[0]), int(n[1]), int(n[2]), int(n[3])};
 }
 
 std::string index_text(int size, const PictureRaster& raster) {
@@ -117,8 +124,8 @@ std::optional<std::vector<IntRect>> read_index(const platform::DataFolder& cache
   }
   std::vector<IntRect> rects;
   for (const auto& value : *regions) {
-    const auto r = rect_from_json(value);
-    if (!r || !rect_inside(*r, size)) {
+    const auto r = region_rect(value, size);
+    if (!r) {
       why = "index.json holds a region outside the picture";
       return std::nullopt;
     }

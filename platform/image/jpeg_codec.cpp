@@ -96,6 +96,13 @@ bool has_prefix(std::span<const std::uint8_t> bytes, std::span<const std::uint8_
   return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
+// Huffman coding spends at least one bit on every 8x8 block of a component, and with sampling
+// factors up to 4 a block covers at most 32x32 pixels: no such file holds more than 8192 pixels a
+// byte. The size check against it comes before anything is allocated, libjpeg's whole-image buffers
+// for progressive files included. (Arithmetic coding can pack a flat image tighter still; such a
+// file is refused too, a ratio no real picture comes near.)
+constexpr std::uint64_t kMaxPixelsPerByte = 8192;
+
 constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr std::uint8_t kJpegSignature[] = {0xff, 0xd8, 0xff};
 
@@ -104,7 +111,8 @@ constexpr std::uint8_t kJpegSignature[] = {0xff, 0xd8, 0xff};
 std::shared_ptr<Image> decode_jpeg(std::span<const std::uint8_t> bytes) {
   JpegTarget target{0, 0, nullptr};
   if (!read_jpeg(bytes, &target)) return nullptr;
-  auto image = make_decoded_image(target.width, target.height, "JPEG");
+  auto image = make_decoded_image(target.width, target.height, "JPEG",
+                                  bytes.size() * kMaxPixelsPerByte);
   if (!image) return nullptr;
   target.pixels = image->mutable_pixels();
   if (!read_jpeg(bytes, &target)) return nullptr;

@@ -9,8 +9,9 @@
 namespace platform {
 
 // An opaque RGBA8 image, rows flipped to bottom first. Nothing, with a log line, for input that is
-// not a whole, valid JPEG within the decoder size limits: libjpeg's corrupt-data warnings (a
-// truncated file among them) fail the decode rather than yield a partly grey picture.
+// not a whole, valid JPEG within the decoder size limits, or that declares more pixels than its
+// bytes can hold: libjpeg's corrupt-data warnings (a truncated file among them) fail the decode
+// rather than yield a partly grey picture.
 std::shared_ptr<Image> decode_jpeg(std::span<const std::uint8_t> bytes);
 
 // Decodes PNG or JPEG, told apart by their signatures; anything else gives nothing and a log line.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "platform/base/log.h"
@@ -49,8 +50,34 @@ void read_from_memory(png_structp png, png_bytep out, std::size_t length) {
 struct PngTarget {
   std::uint32_t width;
   std::uint32_t height;
-  Rgba32* pixels;  // width * height, bottom row first
+  std::uint32_t file_bits_per_pixel;  // as stored, before the conversion to RGBA8
+  Rgba32* pixels;                     // width * height, bottom row first
 };
+
+// Caps on what libpng sets aside besides the image: chunk data it inflates (compressed text, colour
+// profiles), and the text and unknown chunks it keeps until the read ends. Text and profiles are
+// small; image data is streamed.
+constexpr png_alloc_size_t kMaxChunkBytes = 1 << 20;
+constexpr png_uint_32 kMaxKeptChunks = 64;
+// Deflate writes a run of 258 bytes in no fewer than 2 bits, so image data inflates 1032-fold at
+// most: a file with fewer IDAT bytes than that cannot hold its declared pixels.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
+// The bytes of compressed image data, summed over the IDAT chunks; nothing when a chunk up to IEND
+// claims more bytes than the data holds. libpng allocates a chunk's declared length before reading
+// it (over the chunk cap it only warns), so no chunk may claim more than is there.
+std::optional<std::uint64_t> image_data_bytes(std::span<const std::uint8_t> png) {
+  std::uint64_t total = 0;
+  for (std::size_t at = 8;;) {  // each chunk: length, type, data, CRC
+    if (png.size() - at < 12) return std::nullopt;
+    const std::uint64_t length = png_get_uint_32(png.data() + at);
+    if (length > png.size() - at - 12) return std::nullopt;
+    const std::uint8_t* type = png.data() + at + 4;
+    if (std::memcmp(type, "IDAT", 4) == 0) total += length;
+    if (std::memcmp(type, "IEND", 4) == 0) return total;
+    at += 12 + std::size_t(length);
+  }
+}
 
 // Sets the conversions to RGBA8 and returns the number of interlace passes.
 int request_rgba8(png_structp png, png_infop info) {
@@ -93,14 +120,19 @@ bool run_png_read(PngInput* input, PngTarget* target, PngError* error) {
     return false;
   }
   png_set_user_limits(png, kMaxDecodedSide, kMaxDecodedSide);
+  png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  png_set_chunk_cache_max(png, kMaxKeptChunks);
   png_set_read_fn(png, input, read_from_memory);
   png_read_info(png, info);
+  const std::uint32_t file_bits_per_pixel =
+      png_get_bit_depth(png, info) * png_get_channels(png, info);
   const int passes = request_rgba8(png, info);
   const std::uint32_t width = png_get_image_width(png, info);
   const std::uint32_t height = png_get_image_height(png, info);
   if (!target->pixels) {
     target->width = width;
     target->height = height;
+    target->file_bits_per_pixel = file_bits_per_pixel;
   } else if (width != target->width || height != target->height) {
     png_error(png, "PNG size differs between reads");
   } else {
@@ -181,14 +213,21 @@ std::shared_ptr<Image> decode_png(std::span<const std::uint8_t> bytes) {
     log_line("PNG decode failed: not PNG data");
     return nullptr;
   }
+  const auto compressed_bytes = image_data_bytes(bytes);
+  if (!compressed_bytes) {
+    log_line("PNG decode failed: truncated PNG data");
+    return nullptr;
+  }
   PngError error{};
-  PngTarget target{0, 0, nullptr};
+  PngTarget target{0, 0, 0, nullptr};
   PngInput header{bytes.data(), bytes.size(), 0};
   if (!run_png_read(&header, &target, &error)) {
     log_line(std::string("PNG decode failed: ") + error.text);
     return nullptr;
   }
-  auto image = make_decoded_image(target.width, target.height, "PNG");
+  const std::uint64_t most_pixels =
+      *compressed_bytes * kMaxDeflateRatio * 8 / target.file_bits_per_pixel;
+  auto image = make_decoded_image(target.width, target.height, "PNG", most_pixels);
   if (!image) return nullptr;
   target.pixels = image->mutable_pixels();
   PngInput whole{bytes.data(), bytes.size(), 0};
@@ -200,15 +239,19 @@ std::shared_ptr<Image> decode_png(std::span<const std::uint8_t> bytes) {
 }
 
 std::shared_ptr<Image> make_decoded_image(std::uint64_t width, std::uint64_t height,
-                                          std::string_view format) {
+                                          std::string_view format, std::uint64_t most_pixels) {
   const std::string failed = std::string(format) + " decode failed: ";
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
   if (width == 0 || height == 0) {
     log_line(failed + "the image has no pixels");
     return nullptr;
   }
   if (width > kMaxDecodedSide || height > kMaxDecodedSide || width * height > kMaxDecodedPixels) {
-    log_line(failed + std::to_string(width) + "x" + std::to_string(height) +
-             " is over the size limit");
+    log_line(failed + size + " is over the size limit");
+    return nullptr;
+  }
+  if (width * height > most_pixels) {
+    log_line(failed + size + " is more than its data can hold");
     return nullptr;
   }
   try {

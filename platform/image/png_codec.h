@@ -16,7 +16,8 @@ std::vector<std::uint8_t> encode_png(const Image& image);
 
 // Any PNG colour type and bit depth, converted to RGBA8 (palette, grey, 16-bit and tRNS
 // transparency included; gamma is left as stored). Nothing, with a log line, for input that is not
-// a whole, valid PNG within the decoder size limits.
+// a whole, valid PNG within the decoder size limits, or that declares more pixels than its image
+// data can hold.
 std::shared_ptr<Image> decode_png(std::span<const std::uint8_t> bytes);
 
 // Size limits shared by the image decoders: a file may declare any size, so a decoder refuses to
@@ -25,8 +26,10 @@ inline constexpr std::uint32_t kMaxDecodedSide = 16384;
 inline constexpr std::uint64_t kMaxDecodedPixels = std::uint64_t(1) << 26;
 
 // A blank image for a decoder to fill, or nothing, with a log line naming `format`, when the size
-// is zero, over the limits or cannot be allocated.
+// is zero, over the limits, over the `most_pixels` that the file's data can hold (so a small file
+// cannot make a decoder set aside a large image) or cannot be allocated.
 std::shared_ptr<Image> make_decoded_image(std::uint64_t width, std::uint64_t height,
-                                          std::string_view format);
+                                          std::string_view format,
+                                          std::uint64_t most_pixels = kMaxDecodedPixels);
 
 }  // namespace platform

@@ -66,7 +66,10 @@ HttpResult outcome(HttpTransfer& t, CURLcode code) {
   long status = 0;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   if (code != CURLE_OK) return failure(t.error[0] ? t.error : curl_easy_strerror(code), status);
-  if (status >= 400) {
+  // Only a 2xx reply carries what was asked for. curl hands on a 3xx it did not follow, and reads
+  // "HTTP/2 <any number>" leniently on an HTTP/1 connection, so a reply without a valid status line
+  // can arrive here as 0, 1 or 10.
+  if (status < 200 || status > 299) {
     const bool line_names_status = t.status_line.find(std::to_string(status)) != std::string::npos;
     return failure(line_names_status ? t.status_line : "HTTP " + std::to_string(status), status);
   }

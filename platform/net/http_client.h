@@ -10,8 +10,9 @@
 // The frame loop calls pump() once per frame, before tasks are resumed: transfers advance inside
 // it, without blocking and without threads. Everything here belongs to the frame thread. Dropping
 // the last handle of a request, or abort(), ends its transfer at once, so a stopped task cancels
-// what it was waiting for. A request ends in failure on a transfer error or an HTTP status of 400
-// and up; a failure hands on no body. GET follows up to 5 redirects; POST follows none. Nothing
+// what it was waiting for. A request succeeds only with a 2xx status: a transfer error, any other
+// status (a redirect not followed, an error) or a reply without a valid status line is a failure,
+// and a failure hands on no body. GET follows up to 5 redirects; POST follows none. Nothing
 // logs request or reply bodies (forms carry passwords).
 #include <chrono>
 #include <cstddef>

@@ -3,12 +3,16 @@
 
 #include "tests/support/log_capture.h"
 #include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // before jpeglib.h, which needs FILE
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -289,20 +293,34 @@ void append_chunk(Bytes& out, const char* type, const Bytes& data) {
   append_u32(out, std::uint32_t(crc32(0, typed.data(), uInt(typed.size()))));
 }
 
-// A well-formed RGBA PNG that declares the given size but holds a few bytes of image data.
-Bytes png_declaring(std::uint32_t width, std::uint32_t height) {
+// The signature and header of an 8-bit RGBA PNG.
+Bytes png_header(std::uint32_t width, std::uint32_t height) {
   Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   Bytes header;
   append_u32(header, width);
   append_u32(header, height);
   header.insert(header.end(), {8, PNG_COLOR_TYPE_RGB_ALPHA, 0, 0, 0});
   append_chunk(out, "IHDR", header);
+  return out;
+}
+
+// A well-formed RGBA PNG that declares the given size but holds a few bytes of image data.
+Bytes png_declaring(std::uint32_t width, std::uint32_t height) {
+  Bytes out = png_header(width, height);
   Bytes zeros(64, 0), packed(128);
   uLongf packed_size = packed.size();
   compress(packed.data(), &packed_size, zeros.data(), zeros.size());
   packed.resize(packed_size);
   append_chunk(out, "IDAT", packed);
   append_chunk(out, "IEND", {});
+  return out;
+}
+
+// A 1x1 PNG cut off three bytes into a text chunk that claims `length` bytes.
+Bytes png_with_text_declaring(std::uint32_t length) {
+  Bytes out = png_header(1, 1);
+  append_u32(out, length);
+  out.insert(out.end(), {'t', 'E', 'X', 't', 'T', 'i', 't'});
   return out;
 }
 
@@ -373,7 +391,7 @@ struct JpegWriter {
 // Compresses packed samples (file row first) of 3 (RGB) or 1 (grey) components. C-style because
 // libjpeg leaves by longjmp on error.
 bool write_jpeg(JpegWriter* writer, const std::uint8_t* samples, int width, int height,
-                int components) {
+                int components, bool progressive) {
   writer->cinfo.err = jpeg_std_error(&writer->error.base);
   writer->error.base.error_exit = jump_on_jpeg_error;
   if (setjmp(writer->error.jump)) {
@@ -388,6 +406,7 @@ bool write_jpeg(JpegWriter* writer, const std::uint8_t* samples, int width, int 
   writer->cinfo.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
   jpeg_set_defaults(&writer->cinfo);
   jpeg_set_quality(&writer->cinfo, 90, TRUE);
+  if (progressive) jpeg_simple_progression(&writer->cinfo);
   jpeg_start_compress(&writer->cinfo, TRUE);
   while (writer->cinfo.next_scanline < writer->cinfo.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(samples + std::size_t(writer->cinfo.next_scanline) * width *
@@ -399,9 +418,10 @@ bool write_jpeg(JpegWriter* writer, const std::uint8_t* samples, int width, int 
   return true;
 }
 
-Bytes compress_jpeg(const Bytes& samples, int width, int height, int components) {
+Bytes compress_jpeg(const Bytes& samples, int width, int height, int components,
+                    bool progressive = false) {
   JpegWriter writer{};
-  const bool written = write_jpeg(&writer, samples.data(), width, height, components);
+  const bool written = write_jpeg(&writer, samples.data(), width, height, components, progressive);
   EXPECT_TRUE(written);
   Bytes jpeg(writer.buffer, writer.buffer + (written ? writer.size : 0));
   std::free(writer.buffer);
@@ -466,10 +486,11 @@ TEST(JpegDecode, GreyscaleBecomesEqualChannels) {
   }
 }
 
-// Rewrites the size in the baseline frame header.
+// Rewrites the size in the frame header (baseline or progressive).
 Bytes with_declared_size(Bytes jpeg, std::uint16_t width, std::uint16_t height) {
-  const std::uint8_t sof[] = {0xff, 0xc0};
-  const auto at = std::search(jpeg.begin(), jpeg.end(), std::begin(sof), std::end(sof));
+  const auto at = std::adjacent_find(jpeg.begin(), jpeg.end(), [](std::uint8_t a, std::uint8_t b) {
+    return a == 0xff && (b == 0xc0 || b == 0xc2);
+  });
   EXPECT_NE(at, jpeg.end());
   at[5] = std::uint8_t(height >> 8);
   at[6] = std::uint8_t(height);
@@ -508,6 +529,108 @@ TEST(JpegDecode, EveryTruncationOfAValidFileIsRefused) {
   for (std::size_t length = 0; length < valid.size(); ++length)
     EXPECT_EQ(decode_jpeg(Bytes(valid.begin(), valid.begin() + length)), nullptr) << length;
   EXPECT_EQ(log.lines().size(), valid.size());
+}
+
+// ---- Files that declare far more than they hold ----
+
+std::uint64_t status_bytes(std::string_view field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with(field)) return std::stoull(line.substr(field.size())) * 1024;  // in kB
+  ADD_FAILURE() << "no " << field << " in /proc/self/status";
+  return 0;
+}
+
+struct Measured {
+  bool decoded;
+  std::uint64_t growth;  // bytes the address space grew by at its peak
+};
+
+// Runs `decode` in a forked child, whose address-space peak starts at its size at the fork, so the
+// measure catches a large allocation however briefly it lived and whatever this process did before.
+// Nothing when the child does not come back.
+std::optional<Measured> measure_in_child(const std::function<bool()>& decode) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_fds[0]);
+    LogCapture quiet;  // the parent checks the log line on its own decode
+    const std::uint64_t before = status_bytes("VmSize:");
+    Measured measured{decode(), 0};
+    measured.growth = status_bytes("VmPeak:") - before;
+    const bool sent = write(pipe_fds[1], &measured, sizeof measured) == sizeof measured;
+    _exit(sent ? 0 : 1);
+  }
+  close(pipe_fds[1]);
+  Measured measured{};
+  const bool received =
+      child > 0 && read(pipe_fds[0], &measured, sizeof measured) == sizeof measured;
+  close(pipe_fds[0]);
+  int status = 0;
+  if (child > 0) waitpid(child, &status, 0);
+  if (!received || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return measured;
+}
+
+Bytes small_grey_jpeg(bool progressive) {
+  return compress_jpeg(Bytes(8 * 8, 120), 8, 8, 1, progressive);
+}
+
+// 16384x4096 is within the size limits: 256 MiB of pixels that only a file of matching data may
+// make a decoder set aside.
+TEST(DecoderMemory, TinyFileDeclaringAHugeImageIsRefusedWithoutTheAllocation) {
+  constexpr std::uint64_t kAllowedGrowth = 64 << 20;
+  const std::vector<BadInput> cases = {
+      {"PNG text chunk claiming 2 GiB", png_with_text_declaring(0x7ffffff0), "truncated"},
+      {"PNG of 16384x4096 with a few bytes of image data", png_declaring(16384, 4096),
+       "more than its data can hold"},
+      {"JPEG of 16384x4096", with_declared_size(small_grey_jpeg(false), 16384, 4096),
+       "more than its data can hold"},
+      {"progressive JPEG of 16384x4096", with_declared_size(small_grey_jpeg(true), 16384, 4096),
+       "more than its data can hold"},
+  };
+  for (const BadInput& c : cases) {
+    SCOPED_TRACE(c.name + " (" + std::to_string(c.bytes.size()) + " bytes)");
+    const auto measured = measure_in_child([&] { return decode_image(c.bytes) != nullptr; });
+    ASSERT_TRUE(measured.has_value()) << "the decoder did not come back";
+    EXPECT_FALSE(measured->decoded);
+    EXPECT_LT(measured->growth, kAllowedGrowth);
+    LogCapture log;
+    EXPECT_EQ(decode_image(c.bytes), nullptr);
+    EXPECT_THAT(log.lines(), Contains(HasSubstr(c.logged)));
+  }
+}
+
+// Deflate's runs and JPEG's end-of-band runs pack a flat image about as tight as those formats can.
+TEST(DecoderMemory, FlatImagesPackedAsTightAsTheFormatAllowsStillDecode) {
+  RawPng flat_png{.name = "1-bit grey 16384x1024, all black",
+                  .width = 16384,
+                  .height = 1024,
+                  .bit_depth = 1,
+                  .color_type = PNG_COLOR_TYPE_GRAY};
+  flat_png.rows.assign(std::size_t(flat_png.height), Bytes(std::size_t(flat_png.width) / 8, 0));
+  const Bytes png = encode_raw_png(flat_png);
+  const Bytes jpeg = compress_jpeg(Bytes(2048 * 2048, 120), 2048, 2048, 1, /*progressive=*/true);
+  const struct {
+    const char* name;
+    const Bytes& bytes;
+    int width, height;
+    Rgba32 colour;
+  } cases[] = {
+      {"PNG", png, flat_png.width, flat_png.height, grey(0)},
+      {"progressive JPEG", jpeg, 2048, 2048, grey(120)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.bytes.size()) + " bytes");
+    LogCapture log;
+    const auto image = decode_image(c.bytes);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width(), c.width);
+    EXPECT_EQ(image->height(), c.height);
+    EXPECT_THAT(image->get_pixel32(c.width - 1, c.height - 1), IsNearColour(c.colour, 2));
+    EXPECT_THAT(log.lines(), IsEmpty());
+  }
 }
 
 // ---- Format sniffing ----

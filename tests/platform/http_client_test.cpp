@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/ui/task.h"
+#include "tests/support/raw_reply_server.h"
 #include "tests/support/test_http_server.h"
 
 namespace platform {
@@ -87,6 +88,44 @@ TEST_F(HttpClientTest, ErrorStatusIsAFailureThatKeepsTheStatusButNotTheBody) {
     EXPECT_EQ(result.status, c.status);
     EXPECT_TRUE(result.body.empty());
     EXPECT_EQ(result.error, c.status_line);
+  }
+}
+
+struct RawReplyCase {
+  const char* name;
+  std::string reply;  // the raw bytes the server sends
+  long status;
+  bool success;
+};
+
+// curl reads "HTTP/2 <number>" leniently on an HTTP/1 connection, so a reply may carry any number
+// as its status; only a 2xx one is the resource asked for.
+TEST_F(HttpClientTest, OnlyA2xxStatusIsSuccess) {
+  const std::string body = "\r\nContent-Length: 4\r\n\r\nbody";
+  const RawReplyCase cases[] = {
+      {"200", "HTTP/1.1 200 OK" + body, 200, true},
+      {"299", "HTTP/1.1 299 Odd" + body, 299, true},
+      {"HTTP/2 200", "HTTP/2 200" + body, 200, true},
+      {"status 0", "HTTP/2 0 x" + body, 0, false},
+      {"status 1", "HTTP/2 1 x" + body, 1, false},
+      {"status 10", "HTTP/2 10 x" + body, 10, false},
+      {"negative status", "HTTP/2 -5 x" + body, -5, false},
+      {"300 without a place to go", "HTTP/1.1 300 Multiple Choices" + body, 300, false},
+      {"301 without a Location", "HTTP/1.1 301 Moved Permanently" + body, 301, false},
+      {"304", "HTTP/1.1 304 Not Modified\r\n\r\n", 304, false},
+      {"no status line", "garbage\r\n\r\nbody", 0, false},
+      {"status of one digit", "HTTP/1.1 1 x" + body, 0, false},
+      {"nothing", "", 0, false},
+  };
+  for (const RawReplyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::RawReplyServer raw(c.reply);
+    ASSERT_GT(raw.port(), 0);
+    const HttpResult result = finish(client.get(raw.url("/picture.png")));
+    EXPECT_EQ(result.success, c.success);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(text(result.body), c.success ? "body" : "");
+    EXPECT_EQ(result.error.empty(), c.success) << result.error;
   }
 }
 

@@ -15,6 +15,9 @@ namespace {
 // SDL's virtual joysticks stand in for real ones: they are plugged in, pressed and unplugged
 // through SDL, and their events come through SDL's queue like a real pad's.
 struct GamepadFixture : ::testing::Test {
+  // What a pad plugged with a motor counts its rumbles in. SDL calls the motor again to stop a
+  // rumble when the pad closes, during the teardown, so the count is the fixture's.
+  int rumbles = 0;
   SdlSubsystems sdl{SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER};
   Scene scene;
   FrameLoop loop{scene};
@@ -23,18 +26,23 @@ struct GamepadFixture : ::testing::Test {
   EventPump pump{scene, router, input};
   std::vector<SDL_Joystick*> handles;
 
+  // Unplugged here, the pads take their motors with them: no later close or rumble reaches the
+  // count, whoever else still holds a pad open.
   ~GamepadFixture() override {
     for (SDL_Joystick* j : handles) {
       if (j) SDL_JoystickClose(j);
     }
+    for (int i = SDL_NumJoysticks() - 1; i >= 0; --i) {
+      if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
+    }
   }
 
-  // Plugs in a virtual pad; `controller` makes SDL map it as a game controller. With `rumbles`,
-  // the pad has a motor that counts its rumbles there.
-  SDL_Joystick* plug(const char* name, bool controller, int* rumbles = nullptr) {
+  // Plugs in a virtual pad; `controller` makes SDL map it as a game controller. With `motor`, the
+  // pad counts its rumbles in `rumbles`.
+  SDL_Joystick* plug(const char* name, bool controller, bool motor = false) {
     SDL_VirtualJoystickDesc desc{};
-    if (rumbles) {
-      desc.userdata = rumbles;
+    if (motor) {
+      desc.userdata = &rumbles;
       desc.Rumble = [](void* count, Uint16, Uint16) {
         ++*static_cast<int*>(count);
         return 0;
@@ -134,9 +142,8 @@ TEST_F(GamepadFixture, TheSticksAreTheAxesWithYUp) {
 
 TEST_F(GamepadFixture, VibrationRumblesTheFirstPadWithAMotor) {
   EXPECT_FALSE(input.rumble()) << "no pad, nothing to rumble";
-  int rumbles = 0;
   plug("No Motor", true);
-  plug("Motor", true, &rumbles);
+  plug("Motor", true, /*motor=*/true);
   frame();
   EXPECT_TRUE(input.rumble());
   EXPECT_EQ(rumbles, 1);
