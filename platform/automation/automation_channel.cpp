@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/automation/line_reader.h"
 #include "platform/automation/node_path.h"
 #include "platform/automation/tree_json.h"
 #include "platform/ui/pointer.h"
@@ -21,10 +22,6 @@ constexpr int kDefaultDragSteps = 8;
 
 Json failure(std::string error) { return Json{{"ok", false}, {"error", std::move(error)}}; }
 
-constexpr double kMaxCoordinate = 1e6;  // far off any screen, still exact as a float
-
-bool is_coordinate(const Json& v) { return v.is_number() && std::abs(v.get<double>()) <= kMaxCoordinate; }
-
 // "\"at\" is missing" and the like.
 std::string field_error(std::string_view field, std::string_view problem) {
   std::string text = "\"";
@@ -32,9 +29,22 @@ std::string field_error(std::string_view field, std::string_view problem) {
   return text;
 }
 
-// A point given as [x, y] or as the path of a shown object: its rect's centre when the pointer
-// reaches the object there, else a point of the object that it does reach (a region of a
-// picture is hit on its own shape, which need not cover its centre).
+// The pointer, like a real mouse or finger, stays on the screen.
+bool on_screen(const Scene& scene, double x, double y) {
+  const Vec2 size = scene.screen_size();
+  return x >= 0 && x < size.x && y >= 0 && y < size.y;
+}
+
+std::string screen_size_text(const Scene& scene) {
+  const Vec2 size = scene.screen_size();
+  return std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+}
+
+// A point given as [x, y] on the screen or as the path of a shown object: its rect's centre when
+// the pointer reaches the object there, else a point of the object that it does reach (a region
+// of a picture is hit on its own shape, which need not cover its centre). An object that the
+// pointer reaches nowhere (scrolled out of its view, masked, covered, off the screen, or without
+// a graphic that takes hits) gives an error: acting where it lies would reach something else.
 struct Point {
   std::optional<Vec2> at;
   std::string error;
@@ -42,8 +52,13 @@ struct Point {
 
 Point point_of(Scene& scene, const Json* given, std::string_view field) {
   if (!given) return {std::nullopt, field_error(field, "is missing")};
-  if (given->is_array() && given->size() == 2 && is_coordinate((*given)[0]) && is_coordinate((*given)[1])) {
-    return {Vec2{(*given)[0].get<float>(), (*given)[1].get<float>()}, ""};
+  if (given->is_array() && given->size() == 2 && (*given)[0].is_number() && (*given)[1].is_number()) {
+    const double x = (*given)[0].get<double>(), y = (*given)[1].get<double>();
+    if (!on_screen(scene, x, y)) {
+      const std::string problem = to_json_text(*given) + " is off the " + screen_size_text(scene) + " screen";
+      return {std::nullopt, field_error(field, problem)};
+    }
+    return {Vec2{float(x), float(y)}, ""};
   }
   if (!given->is_string()) return {std::nullopt, field_error(field, "is neither [x, y] nor a path")};
   const std::string path = given->get<std::string>();
@@ -51,9 +66,9 @@ Point point_of(Scene& scene, const Json* given, std::string_view field) {
   if (!node) return {std::nullopt, "no object at " + path};
   if (!node->shown()) return {std::nullopt, "the object at " + path + " is not shown"};
   scene.layout();
-  if (const auto reachable = reachable_point(scene, *node)) return {*reachable, ""};
-  const Rect r = node->world_rect();
-  return {Vec2{r.x + r.w / 2, r.y + r.h / 2}, ""};  // covered or clear: act where it lies
+  const auto reachable = reachable_point(scene, *node);
+  if (!reachable) return {std::nullopt, "the pointer reaches no point of the object at " + path};
+  return {*reachable, ""};
 }
 
 Json point_json(Vec2 p) { return Json::array({p.x, p.y}); }
@@ -84,10 +99,14 @@ AutomationChannel::AutomationChannel(AutomationTarget& target, double frame_dt)
                 {"pref", &AutomationChannel::pref},       {"quit", &AutomationChannel::quit}} {}
 
 std::string AutomationChannel::handle(std::string_view line) {
+  if (line.size() > kMaxLineBytes) {
+    return to_json_text(failure("a request line is at most " + std::to_string(kMaxLineBytes) + " bytes long"));
+  }
   const std::optional<Json> request = parse_json(line);
   Json reply;
   if (!request || !request->is_object()) {
-    reply = failure("a request is one JSON object on one line");
+    reply = failure("a request is one JSON object on one line, nested at most " + std::to_string(kMaxJsonDepth) +
+                    " deep");
   } else {
     const std::string name = member_text(*request, "cmd");
     const auto found = commands_.find(name);

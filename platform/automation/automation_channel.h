@@ -16,7 +16,8 @@ class AutomationChannel {
  public:
   explicit AutomationChannel(AutomationTarget& target, double frame_dt = 1.0 / 60.0);
 
-  // The answer to one request line (without the newline).
+  // The answer to one request line (without the newline); a line longer than kMaxLineBytes is
+  // refused without being parsed.
   std::string handle(std::string_view line);
   // A "quit" command was answered.
   bool quit_requested() const { return quit_requested_; }

@@ -7,16 +7,38 @@
 namespace platform {
 
 std::optional<std::string> LineReader::take_line() {
-  const auto newline = buffer_.find('\n');
+  // Only the bytes added since the last look can hold the newline: a long line costs one pass.
+  const auto newline = buffer_.find('\n', searched_);
+  const std::size_t length = newline == std::string::npos ? buffer_.size() : newline;
+  if (length > kMaxLineBytes) {
+    std::string cut = buffer_.substr(0, kMaxLineBytes + 1);
+    dropping_ = newline == std::string::npos;
+    buffer_.erase(0, dropping_ ? buffer_.size() : newline + 1);
+    searched_ = 0;
+    return cut;
+  }
   if (newline == std::string::npos) {
+    searched_ = buffer_.size();
     if (!ended_ || buffer_.empty()) return std::nullopt;
     std::string last = std::move(buffer_);
     buffer_.clear();
+    searched_ = 0;
     return last;
   }
   std::string line = buffer_.substr(0, newline);
   buffer_.erase(0, newline + 1);
+  searched_ = 0;
   return line;
+}
+
+void LineReader::add(std::string_view bytes) {
+  if (dropping_) {
+    const auto newline = bytes.find('\n');
+    if (newline == std::string_view::npos) return;
+    dropping_ = false;
+    bytes.remove_prefix(newline + 1);
+  }
+  buffer_.append(bytes);
 }
 
 std::optional<std::string> LineReader::next(int timeout_ms) {
@@ -38,7 +60,7 @@ std::optional<std::string> LineReader::next(int timeout_ms) {
       ended_ = true;
       continue;
     }
-    buffer_.append(chunk, std::size_t(got));
+    add(std::string_view(chunk, std::size_t(got)));
   }
 }
 

@@ -28,8 +28,18 @@ struct Rect {
   Vec2 max() const { return {x + w, y + h}; }
   Vec2 size() const { return {w, h}; }
   bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+  bool empty() const { return !(w > 0 && h > 0); }
   friend bool operator==(const Rect& a, const Rect& b) = default;
 };
+
+// The part of `a` that lies in `b`; empty (zero size) when they do not overlap.
+inline Rect intersection(const Rect& a, const Rect& b) {
+  const float x0 = a.x > b.x ? a.x : b.x, y0 = a.y > b.y ? a.y : b.y;
+  const float x1 = a.x + a.w < b.x + b.w ? a.x + a.w : b.x + b.w;
+  const float y1 = a.y + a.h < b.y + b.h ? a.y + a.h : b.y + b.h;
+  if (!(x1 > x0 && y1 > y0)) return {x0, y0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
 
 // 2D affine transform: p' = (a*x + c*y + tx, b*x + d*y + ty).
 struct Affine {

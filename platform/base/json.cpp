@@ -23,16 +23,38 @@ std::string double_as_text(double value) {
   return std::string(buffer, result.ptr);
 }
 
+// nullopt with the reason in `failure` when the text is not one JSON value within the depth limit.
+std::optional<Json> parse_within_depth(std::string_view text, std::string& failure) {
+  // The parser keeps its own stack, so a text of any depth is read without recursion; from the
+  // first container past the limit on, every value is dropped as it comes and nothing deep is built.
+  bool too_deep = false;
+  const Json::parser_callback_t keep = [&too_deep](int depth, Json::parse_event_t event, Json&) {
+    const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+    if (opens && depth >= kMaxJsonDepth) too_deep = true;
+    return !too_deep;
+  };
+  try {
+    Json value = Json::parse(text.begin(), text.end(), keep);
+    if (!too_deep) return value;
+    failure = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+  } catch (const std::exception& error) {
+    failure = parse_error_reason(error);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Json> parse_json(std::string_view text) {
-  try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const std::exception& error) {
-    log_line("parse_json: not valid JSON (" + std::to_string(text.size()) +
-             " bytes): " + parse_error_reason(error));
-    return std::nullopt;
-  }
+  std::string failure;
+  std::optional<Json> value = parse_within_depth(text, failure);
+  if (!value) log_line("parse_json: not valid JSON (" + std::to_string(text.size()) + " bytes): " + failure);
+  return value;
+}
+
+std::optional<Json> parse_json_quietly(std::string_view text) {
+  std::string failure;
+  return parse_within_depth(text, failure);
 }
 
 std::string json_as_text(const Json& value) {

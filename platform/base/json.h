@@ -1,6 +1,8 @@
 #pragma once
 // JSON values with member order kept, and the few helpers that code reading server replies needs.
 // Nothing here throws: malformed input gives nullopt or an empty result (plus a log line).
+// The helpers that walk a value (copies, json_as_text, to_json_text) recurse once a level, so every
+// value from outside comes through parse_json, which refuses nesting deeper than kMaxJsonDepth.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -12,8 +14,14 @@ namespace platform {
 
 using Json = nlohmann::ordered_json;
 
-// nullopt (and a log line) for text that is not exactly one JSON value or holds invalid UTF-8.
+// How deep arrays and objects may nest: a lone scalar is at depth 0, "[]" at 1, "[{}]" at 2.
+inline constexpr int kMaxJsonDepth = 256;
+
+// nullopt (and a log line) for text that is not exactly one JSON value, holds invalid UTF-8, or
+// nests arrays and objects deeper than kMaxJsonDepth.
 std::optional<Json> parse_json(std::string_view text);
+// The same without the log line, for callers that go on with text that is not JSON another way.
+std::optional<Json> parse_json_quietly(std::string_view text);
 
 // A value read as text: strings as they are, integers in decimal, other numbers in their shortest
 // round-trip form, "true"/"false", "" for null, compact JSON text for objects and arrays.

@@ -81,7 +81,10 @@ bool reaches(Scene& scene, const UiObject& obj, Vec2 screen) {
 
 std::optional<Vec2> reachable_point(Scene& scene, const UiObject& obj) {
   constexpr int kSteps = 48;
-  const Rect box = obj.world_rect();
+  // Only the part on the screen: a pointer cannot press beyond its edges.
+  const Vec2 screen = scene.screen_size();
+  const Rect box = intersection(obj.world_rect(), Rect{0, 0, screen.x, screen.y});
+  if (box.empty()) return std::nullopt;
   const Vec2 centre{box.x + box.w / 2, box.y + box.h / 2};
   if (reaches(scene, obj, centre)) return centre;
   std::optional<Vec2> best;

@@ -19,8 +19,8 @@ std::optional<Vec2> screen_to_local(const UiObject& obj, Vec2 screen);
 // pictures with an alpha threshold are hit on their alpha, masks clip what lies below them.
 UiObject* hit_test(Scene& scene, Vec2 screen);
 
-// A screen point where the pointer reaches `obj` (the hit lands on it or inside it): its centre
-// when that works, else the middle of the longest run of such points along the rows of a fine
+// A screen point where the pointer reaches `obj` (the hit lands on it or inside it), on the screen:
+// the centre of its on-screen part when that works, else the middle of the longest run of such points along the rows of a fine
 // grid over its box, so a thin or hollow shape is found too. Nothing when no point reaches it.
 std::optional<Vec2> reachable_point(Scene& scene, const UiObject& obj);
 

@@ -105,6 +105,42 @@ TEST_F(JsonTest, LogLineDoesNotQuoteReplyContent) {
   EXPECT_EQ(lines()[0].find("hunter2"), std::string::npos) << lines()[0];
 }
 
+std::string nested_arrays(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+std::string nested_objects(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "{\"a\":";
+  return text + "0" + std::string(depth, '}');
+}
+
+TEST_F(JsonTest, NestingDeeperThanTheLimitIsRefused) {
+  // The reply object is one level itself.
+  struct DepthCase {
+    std::string list;
+    bool taken;
+  } cases[] = {
+      {nested_arrays(kMaxJsonDepth - 1), true},
+      {nested_objects(kMaxJsonDepth - 1), true},
+      {nested_arrays(kMaxJsonDepth), false},
+      {nested_objects(kMaxJsonDepth), false},
+      {nested_arrays(70'000), false},  // 140 KB: reading it would recurse once a level
+  };
+  for (const DepthCase& c : cases) {
+    log_.clear();
+    const std::string reply = "{\"error\":\"0\",\"list\":" + c.list + "}";
+    const auto value = parse_json(reply);
+    if (c.taken) {
+      ASSERT_TRUE(value) << c.list.size();
+      EXPECT_EQ(member_text(*value, "list"), c.list);
+      EXPECT_EQ(to_json_text(*value), reply);
+    } else {
+      EXPECT_FALSE(value) << c.list.size();
+      ASSERT_EQ(lines().size(), 1u) << c.list.size();
+      EXPECT_NE(lines()[0].find("nested deeper than"), std::string::npos) << lines()[0];
+    }
+  }
+}
+
 TEST_F(JsonTest, WritingReplacesInvalidUtf8) {
   Json value = Json::object();
   value["name"] = std::string("a\xFFz");

@@ -99,6 +99,18 @@ TEST(PointerHit, MaskClipsWhatLiesOutsideIt) {
   EXPECT_EQ(hit_test(scene, {50, 150}), nullptr);
 }
 
+TEST(PointerHit, ReachablePointLiesOnTheScreen) {
+  Scene scene({300, 200});
+  UiObject& mostly_off = box(scene, "mostly_off", {-250, 50, 300, 100});  // its centre is off the left edge
+  UiObject& off = box(scene, "off", {0, 250, 100, 100});                  // above the top edge
+  scene.layout();
+  const auto point = reachable_point(scene, mostly_off);
+  ASSERT_TRUE(point);
+  EXPECT_TRUE((Rect{0, 0, 300, 200}.contains(*point))) << point->x << "," << point->y;
+  EXPECT_EQ(hit_test(scene, *point), &mostly_off);
+  EXPECT_FALSE(reachable_point(scene, off));
+}
+
 struct DispatchFixture : ::testing::Test {
   Scene scene{{400, 400}};
   HeadlessDriver driver{scene};

@@ -61,8 +61,10 @@ AppProcess::~AppProcess() {
   if (out_ >= 0) close(out_);
 }
 
-Json AppProcess::ask(const Json& request) {
-  const std::string line = platform::to_json_text(request) + "\n";
+Json AppProcess::ask(const Json& request) { return ask_line(platform::to_json_text(request)); }
+
+Json AppProcess::ask_line(std::string_view request) {
+  const std::string line = std::string(request) + "\n";
   if (write(in_, line.data(), line.size()) != ssize_t(line.size())) return Json();
   const auto answer = reader_->next(kAnswerTimeoutMs);
   if (!answer) return Json();

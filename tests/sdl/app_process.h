@@ -26,6 +26,8 @@ class AppProcess {
   bool started() const { return pid_ > 0; }
   // Sends one request and returns the answer (null when none came).
   platform::Json ask(const platform::Json& request);
+  // The same for a request line as it stands (without its newline).
+  platform::Json ask_line(std::string_view line);
   // What the app wrote to stderr so far.
   std::string errors() const;
   // The exit status once the app has ended by itself.

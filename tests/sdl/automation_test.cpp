@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/automation/automation_channel.h"
+#include "platform/automation/line_reader.h"
 #include "platform/base/json.h"
 #include "platform/image/png_codec.h"
 #include "platform/sdl/desktop_automation.h"
@@ -119,6 +120,90 @@ TEST(Automation, DrivesTheSceneOffscreen) {
 
   EXPECT_EQ(app.ask({{"cmd", "quit"}})["ok"], true);
   EXPECT_TRUE(app.channel.quit_requested());
+}
+
+std::string error_text(const Json& answer) { return answer.is_object() ? answer.value("error", "") : ""; }
+
+// The game, started and through its first frame.
+struct StartedApp {
+  explicit StartedApp(const std::filesystem::path& dir) : app(dir) {
+    started = app.ask({{"cmd", "frames"}, {"count", 1}})["ok"] == true;
+  }
+  int frame() {
+    const Json answer = app.ask({{"cmd", "frames"}, {"count", 0}});
+    return answer.is_object() ? answer.value("frame", -1) : -1;
+  }
+
+  AppProcess app;
+  bool started = false;
+};
+
+TEST(AutomationApp, PointerCommandsRefuseWhatThePointerCannotReach) {
+  // A thumbnail of the home screen's last row, below the end of its scroll view.
+  constexpr const char* kHidden = "Canvas/panel_home/thumbs_view/thumbs/thumb[15]";
+  testsupport::TempDir dir;
+  StartedApp game(dir.path());
+  ASSERT_TRUE(game.started) << game.app.errors();
+  Json hidden = game.app.ask({{"cmd", "tree"}, {"path", kHidden}});
+  ASSERT_EQ(hidden["nodes"][0]["shown"], true) << hidden;
+
+  struct Refused {
+    Json request;
+    const char* error_part;
+  } refused[] = {
+      {{{"cmd", "tap"}, {"at", kHidden}}, kHidden},
+      {{{"cmd", "press"}, {"at", kHidden}}, kHidden},
+      {{{"cmd", "drag"}, {"from", kHidden}, {"to", {640, 300}}}, kHidden},
+      {{{"cmd", "drag"}, {"from", {640, 300}}, {"to", kHidden}}, kHidden},
+      {{{"cmd", "tap"}, {"at", {954, -360}}}, "[954,-360] is off the 1280x720 screen"},
+      {{{"cmd", "press"}, {"at", {1280, 300}}}, "off the 1280x720 screen"},
+      {{{"cmd", "drag"}, {"from", {640, 300}}, {"to", {640, 720}}}, "off the 1280x720 screen"},
+  };
+  for (const Refused& r : refused) {
+    Json answer = game.app.ask(r.request);
+    EXPECT_EQ(answer["ok"], false) << r.request << " " << answer;
+    EXPECT_NE(error_text(answer).find(r.error_part), std::string::npos) << r.request << " " << answer;
+  }
+  EXPECT_EQ(game.frame(), 1) << "a refused command runs no frame";
+  EXPECT_EQ(game.app.ask({{"cmd", "release"}})["ok"], false) << "the pointer is not down";
+
+  // Scrolled into the view, the same thumbnail opens its picture.
+  ASSERT_EQ(game.app.ask({{"cmd", "drag"}, {"from", {640, 100}}, {"to", {640, 500}}})["ok"], true);
+  Json tap = game.app.ask({{"cmd", "tap"}, {"at", kHidden}});
+  ASSERT_EQ(tap["ok"], true) << tap;
+  Json picture = game.app.ask({{"cmd", "tree"}, {"path", "Canvas/picture_stage/pic_15"}});
+  EXPECT_EQ(picture["nodes"][0]["shown"], true) << picture;
+}
+
+// A "frames" request of exactly `length` bytes.
+std::string padded_frames_request(std::size_t length) {
+  const std::string head = R"({"cmd":"frames","count":1,"pad":")", tail = "\"}";
+  return head + std::string(length - head.size() - tail.size(), ' ') + tail;
+}
+
+TEST(AutomationApp, HostileLinesAreRefusedAndTheAppGoesOn) {
+  const std::string deep = std::string(75'000, '[') + std::string(75'000, ']');
+  struct Line {
+    std::string text;
+    const char* error_part;  // null: taken
+  } lines[] = {
+      {R"({"cmd":"frames","count":1,"id":)" + deep + "}", "nested at most"},
+      {R"({"cmd":)" + deep + "}", "nested at most"},
+      {padded_frames_request(kMaxLineBytes), nullptr},
+      {padded_frames_request(kMaxLineBytes + 1), "at most 16777216 bytes"},
+      {padded_frames_request(2 * kMaxLineBytes), "at most 16777216 bytes"},  // cut long before its end
+  };
+  testsupport::TempDir dir;
+  StartedApp game(dir.path());
+  ASSERT_TRUE(game.started) << game.app.errors();
+  for (const Line& l : lines) {
+    Json answer = game.app.ask_line(l.text);
+    EXPECT_EQ(answer["ok"], !l.error_part) << l.text.size() << " " << answer << game.app.errors();
+    if (l.error_part) {
+      EXPECT_NE(error_text(answer).find(l.error_part), std::string::npos) << answer;
+    }
+  }
+  EXPECT_EQ(game.frame(), 2) << "only the line taken ran its frame";
 }
 
 TEST(Automation, WithoutADisplayTheWindowedAppSaysHowToRunIt) {
