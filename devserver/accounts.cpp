@@ -1,4 +1,4 @@
-// Accounts: registration, login, profile lookup and update, password change and reset.
+// Accounts: registration, login, profile lookup and update, password change.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -9,6 +9,7 @@
 #include "devserver/context.h"
 #include "devserver/languages.h"
 #include "devserver/passwords.h"
+#include "devserver/recovery.h"
 #include "devserver/users.h"
 
 namespace devserver {
@@ -59,18 +60,46 @@ ProfileChanges profile_changes(const Form& form) {
 }
 
 // Each field has its own statement, so no SQL text is ever built from input.
-bool store_profile_value(Connection& connection, std::int64_t id, const ProfileField& field,
-                         const std::string& value) {
-  const std::string_view name = field.id_name;
-  if (name == "name") return Query(connection, "UPDATE users SET name = ?1 WHERE id = ?2", value, id).run();
-  if (name == "email") return Query(connection, "UPDATE users SET email = ?1 WHERE id = ?2", value, id).run();
-  if (name == "sdt") return Query(connection, "UPDATE users SET sdt = ?1 WHERE id = ?2", value, id).run();
-  if (name == "address") return Query(connection, "UPDATE users SET address = ?1 WHERE id = ?2", value, id).run();
-  if (name == "status") return Query(connection, "UPDATE users SET status = ?1 WHERE id = ?2", value, id).run();
-  if (name == "sex") {
-    return Query(connection, "UPDATE users SET sex = ?1 WHERE id = ?2", std::int64_t(value[0] - '0'), id).run();
+std::string_view update_statement(std::string_view id_name) {
+  if (id_name == "name") return "UPDATE users SET name = ?1 WHERE id = ?2";
+  if (id_name == "email") return "UPDATE users SET email = ?1 WHERE id = ?2";
+  if (id_name == "sdt") return "UPDATE users SET sdt = ?1 WHERE id = ?2";
+  if (id_name == "address") return "UPDATE users SET address = ?1 WHERE id = ?2";
+  if (id_name == "status") return "UPDATE users SET status = ?1 WHERE id = ?2";
+  if (id_name == "sex") return "UPDATE users SET sex = ?1 WHERE id = ?2";
+  return "";
+}
+
+enum class Stored { Done, EmailTaken, Failed };
+
+Stored outcome(Query& update) {
+  if (update.run()) return Stored::Done;
+  // The e-mail is the only profile field with a unique index.
+  return update.unique_violation() ? Stored::EmailTaken : Stored::Failed;
+}
+
+Stored store_profile_value(Connection& connection, std::int64_t id, const ProfileField& field,
+                           const std::string& value) {
+  const std::string_view sql = update_statement(field.id_name);
+  if (sql.empty()) return Stored::Failed;
+  if (field.id_name == "sex") {
+    Query update(connection, sql, std::int64_t(value[0] - '0'), id);
+    return outcome(update);
   }
-  return false;
+  Query update(connection, sql, value, id);
+  return outcome(update);
+}
+
+// Stores the checked profile values; a refusal or a server error when one cannot be stored. Two
+// accounts given the same e-mail at the same moment both pass the early check, and the unique index
+// refuses the second here.
+std::optional<Reply> store_profile(Connection& connection, std::int64_t id, const ProfileChanges& changes) {
+  for (const auto& [field, value] : changes.values) {
+    const Stored stored = store_profile_value(connection, id, *field, value);
+    if (stored == Stored::EmailTaken) return refuse(msg::email_taken);
+    if (stored == Stored::Failed) return server_error_reply();
+  }
+  return std::nullopt;
 }
 
 Reply show_register(const Form&, Context&) {
@@ -108,9 +137,8 @@ Reply register_user(const Form& form, Context& context) {
     if (insert.unique_violation()) return refuse(msg::user_name_taken);
     return server_error_reply();
   }
-  const std::int64_t id = connection->last_insert_id();
-  for (const auto& [field, value] : changes.values) {
-    if (!store_profile_value(*connection, id, *field, value)) return server_error_reply();
+  if (auto failure = store_profile(*connection, connection->last_insert_id(), changes)) {
+    return std::move(*failure);
   }
   if (!transaction.commit()) return server_error_reply();
   return status_reply(true, msg::register_success);
@@ -133,24 +161,11 @@ Reply login(const Form& form, Context& context) {
     verify_password(password, decoy_hash());
     return refuse(msg::login_failed);
   }
-  if (!verify_password(password, user->password_hash)) return refuse(msg::login_failed);
-  return record_reply(*user, Audience::Owner, password, msg::login_success, context);
-}
-
-Reply get_password(const Form& form, Context& context) {
-  auto connection = context.db.lease();
-  if (!connection) return server_error_reply();
-  const auto user = find_user_by_login(*connection, trimmed(form.text("inp_info")));
-  if (!user) return refuse(msg::reset_unknown);
-  const std::string password = temporary_password();
-  const auto hash = hash_password(password);
-  if (!hash ||
-      !Query(*connection, "UPDATE users SET password_hash = ?1 WHERE id = ?2", *hash, user->id).run()) {
-    return server_error_reply();
+  if (!verify_password(password, user->password_hash) &&
+      !redeem_temporary_password(*connection, *user, password)) {
+    return refuse(msg::login_failed);
   }
-  Json reply = status_object(true, msg::password_reset);
-  reply["password"] = password;
-  return json_reply(reply);
+  return record_reply(*user, Audience::Owner, password, msg::login_success, context);
 }
 
 Reply change_password(const Form& form, Context& context) {
@@ -166,7 +181,8 @@ Reply change_password(const Form& form, Context& context) {
   if (form.text("password_re_new") != new_password) return refuse(msg::password_mismatch);
   const auto hash = hash_password(new_password);
   if (!hash ||
-      !Query(*connection, "UPDATE users SET password_hash = ?1 WHERE id = ?2", *hash, user->id).run()) {
+      !Query(*connection, "UPDATE users SET password_hash = ?1 WHERE id = ?2", *hash, user->id).run() ||
+      !forget_temporary_password(*connection, user->id)) {
     return server_error_reply();
   }
   return status_reply(true, msg::password_changed);
@@ -180,6 +196,21 @@ std::string new_avatar_path(std::int64_t user_id) {
   char hex[2 * sizeof random + 1];
   sodium_bin2hex(hex, sizeof hex, random, sizeof random);
   return "avatars/u" + std::to_string(user_id) + "-" + hex + ".png";
+}
+
+// Every change of an account update in one transaction; a refusal or a server error when one fails.
+std::optional<Reply> store_update(Connection& connection, std::int64_t id, const ProfileChanges& changes,
+                                  const std::string& lang, const std::string& avatar_path) {
+  Transaction transaction(connection);
+  if (!transaction.active()) return server_error_reply();
+  if (auto failure = store_profile(connection, id, changes)) return failure;
+  const bool stored =
+      (lang.empty() || !is_known_language(connection, lang) ||
+       Query(connection, "UPDATE users SET lang = ?1 WHERE id = ?2", lang, id).run()) &&
+      (avatar_path.empty() ||
+       Query(connection, "UPDATE users SET avatar = ?1 WHERE id = ?2", avatar_path, id).run());
+  if (!stored || !transaction.commit()) return server_error_reply();
+  return std::nullopt;
 }
 
 Reply update_account(const Form& form, Context& context) {
@@ -201,21 +232,9 @@ Reply update_account(const Form& form, Context& context) {
     if (!context.media.write(avatar_path, *png)) return server_error_reply();
   }
 
-  Transaction transaction(*connection);
-  bool stored = transaction.active();
-  for (const auto& [field, value] : changes.values) {
-    stored = stored && store_profile_value(*connection, user->id, *field, value);
-  }
-  const std::string lang = form.text("user_lang");
-  if (stored && !lang.empty() && is_known_language(*connection, lang)) {
-    stored = Query(*connection, "UPDATE users SET lang = ?1 WHERE id = ?2", lang, user->id).run();
-  }
-  if (stored && !avatar_path.empty()) {
-    stored = Query(*connection, "UPDATE users SET avatar = ?1 WHERE id = ?2", avatar_path, user->id).run();
-  }
-  if (!stored || !transaction.commit()) {
+  if (auto failure = store_update(*connection, user->id, changes, form.text("user_lang"), avatar_path)) {
     if (!avatar_path.empty()) context.media.remove(avatar_path);
-    return server_error_reply();
+    return std::move(*failure);
   }
   context.rankings.invalidate();
   if (!avatar_path.empty() && user->avatar.starts_with("avatars/u")) context.media.remove(user->avatar);
@@ -243,13 +262,12 @@ Reply get_user_by_id(const Form& form, Context& context) {
 }  // namespace
 
 void add_account_operations(Operations& operations) {
-  operations["show_register"] = show_register;
-  operations["register"] = register_user;
-  operations["login"] = login;
-  operations["get_password"] = get_password;
-  operations["change_password"] = change_password;
-  operations["update_account"] = update_account;
-  operations["get_user_by_id"] = get_user_by_id;
+  operations["show_register"] = {show_register, Runs::Inline};
+  operations["register"] = {register_user, Runs::Hashing};
+  operations["login"] = {login, Runs::Hashing};
+  operations["change_password"] = {change_password, Runs::Hashing};
+  operations["update_account"] = {update_account, Runs::Hashing};
+  operations["get_user_by_id"] = {get_user_by_id, Runs::Hashing};
 }
 
 }  // namespace devserver

@@ -107,11 +107,11 @@ Reply search(const Form& form, Context& context) {
 }  // namespace
 
 void add_catalogue_operations(Operations& operations) {
-  operations["list_share"] = list_share;
-  operations["list_app_tolvek"] = list_app_tolvek;
-  operations["load_ads"] = load_ads;
-  operations["list_music_game"] = list_music_game;
-  operations["search"] = search;
+  operations["list_share"] = {list_share, Runs::Inline};
+  operations["list_app_tolvek"] = {list_app_tolvek, Runs::Inline};
+  operations["load_ads"] = {load_ads, Runs::Inline};
+  operations["list_music_game"] = {list_music_game, Runs::Inline};
+  operations["search"] = {search, Runs::Inline};
 }
 
 }  // namespace devserver

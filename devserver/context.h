@@ -2,46 +2,29 @@
 // What every operation works with, and the table of operations by "function".
 #include <atomic>
 #include <cstdint>
-#include <optional>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "devserver/db.h"
 #include "devserver/form.h"
+#include "devserver/mail.h"
 #include "devserver/media.h"
+#include "devserver/ranking_cache.h"
+#include "devserver/recovery_limiter.h"
 #include "devserver/reply.h"
 
 namespace devserver {
 
-// Ranking replies by app and score kind, valid while no score or profile has changed since.
-class RankingCache {
- public:
-  std::optional<std::string> find(const std::string& app_id, std::int64_t type) const;
-  void store(const std::string& app_id, std::int64_t type, std::uint64_t version, std::string body);
-  std::uint64_t version() const { return version_.load(); }
-  // Called after every write that a ranking shows: scores, names, avatars, languages.
-  void invalidate() { version_.fetch_add(1); }
-
- private:
-  struct Entry {
-    std::uint64_t version;
-    std::string body;
-  };
-  mutable std::mutex mutex_;
-  std::map<std::pair<std::string, std::int64_t>, Entry> entries_;
-  std::atomic<std::uint64_t> version_{0};
-};
-
 struct Context {
   Database& db;
   const Media& media;
+  Mailer& mailer;
   std::string public_url;  // e.g. "http://127.0.0.1:8765", no trailing "/"
   std::atomic<std::uint64_t> ads_shown{0};
   RankingCache rankings;
+  RecoveryLimiter recoveries;
 
   // The address of a media path; "" for "".
   std::string url_of(std::string_view media_path) const {
@@ -49,10 +32,19 @@ struct Context {
   }
 };
 
-using Operation = std::function<Reply(const Form& form, Context& context)>;
+// Where an operation runs. Hashing and checking a password take a core and 64 MiB for about a tenth
+// of a second, so operations that do either run on the hashing pool, away from the threads that
+// serve everything else.
+enum class Runs { Inline, Hashing };
+
+struct Operation {
+  std::function<Reply(const Form& form, Context& context)> run;
+  Runs runs = Runs::Inline;
+};
 using Operations = std::unordered_map<std::string, Operation>;
 
 void add_account_operations(Operations& operations);
+void add_recovery_operations(Operations& operations);
 void add_ranking_operations(Operations& operations);
 void add_rating_operations(Operations& operations);
 void add_language_operations(Operations& operations);

@@ -1,9 +1,8 @@
 #include "devserver/form.h"
 
-#include <httplib.h>
-
 #include <cctype>
 
+#include "devserver/multipart.h"
 #include "platform/base/utf8.h"
 
 namespace devserver {
@@ -16,7 +15,7 @@ int hex_value(char c) {
   return -1;
 }
 
-bool starts_with_type(const std::string& content_type, std::string_view type) {
+bool starts_with_type(std::string_view content_type, std::string_view type) {
   if (content_type.size() < type.size()) return false;
   for (std::size_t i = 0; i < type.size(); ++i) {
     if (std::tolower(static_cast<unsigned char>(content_type[i])) != type[i]) return false;
@@ -48,17 +47,20 @@ ParsedForm parse_urlencoded(const std::string& body) {
   return {std::move(form), ""};
 }
 
-ParsedForm parse_multipart(const httplib::Request& request) {
+ParsedForm form_from_multipart(std::string_view content_type, const std::string& body) {
+  auto parts = parse_multipart(body, multipart_boundary(content_type));
+  if (!parts) return refuse("not multipart");
   Form form;
-  for (const auto& [name, part] : request.files) {
-    if (name.empty()) return refuse("part without a name");
-    if (form.has(name) || form.file(name)) return refuse("field given twice");
-    if (!platform::utf8_valid(name)) return refuse("not UTF-8");
-    if (part.filename.empty()) {
-      if (!platform::utf8_valid(part.content)) return refuse("not UTF-8");
-      form.add_text(name, part.content);
+  for (MultipartPart& part : *parts) {
+    if (part.name.empty()) return refuse("part without a name");
+    if (form.has(part.name) || form.file(part.name)) return refuse("field given twice");
+    if (!platform::utf8_valid(part.name)) return refuse("not UTF-8");
+    if (part.is_file) {
+      form.add_file(std::move(part.name),
+                    {std::move(part.file_name), std::move(part.content_type), std::move(part.content)});
     } else {
-      form.add_file(name, {part.filename, part.content_type, part.content});
+      if (!platform::utf8_valid(part.content)) return refuse("not UTF-8");
+      form.add_text(std::move(part.name), std::move(part.content));
     }
   }
   return {std::move(form), ""};
@@ -95,13 +97,12 @@ std::optional<std::string> url_decode(std::string_view text) {
   return out;
 }
 
-ParsedForm parse_form(const httplib::Request& request) {
-  const std::string content_type = request.get_header_value("Content-Type");
+ParsedForm parse_form(std::string_view content_type, const std::string& body) {
   if (starts_with_type(content_type, "application/x-www-form-urlencoded")) {
-    return parse_urlencoded(request.body);
+    return parse_urlencoded(body);
   }
-  if (starts_with_type(content_type, "multipart/form-data")) return parse_multipart(request);
-  if (content_type.empty() && request.body.empty()) return {Form{}, ""};
+  if (starts_with_type(content_type, "multipart/form-data")) return form_from_multipart(content_type, body);
+  if (content_type.empty() && body.empty()) return {Form{}, ""};
   return refuse("not a form");
 }
 

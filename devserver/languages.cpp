@@ -85,9 +85,9 @@ std::string known_language_or_english(Connection& connection, std::string_view k
 }
 
 void add_language_operations(Operations& operations) {
-  operations["list_country"] = list_country;
-  operations["download_lang"] = download_lang;
-  operations["dowwnload_lang_by_key"] = download_lang_by_key;
+  operations["list_country"] = {list_country, Runs::Inline};
+  operations["download_lang"] = {download_lang, Runs::Inline};
+  operations["dowwnload_lang_by_key"] = {download_lang_by_key, Runs::Inline};
 }
 
 }  // namespace devserver

@@ -42,9 +42,12 @@ inline constexpr Message password_changed{
     "msg_password_changed", "Your password has been changed. Please log in with the new password."};
 inline constexpr Message password_wrong{"msg_password_wrong",
                                         "Your current password is not correct."};
-inline constexpr Message password_reset{"msg_password_reset", "Your new temporary password is:"};
-inline constexpr Message reset_unknown{"msg_reset_unknown",
-                                       "No account uses this user name or e-mail address."};
+inline constexpr Message password_mail_sent{
+    "msg_password_mail_sent",
+    "If an account uses this user name or e-mail address, we have sent a temporary password to its "
+    "e-mail address."};
+inline constexpr Message reset_limited{
+    "msg_reset_limited", "Too many temporary passwords have been asked for. Please try again later."};
 inline constexpr Message score_saved{"msg_score_saved", "Your score has been saved."};
 inline constexpr Message score_invalid{"msg_score_invalid", "This score could not be saved."};
 inline constexpr Message rate_saved{"msg_rate_saved", "Thank you for your review!"};
@@ -55,6 +58,8 @@ inline constexpr Message unknown_function{"msg_unknown_function",
 inline constexpr Message bad_request{"msg_bad_request", "The server could not read this request."};
 inline constexpr Message server_error{"msg_server_error",
                                       "The server had a problem. Please try again later."};
+inline constexpr Message server_busy{"msg_server_busy",
+                                     "The server is busy. Please try again in a moment."};
 }  // namespace msg
 
 // Every message above, for the checks that the language packs carry them all.

@@ -84,6 +84,13 @@ const std::vector<Migration>& migrations() {
           file TEXT NOT NULL
         );
       )sql"},
+      {4, R"sql(
+        CREATE TABLE password_resets (
+          user_id INTEGER PRIMARY KEY REFERENCES users (id) ON DELETE CASCADE,
+          password_hash TEXT NOT NULL,
+          expires_at INTEGER NOT NULL
+        );
+      )sql"},
   };
   return all;
 }

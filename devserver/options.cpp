@@ -1,11 +1,19 @@
 #include "devserver/options.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <optional>
 
 namespace devserver {
 namespace {
+
+int cores_available() {
+  cpu_set_t cpus;
+  return sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? std::max(CPU_COUNT(&cpus), 1) : 1;
+}
 
 std::optional<int> parse_int(const std::string& text, int min, int max) {
   int value = 0;
@@ -37,6 +45,21 @@ std::string apply(Options& o, const std::string& name, const std::string& value)
     const auto threads = parse_int(value, 1, 1024);
     if (!threads) return "--threads needs a number from 1 to 1024";
     o.threads = *threads;
+  } else if (name == "--hash-threads") {
+    const auto threads = parse_int(value, 1, 256);
+    if (!threads) return "--hash-threads needs a number from 1 to 256";
+    o.hash_threads = *threads;
+  } else if (name == "--hash-queue") {
+    const auto queue = parse_int(value, 0, 100'000);
+    if (!queue) return "--hash-queue needs a number from 0 to 100000";
+    o.hash_queue = *queue;
+  } else if (name == "--smtp-url") {
+    o.smtp_url = value;
+  } else if (name == "--mail-from") {
+    if (value.empty() || value.find_first_of("<>\r\n ") != std::string::npos) {
+      return "--mail-from needs a plain e-mail address";
+    }
+    o.mail_from = value;
   } else if (name == "--seed-players") {
     const auto players = parse_int(value, 0, 10'000'000);
     if (!players) return "--seed-players needs a number from 0 to 10000000";
@@ -59,10 +82,23 @@ std::filesystem::path default_db_path() {
   return base / "tolvek-devserver" / "devserver.sqlite";
 }
 
+int threads_of(const Options& options) {
+  return options.threads > 0 ? options.threads : cores_available();
+}
+
+int hash_threads_of(const Options& options) {
+  return options.hash_threads > 0 ? options.hash_threads : std::min(cores_available(), 3);
+}
+
 std::filesystem::path media_dir_of(const Options& options) {
   if (!options.media_dir.empty()) return options.media_dir;
   const std::filesystem::path db = options.db_path.empty() ? default_db_path() : options.db_path;
   return db.parent_path() / (db.stem().string() + "-media");
+}
+
+std::filesystem::path outbox_dir_of(const Options& options) {
+  const std::filesystem::path db = options.db_path.empty() ? default_db_path() : options.db_path;
+  return db.parent_path() / (db.stem().string() + "-outbox");
 }
 
 std::string normalized_action_path(const std::string& path) {
@@ -116,7 +152,16 @@ std::string usage_text() {
          "                        (default: <db name>-media beside the database)\n"
          "  --action-path PATH    path of the action endpoint (default /tolvek/action)\n"
          "  --public-url URL      base of the addresses in replies (default http://HOST:PORT)\n"
-         "  --threads N           request worker threads (default 16)\n"
+         "  --threads N           threads that serve the connections and answer the reads\n"
+         "                        (default: one per core)\n"
+         "  --hash-threads N      threads that hash and check passwords, 64 MiB each while\n"
+         "                        hashing (default: one per core, at most 3)\n"
+         "  --hash-queue N        requests that may wait for a hashing thread; more are told\n"
+         "                        that the server is busy (default 64)\n"
+         "  --smtp-url URL        send mail through this SMTP server, e.g. smtp://localhost:1025\n"
+         "                        (default: none; mail is written as .eml files to the outbox\n"
+         "                        <db name>-outbox beside the database)\n"
+         "  --mail-from ADDRESS   sender of the mail (default tolvek-devserver@localhost)\n"
          "  --seed-players N      also create N generated ranked players when seeding (default 0)\n"
          "  --quiet               no log line per request\n"
          "  --help                show this text\n";

@@ -14,9 +14,14 @@ struct Options {
   std::filesystem::path media_dir;      // pictures and tracks; "" = "<db file stem>-media" beside it
   std::string action_path = "/tolvek/action";
   std::string public_url;               // base of every address in replies; "" = http://host:port
-  int threads = 16;                     // request workers
+  int threads = 0;                      // threads of the event loop, which also answer the reads;
+                                        // 0 = one per core
+  int hash_threads = 0;                 // password hashing pool; 0 = one per core, at most 3
+  int hash_queue = 64;                  // requests that may wait for the hashing pool
   int seed_players = 0;                 // extra generated ranked players made at first seeding
   std::size_t max_body_bytes = 8 * 1024 * 1024;
+  std::string smtp_url;                 // "" = recovery mail goes to the outbox folder
+  std::string mail_from = "tolvek-devserver@localhost";
   bool log_requests = true;
 };
 
@@ -24,8 +29,18 @@ struct Options {
 // "/tolvek-devserver/devserver.sqlite".
 std::filesystem::path default_db_path();
 
+// The threads of the event loop for `options`: its setting, or one per core this process may run on.
+int threads_of(const Options& options);
+// The size of the hashing pool for `options`: its setting, or one per core this process may run
+// on, at most 3 (each hash holds 64 MiB while it runs).
+int hash_threads_of(const Options& options);
+
 // The media folder actually used for `options`.
 std::filesystem::path media_dir_of(const Options& options);
+
+// The development mail catcher: the folder beside the database that recovery mails go to when no
+// SMTP server is set, "<db file stem>-outbox".
+std::filesystem::path outbox_dir_of(const Options& options);
 
 // "/tolvek/action" for "tolvek/action", "/tolvek/action/" or "/tolvek/action"; "/" for "".
 std::string normalized_action_path(const std::string& path);

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "devserver/context.h"
+#include "devserver/field_limits.h"
 #include "devserver/users.h"
 
 namespace devserver {
@@ -11,7 +12,6 @@ namespace {
 using platform::Json;
 
 constexpr std::int64_t kRankingLength = 100;
-constexpr std::size_t kMaxAppIdLength = 100;
 
 std::optional<std::int64_t> parse_whole(std::string_view text, std::int64_t min, std::int64_t max) {
   std::int64_t value = 0;
@@ -29,22 +29,17 @@ std::int64_t now_ms() {
       .count();
 }
 
-// The ranking of score kind "type" (0 when the form has none), ties going to the earlier score.
-Reply list_top_player(const Form& form, Context& context) {
-  const auto type = form.has("type") ? parse_whole(form.text("type"), 0, 1'000'000) : 0;
+// The ranking reply of one app and score kind, ties going to the earlier score; nothing when the
+// database fails.
+std::optional<std::string> read_ranking(Connection& connection, const std::string& app_id,
+                                        std::int64_t type, const Context& context) {
   Json list = Json::array();
-  if (!type) return json_reply(list);
-  const std::string app_id = form.text("id_app");
-  if (auto cached = context.rankings.find(app_id, *type)) return {200, std::move(*cached)};
-  const std::uint64_t version = context.rankings.version();
-  auto connection = context.db.lease();
-  if (!connection) return server_error_reply();
-  Query q(*connection,
+  Query q(connection,
           "SELECT u.id, CASE WHEN u.name <> '' THEN u.name ELSE u.user_name END, s.score, u.lang, "
           "u.avatar FROM scores s JOIN users u ON u.id = s.user_id "
           "WHERE s.app_id = ?1 AND s.type = ?2 "
           "ORDER BY s.score DESC, s.achieved_at, s.user_id LIMIT ?3",
-          app_id, *type, kRankingLength);
+          app_id, type, kRankingLength);
   while (q.next()) {
     Json entry = Json::object();
     entry["name"] = q.text(1);
@@ -54,55 +49,57 @@ Reply list_top_player(const Form& form, Context& context) {
     entry["avatar"] = context.url_of(q.text(4));
     list.push_back(std::move(entry));
   }
-  if (q.failed()) return server_error_reply();
-  Reply reply = json_reply(list);
-  context.rankings.store(app_id, *type, version, reply.body);
-  return reply;
+  if (q.failed()) return std::nullopt;
+  return platform::to_json_text(list);
 }
 
-// Keeps the higher of the stored and the posted score.
+// Score kind "type", 0 when the form has none.
+Reply list_top_player(const Form& form, Context& context) {
+  const auto type = form.has("type") ? parse_whole(form.text("type"), 0, 1'000'000) : 0;
+  if (!type) return json_reply(Json::array());
+  const std::string app_id = form.text("id_app");
+  if (auto cached = context.rankings.find(app_id, *type)) return {200, std::move(*cached)};
+  const std::uint64_t writes = context.rankings.writes();
+  auto connection = context.db.lease();
+  if (!connection) return server_error_reply();
+  auto body = read_ranking(*connection, app_id, *type, context);
+  if (!body) return server_error_reply();
+  context.rankings.store(app_id, *type, writes, *body);
+  return {200, std::move(*body)};
+}
+
+// Keeps the higher of the stored and the posted score. A score that changed the ranking is read
+// into the cache before the reply, so that readers find the new ranking there rather than all
+// reading it from the database at once.
 Reply update_scores_player(const Form& form, Context& context) {
   const std::string app_id = form.text("id_app");
   const auto scores = parse_whole(form.text("scores"), 0, std::int64_t(1) << 53);
   const auto type = parse_whole(form.text("type"), 0, 1'000'000);
-  if (app_id.empty() || app_id.size() > kMaxAppIdLength || !scores || !type) {
+  if (app_id.empty() || app_id.size() > kMaxAppIdBytes || !scores || !type) {
     return status_reply(false, msg::score_invalid);
   }
   auto connection = context.db.lease();
   if (!connection) return server_error_reply();
   const auto user = authenticate(*connection, form, "id_user");
   if (!user) return status_reply(false, msg::auth_failed);
-  const bool stored =
-      Query(*connection,
-            "INSERT INTO scores (app_id, user_id, type, score, achieved_at) VALUES (?1, ?2, ?3, ?4, ?5) "
-            "ON CONFLICT (app_id, user_id, type) DO UPDATE SET score = excluded.score, "
-            "achieved_at = excluded.achieved_at WHERE excluded.score > scores.score",
-            app_id, user->id, *type, *scores, now_ms())
-          .run();
-  context.rankings.invalidate();
-  return stored ? status_reply(true, msg::score_saved) : server_error_reply();
+  Query upsert(*connection,
+               "INSERT INTO scores (app_id, user_id, type, score, achieved_at) VALUES (?1, ?2, ?3, ?4, ?5) "
+               "ON CONFLICT (app_id, user_id, type) DO UPDATE SET score = excluded.score, "
+               "achieved_at = excluded.achieved_at WHERE excluded.score > scores.score",
+               app_id, user->id, *type, *scores, now_ms());
+  if (!upsert.run()) return server_error_reply();
+  if (upsert.changes() > 0) {
+    context.rankings.refresh(app_id, *type,
+                             [&] { return read_ranking(*connection, app_id, *type, context); });
+  }
+  return status_reply(true, msg::score_saved);
 }
 
 }  // namespace
 
-std::optional<std::string> RankingCache::find(const std::string& app_id, std::int64_t type) const {
-  std::lock_guard lock(mutex_);
-  const auto it = entries_.find({app_id, type});
-  if (it == entries_.end() || it->second.version != version_.load()) return std::nullopt;
-  return it->second.body;
-}
-
-// A reply read before a later write is not kept: its version is already out of date.
-void RankingCache::store(const std::string& app_id, std::int64_t type, std::uint64_t version,
-                         std::string body) {
-  std::lock_guard lock(mutex_);
-  if (version != version_.load()) return;
-  entries_[{app_id, type}] = Entry{version, std::move(body)};
-}
-
 void add_ranking_operations(Operations& operations) {
-  operations["list_top_player"] = list_top_player;
-  operations["update_scores_player"] = update_scores_player;
+  operations["list_top_player"] = {list_top_player, Runs::Inline};
+  operations["update_scores_player"] = {update_scores_player, Runs::Hashing};
 }
 
 }  // namespace devserver

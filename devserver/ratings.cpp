@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "devserver/context.h"
+#include "devserver/field_limits.h"
 #include "devserver/users.h"
 #include "platform/base/utf8.h"
 
@@ -12,16 +13,16 @@ namespace {
 using platform::Json;
 
 constexpr int kMaxStars = 5;
-constexpr std::size_t kMaxReviewLength = 2000;
 
-// "" when the user has not rated the app; else {"comment", "star"}, each only when given.
+// "" when the user has not rated the app; else {"comment", "star"}, each only when given. Only the
+// user sees it: the request carries the user's password, as "submit_rate" does.
 Reply get_rate(const Form& form, Context& context) {
-  const auto user_id = parse_id(form.text("user_id"));
-  if (!user_id) return {200, "", "application/json; charset=utf-8"};
   auto connection = context.db.lease();
   if (!connection) return server_error_reply();
+  const auto user = authenticate(*connection, form, "user_id");
+  if (!user) return status_reply(false, msg::auth_failed);
   Query q(*connection, "SELECT star, comment FROM ratings WHERE app_id = ?1 AND user_id = ?2",
-          form.text("app_id"), *user_id);
+          form.text("app_id"), user->id);
   if (!q.next()) return {q.failed() ? 500 : 200, "", "application/json; charset=utf-8"};
   Json reply = Json::object();
   if (!q.text(1).empty()) reply["comment"] = q.text(1);
@@ -38,7 +39,7 @@ Reply submit_rate(const Form& form, Context& context) {
   const std::string review = trimmed(form.text("inp_review"));
   const std::string app_id = form.text("app_id");
   if (error != std::errc() || end != index_text.data() + index_text.size() || star_index < -1 ||
-      star_index >= kMaxStars || platform::utf8_length(review) > kMaxReviewLength ||
+      star_index >= kMaxStars || platform::utf8_length(review) > kMaxReviewChars ||
       app_id.empty() || (star_index == -1 && review.empty())) {
     return status_reply(false, msg::rate_invalid);
   }
@@ -62,8 +63,8 @@ Reply submit_rate(const Form& form, Context& context) {
 }  // namespace
 
 void add_rating_operations(Operations& operations) {
-  operations["get_rate"] = get_rate;
-  operations["submit_rate"] = submit_rate;
+  operations["get_rate"] = {get_rate, Runs::Hashing};
+  operations["submit_rate"] = {submit_rate, Runs::Hashing};
 }
 
 }  // namespace devserver

@@ -20,4 +20,10 @@ Reply status_reply(bool success, const Message& message, int status) {
 
 Reply server_error_reply() { return status_reply(false, msg::server_error, 500); }
 
+Reply busy_reply() {
+  Reply reply = status_reply(false, msg::server_busy, 503);
+  reply.retry_after_seconds = 1;
+  return reply;
+}
+
 }  // namespace devserver

@@ -1,39 +1,32 @@
 #include "devserver/server.h"
 
-#include <httplib.h>
-
-#include <atomic>
+#include <algorithm>
 #include <chrono>
-#include <optional>
-#include <thread>
+#include <exception>
 
 #include "devserver/context.h"
 #include "devserver/db.h"
+#include "devserver/field_limits.h"
+#include "devserver/http_server.h"
 #include "devserver/log.h"
+#include "devserver/mail.h"
 #include "devserver/media.h"
 #include "devserver/migrations.h"
 #include "devserver/seed.h"
+#include "devserver/text.h"
+#include "devserver/work_pool.h"
 
 namespace devserver {
 namespace {
 
-constexpr std::size_t kKeepAliveRequests = 1000;
+using Clock = std::chrono::steady_clock;
 
-// httplib routes by regular expression, so the path's own characters must match literally.
-std::string regex_escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos) out += '\\';
-    out += c;
-  }
-  return out;
-}
+// Hashing threads run at the lowest priority: when the cores are busy serving, a burst of logins
+// slows the logins, not everything else.
+constexpr int kHashingNice = 19;
 
 // The "function" of a request, for the log: a name made of a-z, 0-9 and "_", else "?".
-std::string function_for_log(const httplib::Request& request) {
-  std::string name;
-  if (request.has_param("function")) name = request.get_param_value("function");
-  else if (request.has_file("function")) name = request.get_file_value("function").content;
+std::string function_for_log(const std::string& name) {
   if (name.empty()) return "-";
   if (name.size() > 40 || name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") !=
                               std::string::npos) {
@@ -42,21 +35,35 @@ std::string function_for_log(const httplib::Request& request) {
   return name;
 }
 
-thread_local std::optional<std::chrono::steady_clock::time_point> request_start;
-// Routed requests are logged by their handler, before the reply goes out; the server's logger
-// covers the rest (requests refused while being read, unknown paths).
-thread_local bool request_logged = false;
-
-void apply(const Reply& reply, httplib::Response& response) {
-  response.status = reply.status;
-  response.set_content(reply.body, reply.content_type);
+// "scheme://host[:port]" of a URL, in lower case.
+std::string origin_of(const std::string& url) {
+  const auto scheme = url.find("://");
+  if (scheme == std::string::npos) return "";
+  return ascii_lower(url.substr(0, url.find('/', scheme + 3)));
 }
+
+Reply run_operation(const Operation& operation, const Form& form, Context& context) {
+  try {
+    return operation.run(form, context);
+  } catch (const std::exception& error) {
+    log(std::string("devserver: an operation failed: ") + error.what());
+    return server_error_reply();
+  }
+}
+
+// One request on its way to its reply: what the log line tells and where the reply goes.
+struct Exchange {
+  std::string method, path, function = "-";
+  Clock::time_point started = Clock::now();
+  Respond respond;
+};
 
 }  // namespace
 
 Operations all_operations() {
   Operations operations;
   add_account_operations(operations);
+  add_recovery_operations(operations);
   add_ranking_operations(operations);
   add_rating_operations(operations);
   add_language_operations(operations);
@@ -68,18 +75,21 @@ struct DevServer::Impl {
   Options options;
   std::unique_ptr<Database> db;
   std::unique_ptr<Media> media;
+  std::unique_ptr<Mailer> mailer;
   std::unique_ptr<Context> context;
-  Operations operations = all_operations();
-  httplib::Server http;
-  std::thread thread;
-  std::atomic<bool> listen_ended{false};
-  int port = 0;
+  const Operations operations = all_operations();
+  std::vector<std::string> own_origins;
+  std::unique_ptr<WorkPool> hashing;
+  std::unique_ptr<HttpServer> http;
+  bool running = false;
 
   bool prepare_storage();
-  void add_routes();
-  void answer_action(const httplib::Request& request, httplib::Response& response);
-  void answer_media(const httplib::Request& request, httplib::Response& response);
-  void log_request(const httplib::Request& request, const httplib::Response& response);
+  void answer(HttpRequest request, Respond respond);
+  void answer_action(HttpRequest& request, Exchange exchange);
+  void answer_media(Exchange exchange);
+  void finish(Exchange& exchange, Reply reply);
+  void log_line(const std::string& method, const std::string& path, const std::string& function,
+                const Reply& reply, const Clock::time_point* started);
 };
 
 bool DevServer::Impl::prepare_storage() {
@@ -91,77 +101,75 @@ bool DevServer::Impl::prepare_storage() {
   return seed_if_new(*connection, options.seed_players) && make_missing_seed_media(*media);
 }
 
-void DevServer::Impl::add_routes() {
-  const int threads = options.threads;
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
-  http.set_payload_max_length(options.max_body_bytes);
-  http.set_keep_alive_max_count(kKeepAliveRequests);
-  // Headers and body go out in separate writes; without this each reply waits for a delayed ACK.
-  http.set_tcp_nodelay(true);
-  http.Post(regex_escaped(options.action_path),
-            [this](const httplib::Request& rq, httplib::Response& rs) { answer_action(rq, rs); });
-  http.Get(R"(/media/((?:flags|icons|avatars|music)/[a-z0-9_-]{1,64}\.(?:png|mp3)))",
-           [this](const httplib::Request& rq, httplib::Response& rs) { answer_media(rq, rs); });
-  http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-    request_start = std::chrono::steady_clock::now();
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-  http.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-    if (response.body.empty()) {
-      const int status = response.status;
-      apply(status_reply(false, status >= 500 ? msg::server_error : msg::bad_request, status),
-            response);
-    }
-  });
-  http.set_exception_handler([](const httplib::Request&, httplib::Response& response,
-                                std::exception_ptr) { apply(server_error_reply(), response); });
-  http.set_logger([this](const httplib::Request& rq, const httplib::Response& rs) {
-    if (!request_logged) log_request(rq, rs);
-    request_logged = false;
-  });
+// A web page open in the developer's browser may post to the server too; its requests carry the
+// page's Origin, and only the server's own is accepted.
+void DevServer::Impl::answer(HttpRequest request, Respond respond) {
+  Exchange exchange{std::move(request.method), std::move(request.path), "-", Clock::now(),
+                    std::move(respond)};
+  if (request.has_origin &&
+      std::find(own_origins.begin(), own_origins.end(), ascii_lower(request.origin)) == own_origins.end()) {
+    return finish(exchange, status_reply(false, msg::bad_request, 403));
+  }
+  if (exchange.method == "POST" && exchange.path == options.action_path) {
+    return answer_action(request, std::move(exchange));
+  }
+  constexpr std::string_view media_prefix = "/media/";
+  if (exchange.method == "GET" && exchange.path.starts_with(media_prefix) &&
+      Media::valid_path(std::string_view(exchange.path).substr(media_prefix.size()))) {
+    return answer_media(std::move(exchange));
+  }
+  finish(exchange, status_reply(false, msg::bad_request, 404));
 }
 
-void DevServer::Impl::answer_action(const httplib::Request& request, httplib::Response& response) {
-  const ParsedForm parsed = parse_form(request);
-  if (!parsed.form) {
-    apply(status_reply(false, msg::bad_request, 400), response);
-    log_request(request, response);
-    return;
+// Checks run before any work: the body is a form, every field fits its limit, the operation exists.
+// An operation that hashes goes to the hashing pool, or is told the server is busy when the pool's
+// queue is full; every other one is answered here.
+void DevServer::Impl::answer_action(HttpRequest& request, Exchange exchange) {
+  ParsedForm parsed = parse_form(request.content_type, request.body);
+  if (!parsed.form) return finish(exchange, status_reply(false, msg::bad_request, 400));
+  Form& form = *parsed.form;
+  exchange.function = function_for_log(form.text("function"));
+  if (overlong_field(form)) return finish(exchange, status_reply(false, msg::field_invalid));
+  const auto found = operations.find(form.text("function"));
+  if (found == operations.end()) return finish(exchange, status_reply(false, msg::unknown_function));
+  const Operation& operation = found->second;
+  form.set_client_address(std::move(request.client_address));
+  if (operation.runs == Runs::Inline) return finish(exchange, run_operation(operation, form, *context));
+  auto job = std::make_shared<std::pair<Form, Exchange>>(std::move(form), std::move(exchange));
+  if (!hashing->try_post([this, &operation, job] {
+        finish(job->second, run_operation(operation, job->first, *context));
+      })) {
+    finish(job->second, busy_reply());
   }
-  const auto operation = operations.find(parsed.form->text("function"));
-  if (operation == operations.end()) {
-    apply(status_reply(false, msg::unknown_function), response);
-    log_request(request, response);
-    return;
-  }
-  apply(operation->second(*parsed.form, *context), response);
-  log_request(request, response);
 }
 
-void DevServer::Impl::answer_media(const httplib::Request& request, httplib::Response& response) {
-  const std::string path = request.matches[1];
+void DevServer::Impl::answer_media(Exchange exchange) {
+  const std::string path = exchange.path.substr(std::string_view("/media/").size());
   const auto bytes = media->read(path);
-  response.status = bytes ? 200 : 404;
-  if (bytes) response.set_content(*bytes, Media::content_type(path));
-  log_request(request, response);
+  if (!bytes) return finish(exchange, status_reply(false, msg::bad_request, 404));
+  finish(exchange, Reply{200, *bytes, Media::content_type(path)});
+}
+
+void DevServer::Impl::finish(Exchange& exchange, Reply reply) {
+  log_line(exchange.method, exchange.path, exchange.function, reply, &exchange.started);
+  exchange.respond(std::move(reply));
 }
 
 // One line per request: method, path, "function", status, size of the reply and time taken. No
 // field value is ever written.
-void DevServer::Impl::log_request(const httplib::Request& request,
-                                  const httplib::Response& response) {
-  request_logged = true;
+void DevServer::Impl::log_line(const std::string& method, const std::string& path,
+                               const std::string& function, const Reply& reply,
+                               const Clock::time_point* started) {
   if (!options.log_requests) return;
-  std::string line = request.method + " " + printable(request.path);
-  if (request.method == "POST") line += " function=" + function_for_log(request);
+  std::string line = (method.empty() ? "-" : printable(method, 16)) + " " +
+                     (path.empty() ? "-" : printable(path));
+  if (method == "POST") line += " function=" + function;
   // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + std::to_string(...).
-  line.append(" ").append(std::to_string(response.status));
-  line.append(" ").append(std::to_string(response.body.size())).append("B");
-  if (request_start) {
-    const auto elapsed = std::chrono::steady_clock::now() - *request_start;
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
-    line.append(" ").append(std::to_string(us)).append("us");
-    request_start.reset();
+  line.append(" ").append(std::to_string(reply.status));
+  line.append(" ").append(std::to_string(reply.body.size())).append("B");
+  if (started) {
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - *started);
+    line.append(" ").append(std::to_string(us.count())).append("us");
   }
   log(line);
 }
@@ -176,41 +184,52 @@ DevServer::~DevServer() { stop(); }
 
 bool DevServer::start() {
   Impl& s = *impl_;
-  if (s.thread.joinable()) return true;
+  if (s.running) return true;
   if (!s.prepare_storage()) {
     log("devserver: cannot prepare the database or the media folder");
     return false;
   }
-  s.add_routes();
-  s.port = s.options.port == 0 ? s.http.bind_to_any_port(s.options.host)
-                               : (s.http.bind_to_port(s.options.host, s.options.port) ? s.options.port : -1);
-  if (s.port <= 0) {
-    log("devserver: cannot listen on " + s.options.host + ":" + std::to_string(s.options.port));
-    s.port = 0;
+  HttpSettings settings;
+  settings.host = s.options.host;
+  settings.port = s.options.port;
+  settings.threads = threads_of(s.options);
+  settings.max_body_bytes = s.options.max_body_bytes;
+  s.http = std::make_unique<HttpServer>(
+      settings, [&s](HttpRequest request, Respond respond) { s.answer(std::move(request), std::move(respond)); },
+      [&s](const HttpRequest& request, const Reply& reply) {
+        s.log_line(request.method, request.path, "-", reply, nullptr);
+      });
+  if (!s.http->listen()) {
+    s.http.reset();
     return false;
   }
-  s.context.reset(new Context{*s.db, *s.media, public_url(), {}, {}});
-  s.thread = std::thread([&s] {
-    s.http.listen_after_bind();
-    s.listen_ended = true;
-  });
-  // stop() only takes effect once the accept loop runs.
-  while (!s.http.is_running() && !s.listen_ended) std::this_thread::yield();
-  log("devserver: listening on " + url() + ", action path " + s.options.action_path);
+  s.mailer = make_mailer(s.options);
+  s.context.reset(new Context{*s.db, *s.media, *s.mailer, public_url(), {}, {}, {}});
+  s.own_origins = {origin_of(url()), origin_of(public_url())};
+  const int hash_threads = hash_threads_of(s.options);
+  s.hashing = std::make_unique<WorkPool>(std::size_t(hash_threads), std::size_t(s.options.hash_queue),
+                                         kHashingNice);
+  s.http->serve();
+  s.running = true;
+  log("devserver: listening on " + url() + ", action path " + s.options.action_path + ", " +
+      std::to_string(settings.threads) + " threads, " + std::to_string(hash_threads) +
+      " hashing threads");
   return true;
 }
 
+// The hashing pool stops first: what it still runs replies through the event loop.
 void DevServer::stop() {
   Impl& s = *impl_;
-  if (!s.thread.joinable()) return;
-  s.http.stop();
-  s.thread.join();
+  if (!s.running) return;
+  s.running = false;
+  s.hashing->stop();
+  s.http->stop();
 }
 
-int DevServer::port() const { return impl_->port; }
+int DevServer::port() const { return impl_->http ? impl_->http->port() : 0; }
 
 std::string DevServer::url() const {
-  return "http://" + impl_->options.host + ":" + std::to_string(impl_->port);
+  return "http://" + impl_->options.host + ":" + std::to_string(port());
 }
 
 std::string DevServer::action_url() const { return url() + impl_->options.action_path; }

@@ -22,9 +22,10 @@ class DevServer {
   DevServer& operator=(const DevServer&) = delete;
 
   // Opens and migrates the database, seeds it when new, makes any missing seed media, binds and
-  // starts serving on a thread of its own. False, with a log line, when any step fails.
+  // starts serving on threads of its own. False, with a log line, when any step fails.
   bool start();
-  // Stops accepting, finishes the requests in progress and joins the thread. Safe to repeat.
+  // Waits for the password hashes in progress, then stops serving and joins the threads; requests
+  // not yet answered get no reply. Safe to repeat.
   void stop();
 
   int port() const;              // the bound port; 0 before start()

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "devserver/field_limits.h"
 #include "devserver/passwords.h"
 #include "platform/base/utf8.h"
 
@@ -66,7 +67,7 @@ bool valid_email(std::string_view email) {
   for (char c : email) {
     if (c == ' ' || c == '\t') return false;
   }
-  return email.size() <= 254;
+  return email.size() <= kMaxEmailBytes;
 }
 
 bool valid_phone(std::string_view phone) {
@@ -84,7 +85,7 @@ bool valid_phone(std::string_view phone) {
 const std::vector<ProfileField>& profile_fields() {
   static const std::vector<ProfileField> fields = {
       {"name", "field_name", "Full name", "1", false, 80},
-      {"email", "field_email", "E-mail", "5", true, 254},
+      {"email", "field_email", "E-mail", "5", true, kMaxEmailBytes},
       {"sdt", "field_sdt", "Phone number", "8", true, 32},
       {"address", "field_address", "Address", "9", true, 200},
       {"sex", "field_sex", "Gender", "2", false, 2},
@@ -174,7 +175,7 @@ Json registration_fields() {
 
 std::optional<Message> check_user_name(std::string_view user_name) {
   const std::size_t length = platform::utf8_length(user_name);
-  if (length < 3 || length > 40 || user_name.find('@') != std::string_view::npos ||
+  if (length < 3 || length > kMaxUserNameChars || user_name.find('@') != std::string_view::npos ||
       has_control_characters(user_name) || trimmed(user_name) != user_name) {
     return msg::user_name_invalid;
   }
@@ -182,7 +183,9 @@ std::optional<Message> check_user_name(std::string_view user_name) {
 }
 
 std::optional<Message> check_password(std::string_view password) {
-  if (platform::utf8_length(password) < 6 || password.size() > 128) return msg::password_short;
+  if (platform::utf8_length(password) < 6 || password.size() > kMaxPasswordBytes) {
+    return msg::password_short;
+  }
   return std::nullopt;
 }
 
@@ -198,13 +201,6 @@ std::optional<Message> check_profile_value(const ProfileField& field, std::strin
   if (field.id_name == "email" && !value.empty() && !valid_email(value)) return msg::email_invalid;
   if (field.id_name == "sdt" && !valid_phone(value)) return msg::phone_invalid;
   return std::nullopt;
-}
-
-std::string trimmed(std::string_view text) {
-  const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-  return std::string(text);
 }
 
 }  // namespace devserver

@@ -10,6 +10,7 @@
 #include "devserver/db.h"
 #include "devserver/form.h"
 #include "devserver/messages.h"
+#include "devserver/text.h"
 #include "platform/base/json.h"
 
 namespace devserver {
@@ -59,7 +60,5 @@ platform::Json registration_fields();
 std::optional<Message> check_user_name(std::string_view user_name);
 std::optional<Message> check_password(std::string_view password);
 std::optional<Message> check_profile_value(const ProfileField& field, std::string_view value);
-
-std::string trimmed(std::string_view text);
 
 }  // namespace devserver

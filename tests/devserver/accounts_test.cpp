@@ -118,16 +118,24 @@ TEST_F(AccountsTest, LoginRefusals) {
   }
 }
 
-TEST_F(AccountsTest, GetPasswordIssuesANewTemporaryPassword) {
-  register_and_login("dora", "secret-1", {{"email", "dora@example.org"}});
-  expect_refused(post("get_password", {{"inp_info", "nobody"}}), "msg_reset_unknown");
-  const Json reply = post("get_password", {{"inp_info", "dora@example.org"}});
-  EXPECT_EQ(error_of(reply), "0");
-  EXPECT_EQ(member_text(reply, "msg"), "msg_password_reset");
-  const std::string temporary = member_text(reply, "password");
-  EXPECT_EQ(temporary.size(), 12u);
-  expect_refused(login("dora", "secret-1"), "msg_login_failed");
-  EXPECT_EQ(error_of(login("dora", temporary)), "0");
+// Both pass the early check; the database's unique index settles it.
+TEST_F(AccountsTest, SameEmailRegisteredAtOnceGoesToOneAccount) {
+  const int attempts = 8;
+  const auto replies = at_once(attempts, [&](int i) {
+    return send(form("register", {{"user_name", "twin" + std::to_string(i)}, {"password", "secret-1"},
+                                  {"email", "twin@example.org"}}));
+  });
+  int created = 0;
+  for (const HttpReply& reply : replies) {
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    const Json json = platform::parse_json(reply.body).value_or(Json());
+    if (error_of(json) == "0") {
+      ++created;
+    } else {
+      expect_refused(json, "msg_email_taken");
+    }
+  }
+  EXPECT_EQ(created, 1);
 }
 
 TEST_F(AccountsTest, ChangePasswordChecksTheUserAndBothPasswords) {

@@ -1,5 +1,11 @@
 #include "tests/devserver/devserver_fixture.h"
 
+#include <algorithm>
+#include <barrier>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 namespace devserver {
 namespace {
 
@@ -52,21 +58,51 @@ platform::PostForm DevServerTest::form(const std::string& function, const Fields
   return f;
 }
 
-HttpReply DevServerTest::send(const platform::PostForm& f) {
+HttpReply DevServerTest::send(const platform::PostForm& f, const httplib::Headers& headers) {
   const platform::EncodedForm encoded = platform::encode_form(f);
-  return send_raw(encoded.body, encoded.content_type);
+  return send_raw(encoded.body, encoded.content_type, headers);
 }
 
-HttpReply DevServerTest::send_raw(const std::string& body, const std::string& content_type) {
+HttpReply DevServerTest::send_raw(const std::string& body, const std::string& content_type,
+                                  const httplib::Headers& headers) {
   httplib::Client client(server->url());
   const auto [base, path] = split_url(server->action_url());
-  return from(client.Post(path.c_str(), body, content_type.c_str()));
+  return from(client.Post(path.c_str(), headers, body, content_type.c_str()));
 }
 
-HttpReply DevServerTest::get(const std::string& path_or_url) {
+HttpReply DevServerTest::get(const std::string& path_or_url, const httplib::Headers& headers) {
   const auto [base, path] = split_url(path_or_url);
   httplib::Client client(path_or_url.rfind("http", 0) == 0 ? base : server->url());
-  return from(client.Get(path.c_str()));
+  return from(client.Get(path.c_str(), headers));
+}
+
+std::vector<std::string> DevServerTest::outbox_mails() const {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(outbox_dir_of(options()), error)) {
+    if (entry.path().extension() == ".eml") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> mails;
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    mails.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return mails;
+}
+
+std::vector<HttpReply> at_once(int count, const std::function<HttpReply(int index)>& request) {
+  std::vector<HttpReply> replies(static_cast<std::size_t>(count));
+  std::barrier start(count);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < count; ++i) {
+    threads.emplace_back([&, i] {
+      start.arrive_and_wait();
+      replies[std::size_t(i)] = request(i);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  return replies;
 }
 
 platform::Json DevServerTest::post(const std::string& function, const Fields& fields) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,9 +37,10 @@ class DevServerTest : public ::testing::Test {
   // fields in order.
   static platform::PostForm form(const std::string& function, const Fields& fields = {},
                                  const Fields& common = {});
-  HttpReply send(const platform::PostForm& form);
-  HttpReply send_raw(const std::string& body, const std::string& content_type);
-  HttpReply get(const std::string& path_or_url);
+  HttpReply send(const platform::PostForm& form, const httplib::Headers& headers = {});
+  HttpReply send_raw(const std::string& body, const std::string& content_type,
+                     const httplib::Headers& headers = {});
+  HttpReply get(const std::string& path_or_url, const httplib::Headers& headers = {});
   // The reply parsed as JSON; a failed test and null when it is not 200 with JSON.
   platform::Json post(const std::string& function, const Fields& fields = {});
 
@@ -47,11 +49,19 @@ class DevServerTest : public ::testing::Test {
                                     const Fields& extra = {});
   platform::Json login(const std::string& user_name, const std::string& password);
 
-  Options options() const;
+  // The settings of the server under test; a fixture may change them.
+  virtual Options options() const;
+
+  // The texts of the mails in the server's outbox, oldest first.
+  std::vector<std::string> outbox_mails() const;
 
   testsupport::TempDir dir;
   std::unique_ptr<DevServer> server;
 };
+
+// Runs `count` calls of `request` at the same moment, each on a thread of its own, and returns
+// their replies in call order.
+std::vector<HttpReply> at_once(int count, const std::function<HttpReply(int index)>& request);
 
 // The value of one "list_info" record of a user record, or nothing when the record is absent.
 std::optional<std::string> profile_value(const platform::Json& record, const std::string& id_name);

@@ -21,7 +21,8 @@ TEST(Options, EveryOptionInBothSpellings) {
   const ParsedOptions parsed =
       parse_options({"--port=0", "--db", "/tmp/x/s.db", "--action-path", "api/act.php/", "--public-url",
                      "http://h:1/base/", "--threads=3", "--seed-players", "500", "--media-dir=/tmp/m",
-                     "--host", "127.0.0.2", "--quiet"});
+                     "--host", "127.0.0.2", "--hash-threads", "2", "--hash-queue=9",
+                     "--smtp-url", "smtp://127.0.0.1:1025", "--mail-from=dev@example.org", "--quiet"});
   ASSERT_EQ(parsed.error, "");
   const Options& o = parsed.options;
   EXPECT_EQ(o.port, 0);
@@ -32,6 +33,10 @@ TEST(Options, EveryOptionInBothSpellings) {
   EXPECT_EQ(o.seed_players, 500);
   EXPECT_EQ(o.media_dir, "/tmp/m");
   EXPECT_EQ(o.host, "127.0.0.2");
+  EXPECT_EQ(o.hash_threads, 2);
+  EXPECT_EQ(o.hash_queue, 9);
+  EXPECT_EQ(o.smtp_url, "smtp://127.0.0.1:1025");
+  EXPECT_EQ(o.mail_from, "dev@example.org");
   EXPECT_FALSE(o.log_requests);
   EXPECT_TRUE(parse_options({"--help"}).show_help);
 }
@@ -39,22 +44,25 @@ TEST(Options, EveryOptionInBothSpellings) {
 TEST(Options, MistakesAreReported) {
   const std::vector<std::vector<std::string>> cases = {
       {"--port", "70000"}, {"--port", "80x"}, {"--port"}, {"--threads=0"}, {"--seed-players=-1"},
+      {"--hash-threads=0"}, {"--hash-queue=-1"}, {"--mail-from=Dev <dev@example.org>"},
       {"--colour", "red"}, {"stray"},
   };
   for (const auto& args : cases) EXPECT_FALSE(parse_options(args).error.empty()) << args[0];
 }
 
-TEST(Options, MediaFolderSitsBesideTheDatabase) {
+TEST(Options, MediaAndOutboxFoldersSitBesideTheDatabase) {
   Options o;
   o.db_path = "/data/dev/server.sqlite";
   EXPECT_EQ(media_dir_of(o), "/data/dev/server-media");
+  EXPECT_EQ(outbox_dir_of(o), "/data/dev/server-outbox");
   o.media_dir = "/elsewhere";
   EXPECT_EQ(media_dir_of(o), "/elsewhere");
 }
 
 TEST(Options, UsageNamesEveryOption) {
   for (const char* name : {"--host", "--port", "--db", "--media-dir", "--action-path", "--public-url",
-                           "--threads", "--seed-players", "--quiet", "--help"}) {
+                           "--threads", "--hash-threads", "--hash-queue", "--smtp-url", "--mail-from",
+                           "--seed-players", "--quiet", "--help", "-outbox"}) {
     EXPECT_NE(usage_text().find(name), std::string::npos) << name;
   }
 }

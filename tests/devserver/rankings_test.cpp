@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "devserver/ranking_cache.h"
 #include "devserver/seed.h"
 #include "tests/devserver/devserver_fixture.h"
 
@@ -101,6 +102,25 @@ TEST_F(RankingsTest, ScoreNeedsTheUsersPasswordAndAWholeNumber) {
     EXPECT_EQ(member_text(reply, "msg"), c.msg);
   }
   EXPECT_EQ(ranking("test.app"), Json::array());
+}
+
+TEST(RankingCache, HoldsAFixedNumberOfRankingsAndDropsTheOneUsedLongestAgo) {
+  RankingCache cache;
+  cache.store("first.app", 0, cache.writes(), "[1]");
+  for (int i = 0; i < 1000; ++i) {
+    cache.store("app" + std::to_string(i), 0, cache.writes(), "[]");
+    ASSERT_TRUE(cache.find("first.app", 0));  // used all along, so it stays
+  }
+  EXPECT_EQ(cache.size(), RankingCache::kCapacity);
+  EXPECT_TRUE(cache.find("app999", 0));
+  EXPECT_FALSE(cache.find("app0", 0));
+  // A reply read before a write is not kept.
+  const std::uint64_t before = cache.writes();
+  cache.refresh("first.app", 0, [] { return std::optional<std::string>("[2]"); });
+  cache.store("first.app", 0, before, "[1]");
+  EXPECT_EQ(cache.find("first.app", 0), "[2]");
+  cache.invalidate();
+  EXPECT_FALSE(cache.find("first.app", 0));
 }
 
 }  // namespace

@@ -57,13 +57,64 @@ TEST_F(ServerTest, MalformedBodiesAreRefusedAndTheServerGoesOn) {
   EXPECT_EQ(member_text(login(kDemoUserName, kDemoPassword), "error"), "0");
 }
 
-TEST_F(ServerTest, OversizedBodiesAreRefused) {
+TEST_F(ServerTest, OversizedRequestsAreRefused) {
   platform::PostForm big = form("update_account", {{"user_id", "1"}});
   big.add_bytes("avatar", std::vector<std::uint8_t>(9 * 1024 * 1024, 0x42), "avatar.png", "image/png");
   EXPECT_EQ(send(big).status, 413);
-  // URL-encoded forms are small by nature and capped much lower.
-  EXPECT_EQ(send(form("search", {{"search", std::string(20'000, 'a')}})).status, 413);
+  EXPECT_EQ(send(form("search", {{"search", std::string(9 * 1024 * 1024, 'a')}})).status, 413);
+  EXPECT_EQ(send(form("search", {{"search", "star"}}), {{"X-Filler", std::string(64 * 1024, 'a')}}).status,
+            431);
   EXPECT_EQ(send(form("search", {{"search", "star"}})).status, 200);
+}
+
+struct LongField {
+  const char* what;
+  std::string function;
+  Fields fields, common;
+};
+
+// Each is refused before the operation does anything with it: no hash, no query, no cache entry.
+TEST_F(ServerTest, OverlongFieldsAreRefusedBeforeAnyWork) {
+  const std::string user_id = member_text(login(kDemoUserName, kDemoPassword), "user_id");
+  const LongField cases[] = {
+      {"login name", "login", {{"login_username", std::string(255, 'a')}, {"login_password", "x"}}, {}},
+      {"login password", "login", {{"login_username", kDemoUserName}, {"login_password", std::string(129, 'p')}}, {}},
+      {"ranking app", "list_top_player", {{"id_app", std::string(101, 'a')}}, {}},
+      {"score app", "update_scores_player", {{"id_app", std::string(101, 'a')}, {"scores", "1"}, {"type", "0"},
+                                             {"id_user", user_id}, {"user_password", kDemoPassword}}, {}},
+      {"recovery", "get_password", {{"inp_info", std::string(255, 'a')}}, {}},
+      {"search", "search", {{"search", std::string(401, 'a')}}, {}},
+      {"review", "submit_rate", {{"app_id", "test.app"}, {"inp_review", std::string(8001, 'r')},
+                                 {"star_feedback", "1"}, {"user_id", user_id}, {"user_password", kDemoPassword}}, {}},
+      {"common field", "list_country", {}, {{"lang_sys", std::string(1000, 'x')}}},
+      {"unknown field", "list_country", {{"padding", std::string(1000, 'x')}}, {}},
+  };
+  for (const LongField& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HttpReply reply = send(form(c.function, c.fields, c.common));
+    EXPECT_EQ(reply.status, 200);
+    const Json json = platform::parse_json(reply.body).value_or(Json());
+    EXPECT_EQ(member_text(json, "error"), "1") << reply.body.substr(0, 200);
+    EXPECT_EQ(member_text(json, "msg"), "msg_field_invalid");
+  }
+}
+
+TEST_F(ServerTest, RequestsFromAWebPageOfAnotherOriginAreRefused) {
+  const Fields account = {{"user_name", "webpage"}, {"password", "secret-1"}};
+  const std::pair<const char*, int> origins[] = {
+      {"http://evil.example", 403}, {"null", 403}, {"http://127.0.0.1:1", 403}, {"https://localhost", 403},
+  };
+  for (const auto& [origin, status] : origins) {
+    SCOPED_TRACE(origin);
+    const HttpReply reply = send(form("register", account), {{"Origin", origin}});
+    EXPECT_EQ(reply.status, status);
+    EXPECT_EQ(member_text(platform::parse_json(reply.body).value_or(Json()), "error"), "1");
+    EXPECT_EQ(get("/media/flags/en.png", {{"Origin", origin}}).status, status);
+  }
+  EXPECT_EQ(member_text(login("webpage", "secret-1"), "error"), "1");  // nothing was registered
+  // The server's own origin, and no origin at all, are served.
+  EXPECT_EQ(get("/media/flags/en.png", {{"Origin", server->url()}}).status, 200);
+  EXPECT_EQ(member_text(post("register", account), "error"), "0");
 }
 
 TEST_F(ServerTest, MediaOutsideTheServedKindsIsNotFound) {

@@ -1,0 +1,65 @@
+#pragma once
+// The HTTP/1.1 transport: one event loop run by a few threads (Boost.Beast on Asio). A connection
+// holds no thread while it idles or sends slowly; a thread is taken only while a request is being
+// answered, and an answer that takes long is handed to a pool of its own by the handler.
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "devserver/reply.h"
+
+namespace devserver {
+
+struct HttpRequest {
+  std::string method;  // "GET", "POST", ... ; "" when the request line could not be read
+  std::string path;    // the target without its query
+  std::string content_type;
+  bool has_origin = false;
+  std::string origin;
+  std::string body;
+  std::string client_address;
+};
+
+// Sends the reply. Called exactly once, from any thread.
+using Respond = std::function<void(Reply reply)>;
+using Handler = std::function<void(HttpRequest request, Respond respond)>;
+// Told of each request refused while being read (too large, malformed), with the reply it got.
+using RefusalLog = std::function<void(const HttpRequest& request, const Reply& reply)>;
+
+struct HttpSettings {
+  std::string host;
+  int port = 0;  // 0 picks a free port
+  int threads = 1;
+  std::size_t max_body_bytes = 0;
+  std::size_t max_header_bytes = 16 * 1024;
+  // From the accept, or from the previous reply of a kept-alive connection, the whole header of the
+  // next request must arrive within this time: it bounds both slow headers and idle connections.
+  std::chrono::milliseconds header_time{5000};
+  std::chrono::milliseconds body_time{30000};
+  unsigned requests_per_connection = 1000;
+  std::size_t max_connections = 512;
+};
+
+class HttpServer {
+ public:
+  HttpServer(HttpSettings settings, Handler handler, RefusalLog refusal_log);
+  ~HttpServer();  // stops
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // Binds; connections wait in the backlog until serve(). False, with a log line, when it cannot.
+  bool listen();
+  // Starts the threads, which accept and answer.
+  void serve();
+  // Stops accepting and serving and joins the threads; requests in progress get no reply.
+  void stop();
+  int port() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace devserver
