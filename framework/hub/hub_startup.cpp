@@ -47,12 +47,19 @@ void Tolvek::Load_Tolvek() {
 // gone, and learns why once.
 void Tolvek::show_msg_store_reset(const std::string& moved_aside) {
   log("Preference store reset; the unreadable file was moved to " + moved_aside);
-  show_msg(localized(scene(), "store_reset", "Saved data reset"),
-           localized(scene(), "store_reset_msg",
-                     "Your saved progress and settings could not be read, so they start afresh. The unreadable "
-                     "file was kept as:") +
-               "\n" + moved_aside,
-           Msg_Icon::Error);
+  Tolvek_Window_Msg* msg =
+      show_msg(localized(scene(), "store_reset", "Saved data reset"),
+               localized(scene(), "store_reset_msg",
+                         "Your saved progress and settings could not be read, so they start afresh. The unreadable "
+                         "file was kept as:") +
+                   "\n" + moved_aside,
+               Msg_Icon::Error);
+  if (!msg) return;
+  platform::Ref<Tolvek_Window_Msg> window(msg);
+  msg->add_btn_msg(localized(scene(), "done", "Done"), [window] {
+    if (window) window->close();
+  });
+  msg->update_btns_gamepad_console();
 }
 
 void Tolvek::Load_Tolvek(Action hook) {

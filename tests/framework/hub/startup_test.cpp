@@ -176,7 +176,10 @@ TEST_F(StartupFixture, AStoreThatStartedAfreshIsToldOnceWithAMessage) {
   EXPECT_EQ(msg->msg_title->text, "Saved data reset");
   EXPECT_NE(msg->msg_txt->text.find(file.string() + ".corrupt-"), std::string::npos) << msg->msg_txt->text;
   EXPECT_EQ(msg->icon_msg_img->picture, hs.icon_error);
-  msg->close();
+  ASSERT_EQ(msg->panel_msg_btn->child_count(), 1u) << "a notice the player can dismiss with the pointer";
+  msg->panel_msg_btn->child(0)->get_component<platform::Button>()->click();
+  app.driver.step();
+  EXPECT_EQ(hub.window_count(), 0u);
 
   hub.Load_Tolvek();  // as the restart after deleting all data does
   EXPECT_EQ(hub.window_count(), 0u);
