@@ -131,7 +131,9 @@ std::string mask_pairs(std::string_view text, std::string_view lower) {
 
 std::string mask_secrets(std::string_view text) {
   const std::string lower = lower_case(text);
-  if (lower.find(kSecretWord) == std::string::npos) return std::string(text);  // nothing to hide: the common case
+  // A JSON member name may spell the word with escapes ("pass\u0077ord"): only the parse sees it.
+  const bool escaped = text.find("\\u") != std::string_view::npos;
+  if (!escaped && lower.find(kSecretWord) == std::string::npos) return std::string(text);  // the common case
   // JSON, possibly after a label such as "Server response:".
   const std::size_t start = text.find_first_of("{[");
   if (start != std::string_view::npos) {

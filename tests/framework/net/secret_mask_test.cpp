@@ -23,6 +23,7 @@ TEST(SecretMask, HidesPasswordValuesInJsonAndForms) {
       {"password is not json {", "password is not json {"},
       {"login_password=s1 then {\"ok\":1}", "login_password=*** then {\"ok\":1}"},
       {"{\"echo\":\"function=login&user_password=s2&x=1\"}", "{\"echo\":\"function=login&user_password=***&x=1\"}"},
+      {"{\"pass\\u0077ord\":\"s3\"}", "{\"password\":\"***\"}"},  // the name written with an escape
   };
   for (const Case& c : cases) EXPECT_EQ(mask_secrets(c.in), c.out) << c.in;
 }
