@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,7 +20,7 @@ namespace testsupport {
 
 class RawReplyServer {
  public:
-  explicit RawReplyServer(std::string reply) : reply_(std::move(reply)) {
+  explicit RawReplyServer(std::string reply = "") : reply_(std::move(reply)) {
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -41,6 +42,11 @@ class RawReplyServer {
   RawReplyServer& operator=(const RawReplyServer&) = delete;
 
   int port() const { return port_; }  // -1 when the socket could not be set up
+  // What the connections accepted from now on are answered with.
+  void set_reply(std::string reply) {
+    std::lock_guard lock(mutex_);
+    reply_ = std::move(reply);
+  }
   std::string url(std::string_view path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
   }
@@ -48,10 +54,15 @@ class RawReplyServer {
  private:
   void serve() {
     for (int connection; (connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+      // Reading the whole head first means closing the connection ends it cleanly, not by a reset.
       read_request_head(connection);
-      for (std::size_t sent = 0; sent < reply_.size();) {
-        const ssize_t n =
-            send(connection, reply_.data() + sent, reply_.size() - sent, MSG_NOSIGNAL);
+      std::string reply;
+      {
+        std::lock_guard lock(mutex_);
+        reply = reply_;
+      }
+      for (std::size_t sent = 0; sent < reply.size();) {
+        const ssize_t n = send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) break;
         sent += std::size_t(n);
       }
@@ -69,7 +80,8 @@ class RawReplyServer {
     }
   }
 
-  const std::string reply_;
+  std::mutex mutex_;
+  std::string reply_;
   int listener_ = -1;
   int port_ = -1;
   std::thread thread_;
