@@ -115,23 +115,21 @@ void Tolvek::play_vibrate() {
   if (platform::Device* device = scene().services().device) device->vibrate();
 }
 
-void Tolvek::console_line(const std::string& line) const {
-  if (platform::Device* device = scene().services().device) device->console_line(mask_secrets(line));
+void Tolvek::write_console(const std::string& masked_line) const {
+  if (platform::Device* device = scene().services().device) device->console_line(masked_line);
 }
 
 void Tolvek::debug_line(const std::string& line) const {
-  if (model_app == ModelApp::Develope) console_line(line);
+  if (model_app == ModelApp::Develope) write_console(mask_secrets(line));
 }
 
-void Tolvek::log(const std::string& s_log) {
-  const std::string line = mask_secrets(s_log);
-  debug_line(line);
-  list_log.push_back(line);
-}
+void Tolvek::log(const std::string& s_log) { add_log(s_log, model_app == ModelApp::Develope); }
 
-void Tolvek::log_failure(const std::string& s_log) {
+void Tolvek::log_failure(const std::string& s_log) { add_log(s_log, true); }
+
+void Tolvek::add_log(const std::string& s_log, bool to_console) {
   const std::string line = mask_secrets(s_log);
-  console_line(line);
+  if (to_console) write_console(line);
   list_log.push_back(line);
 }
 

@@ -195,11 +195,13 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   void check_connect_internet();
   void act_try_connect_internet();
 
-  // Writes a line to the console, secrets masked; debug_line only in Develope mode.
-  void console_line(const std::string& line) const;
+  // Writes a line to the console in Develope mode, secrets masked.
   void debug_line(const std::string& line) const;
 
  private:
+  void write_console(const std::string& masked_line) const;
+  // To the activity log, and to the console when `to_console`; masked once for both.
+  void add_log(const std::string& s_log, bool to_console);
   platform::FrameTask start_request(platform::PostForm frm, TextCallback done, TextCallback fail,
                                     bool covered);
   void set_url_from_host();
