@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -174,7 +175,10 @@ TEST_F(StartupFixture, AStoreThatStartedAfreshIsToldOnceWithAMessage) {
   auto* msg = hub.window_at(0)->get_component<Tolvek_Window_Msg>();
   ASSERT_NE(msg, nullptr);
   EXPECT_EQ(msg->msg_title->text, "Saved data reset");
-  EXPECT_NE(msg->msg_txt->text.find(file.string() + ".corrupt-"), std::string::npos) << msg->msg_txt->text;
+  const auto& log = hub.get_list_log();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                          [&](const std::string& line) { return line.find(file.string() + ".corrupt-") != std::string::npos; }))
+      << "the log names the file that was kept";
   EXPECT_EQ(msg->icon_msg_img->picture, hs.icon_error);
   ASSERT_EQ(msg->panel_msg_btn->child_count(), 1u) << "a notice the player can dismiss with the pointer";
   msg->panel_msg_btn->child(0)->get_component<platform::Button>()->click();
