@@ -13,6 +13,7 @@ void Tolvek_lang_show::add(const std::string& text_key, platform::TextLabel& lab
 
 void Tolvek_lang_show::load_lang_emp() {
   refresh_labels(scene().services().prefs, key, emp);
+  if (on_refresh) on_refresh();
 }
 
 void Tolvek_lang_show::load_lang_emp(platform::PictureRef sp_lang_cur) {
