@@ -265,6 +265,7 @@ bool PrefStore::run_write(sqlite3_stmt* statement, std::string_view what,
                           std::optional<std::string_view> key) {
   if (sqlite3_step(statement) == SQLITE_DONE) return true;
   log_failure(key ? about_key(what, *key) : std::string(what));
+  if (batch_depth_ > 0) batch_failed_ = true;
   return false;
 }
 
@@ -272,7 +273,7 @@ bool PrefStore::run_write(sqlite3_stmt* statement, std::string_view what,
 // lost when the store closes. A write outside a batch, and a batch, first check the file is still
 // where it was opened.
 bool PrefStore::can_write() const {
-  if (!db_) return false;
+  if (!db_ || batch_failed_) return false;
   if (in_transaction_) return true;
   int moved = 0;
   if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
@@ -338,16 +339,25 @@ bool PrefStore::delete_all() {
 }
 
 void PrefStore::begin_batch() {
-  if (batch_depth_++ > 0 || !can_write()) return;
-  in_transaction_ = exec("BEGIN IMMEDIATE", "begin batch");
+  if (batch_depth_++ > 0) return;
+  batch_failed_ = false;
+  in_transaction_ = can_write() && exec("BEGIN IMMEDIATE", "begin batch");
+  batch_failed_ = !in_transaction_;
 }
 
 void PrefStore::end_batch() {
-  if (--batch_depth_ > 0 || !in_transaction_) return;
+  if (--batch_depth_ > 0) return;
+  const bool failed = std::exchange(batch_failed_, false);
+  if (!in_transaction_) return;
   in_transaction_ = false;
   // A failed write of kind I/O error or full disk rolls the whole transaction back by itself.
   if (sqlite3_get_autocommit(db_)) {
     log_line("PrefStore: a failed write rolled back the batch in " + file_);
+    return;
+  }
+  if (failed) {
+    log_line("PrefStore: a write of the batch failed; the batch is rolled back in " + file_);
+    exec("ROLLBACK", "roll back batch");
     return;
   }
   if (!exec("COMMIT", "commit batch")) exec("ROLLBACK", "roll back batch");

@@ -48,13 +48,17 @@ class PrefStore {
   bool delete_all();
 
   // Makes every write until the scope ends one transaction, committed when the outermost scope
-  // ends; nested scopes join it. Must not outlive its store.
+  // ends; nested scopes join it. The batch is all or nothing: once a write in it fails (or the
+  // transaction cannot begin), its later writes are refused and the whole batch is rolled back.
+  // Must not outlive its store.
   class Batch {
    public:
     explicit Batch(PrefStore& store);
     ~Batch();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
+    // False once the batch will be rolled back.
+    bool ok() const { return !store_.batch_failed_; }
 
    private:
     PrefStore& store_;
@@ -88,6 +92,7 @@ class PrefStore {
   std::unique_ptr<Statements> statements_;
   int batch_depth_ = 0;
   bool in_transaction_ = false;
+  bool batch_failed_ = false;
   std::optional<std::filesystem::path> moved_aside_;
 };
 

@@ -230,6 +230,28 @@ TEST_P(PrefStoreFailedWriteTest, KeepsTheEarlierValueAndReportsFalse) {
 INSTANTIATE_TEST_SUITE_P(AutocommitAndBatch, PrefStoreFailedWriteTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "InBatch" : "Autocommit"; });
 
+// A language pack is written in one batch: a write that fails part way leaves none of the batch.
+TEST_F(PrefStoreTest, BatchWithAFailedWriteKeepsNoneOfItsWrites) {
+  PrefStore store(file());
+  ASSERT_TRUE(store.set_string("done", "Done"));
+  LogCapture log;
+  {
+    FileSizeLimit disk_full(64 * 1024);
+    PrefStore::Batch batch(store);
+    EXPECT_TRUE(store.set_string("done", "Fertig"));
+    EXPECT_TRUE(store.set_string("cancel", "Abbrechen"));
+    EXPECT_FALSE(store.set_string("huge", std::string(2 << 20, 'x')));
+    EXPECT_FALSE(batch.ok());
+    EXPECT_FALSE(store.set_string("after", "refused")) << "a failed batch takes no more writes";
+  }
+  EXPECT_EQ(store.get_string("done"), "Done");
+  EXPECT_FALSE(store.has_key("cancel"));
+  EXPECT_FALSE(store.has_key("after"));
+  PrefStore::Batch next(store);
+  EXPECT_TRUE(next.ok()) << "the next batch starts afresh";
+  EXPECT_TRUE(store.set_string("cancel", "Abbrechen"));
+}
+
 TEST_F(PrefStoreTest, WritesFailOnceTheFolderWasRemovedAndTheEarlierValueStays) {
   PrefStore store(file());
   ASSERT_TRUE(store.set_int("level", 5));
