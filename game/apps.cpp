@@ -1,5 +1,6 @@
 #include "game/apps.h"
 
+#include "framework/hub/pref_keys.h"
 #include "framework/hub/tolvek.h"
 #include "game/paint_manager.h"
 #include "platform/store/pref_store.h"
@@ -10,7 +11,7 @@ namespace colouring {
 using platform::UiObject;
 
 namespace {
-constexpr const char* kLevelKey = "level";
+constexpr std::string_view kLevelKey = tolvek::pref_keys::level;
 
 void show(const platform::Ref<UiObject>& obj, bool shown) {
   if (obj) obj->set_active(shown);

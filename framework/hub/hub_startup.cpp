@@ -1,6 +1,7 @@
 // The hub's own work: start-up, the back key and leaving, sound and vibration, the activity log,
 // screenshots and the delete-all-data flow with its restart.
 #include "framework/gamepad/tolvek_game.h"
+#include "framework/hub/pref_keys.h"
 #include "framework/hub/tolvek.h"
 #include "framework/hub/window_msg.h"
 #include "framework/lang/localized.h"
@@ -14,8 +15,8 @@
 namespace tolvek {
 
 namespace {
-constexpr const char* kSoundKey = "is_sound";
-constexpr const char* kVibrateKey = "is_vibrate";
+constexpr std::string_view kSoundKey = pref_keys::is_sound;
+constexpr std::string_view kVibrateKey = pref_keys::is_vibrate;
 }  // namespace
 
 void Tolvek::Load_Tolvek() {

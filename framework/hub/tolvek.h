@@ -32,6 +32,7 @@ class Tolvek_Window_Msg;
 class Tolvek_Window_Loading;
 class Tolvek_Window_Input;
 class Tolvek_Box;
+class Tolvek_lang_show;
 enum class Msg_Icon;
 
 using Action = std::function<void()>;
@@ -78,6 +79,8 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   platform::Ref<Tolvek_service> camera_pro;
   platform::Ref<Tolvek_game> game;
   platform::Ref<Tolvek_lost_internet> tolvek_lost_internet;
+  // The main screen's language labels and icons (optional).
+  platform::Ref<Tolvek_lang_show> emp_show_lang;
   // Makes the developer's app catalogue at start-up (the catalogue box and the exit prompt).
   std::function<std::unique_ptr<AppCatalogue>(Tolvek&)> make_list_app;
 
@@ -160,6 +163,10 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   Tolvek_Window_Input* show_search(platform::PostForm frm_search, TextCallback act_done_search,
                                    const std::string& s_search_tip);
   Tolvek_Window_Input* show_input(const std::string& s_title, const std::string& s_tip, const std::string& s_txt);
+
+  // --- the language box, forwarded to the language service (lang/tolvek_lang.cpp) ---
+  void show_list_lang();
+  void show_list_lang(TextCallback call_func);
 
   // --- item boxes (hub/hub_boxes.cpp) ---
   Tolvek_Box* Create_Box();

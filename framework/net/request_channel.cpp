@@ -2,6 +2,7 @@
 // requests, the timer utility, and the connectivity test at start.
 #include <charconv>
 
+#include "framework/hub/pref_keys.h"
 #include "framework/hub/tolvek.h"
 #include "framework/hub/window_loading.h"
 #include "framework/hub/window_msg.h"
@@ -40,8 +41,8 @@ PostForm Tolvek::frm_act(const std::string& func) {
   const platform::Services& s = scene().services();
   PostForm form;
   form.add_field("function", func);
-  form.add_field("lang", s.prefs ? s.prefs->get_string("lang", "en") : "en");
-  form.add_field("lang_name", s.prefs ? s.prefs->get_string("lang_name", "English") : "English");
+  form.add_field("lang", s.prefs ? s.prefs->get_string(pref_keys::lang, "en") : "en");
+  form.add_field("lang_name", s.prefs ? s.prefs->get_string(pref_keys::lang_name, "English") : "English");
   form.add_field("lang_sys", s.device ? s.device->system_language() : "Unknown");
   form.add_field("id_device", s.device ? s.device->device_id() : "");
   form.add_field("os", s_os);

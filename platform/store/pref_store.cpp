@@ -345,26 +345,36 @@ void PrefStore::begin_batch() {
   batch_failed_ = !in_transaction_;
 }
 
-void PrefStore::end_batch() {
-  if (--batch_depth_ > 0) return;
+bool PrefStore::end_batch() {
+  if (--batch_depth_ > 0) return !batch_failed_;
   const bool failed = std::exchange(batch_failed_, false);
-  if (!in_transaction_) return;
+  if (!in_transaction_) return false;
   in_transaction_ = false;
   // A failed write of kind I/O error or full disk rolls the whole transaction back by itself.
   if (sqlite3_get_autocommit(db_)) {
     log_line("PrefStore: a failed write rolled back the batch in " + file_);
-    return;
+    return false;
   }
   if (failed) {
     log_line("PrefStore: a write of the batch failed; the batch is rolled back in " + file_);
     exec("ROLLBACK", "roll back batch");
-    return;
+    return false;
   }
-  if (!exec("COMMIT", "commit batch")) exec("ROLLBACK", "roll back batch");
+  if (exec("COMMIT", "commit batch")) return true;
+  exec("ROLLBACK", "roll back batch");
+  return false;
 }
 
 PrefStore::Batch::Batch(PrefStore& store) : store_(store) { store_.begin_batch(); }
 
-PrefStore::Batch::~Batch() { store_.end_batch(); }
+PrefStore::Batch::~Batch() {
+  if (!ended_) store_.end_batch();
+}
+
+bool PrefStore::Batch::commit() {
+  if (ended_) return false;
+  ended_ = true;
+  return store_.end_batch();
+}
 
 }  // namespace platform

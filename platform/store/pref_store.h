@@ -59,9 +59,13 @@ class PrefStore {
     Batch& operator=(const Batch&) = delete;
     // False once the batch will be rolled back.
     bool ok() const { return !store_.batch_failed_; }
+    // Ends the scope now; whether its writes are (or, in a nested scope, may still be) kept. The
+    // outermost scope reports the commit itself.
+    bool commit();
 
    private:
     PrefStore& store_;
+    bool ended_ = false;
   };
 
  private:
@@ -84,7 +88,7 @@ class PrefStore {
   bool run_write(sqlite3_stmt* statement, std::string_view what,
                  std::optional<std::string_view> key);
   void begin_batch();
-  void end_batch();
+  bool end_batch();
   void log_failure(std::string_view what) const;
 
   std::string file_;

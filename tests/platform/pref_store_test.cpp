@@ -243,6 +243,7 @@ TEST_F(PrefStoreTest, BatchWithAFailedWriteKeepsNoneOfItsWrites) {
     EXPECT_FALSE(store.set_string("huge", std::string(2 << 20, 'x')));
     EXPECT_FALSE(batch.ok());
     EXPECT_FALSE(store.set_string("after", "refused")) << "a failed batch takes no more writes";
+    EXPECT_FALSE(batch.commit());
   }
   EXPECT_EQ(store.get_string("done"), "Done");
   EXPECT_FALSE(store.has_key("cancel"));

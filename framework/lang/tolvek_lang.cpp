@@ -1,0 +1,364 @@
+#include "framework/lang/tolvek_lang.h"
+
+#include <algorithm>
+
+#include "framework/gamepad/tolvek_game.h"
+#include "framework/hub/box.h"
+#include "framework/hub/pref_keys.h"
+#include "framework/hub/tolvek.h"
+#include "framework/lang/localized.h"
+#include "framework/lang/tolvek_lang_show.h"
+#include "platform/store/pref_store.h"
+#include "platform/ui/scene.h"
+#include "platform/widgets/button.h"
+
+namespace tolvek {
+
+using platform::Json;
+using platform::UiObject;
+
+namespace {
+
+constexpr const char* kDefaultKey = "en";
+constexpr const char* kDefaultName = "English";
+
+std::string lang_data_key(const std::string& lang) { return std::string(pref_keys::lang_data_prefix) + lang; }
+std::string lang_icon_key(const std::string& lang) { return std::string(pref_keys::lang_icon_prefix) + lang; }
+
+void show(const platform::Ref<UiObject>& obj, bool shown) {
+  if (obj) obj->set_active(shown);
+}
+
+// Every Tolvek_lang_show of the scene (the hub's emp_show_lang among them), shown or not: a screen
+// that is hidden now shows the new language when it opens, and so do windows cloned later from
+// the templates.
+void for_each_lang_show(const platform::Scene& scene, const std::function<void(Tolvek_lang_show&)>& visit) {
+  std::vector<UiObject*> pending = scene.roots();
+  while (!pending.empty()) {
+    UiObject* obj = pending.back();
+    pending.pop_back();
+    for (Tolvek_lang_show* shower : obj->get_components<Tolvek_lang_show>()) visit(*shower);
+    for (UiObject* child : obj->children()) pending.push_back(child);
+  }
+}
+
+// Why a pack key is not written; empty when it is.
+std::string refusal(const std::string& key, const Json& value) {
+  if (key.empty()) return "an empty key";
+  if (key.size() > kMaxTextKeyBytes) return "a key of " + std::to_string(key.size()) + " bytes";
+  if (pref_keys::is_system_key(key)) return "\"" + key + "\", a key the app keeps its own state under";
+  if (value.is_object() || value.is_array() || value.is_null()) return "\"" + key + "\", which holds no text";
+  return {};
+}
+
+// The pack's table of that name as text: absent, null and "" are all empty.
+std::string table_text(const Json& pack, std::string_view name) {
+  const Json* table = platform::member(pack, name);
+  return table ? platform::json_as_text(*table) : std::string();
+}
+
+}  // namespace
+
+std::optional<PackTexts> read_text_table(std::string_view table_text) {
+  const auto table = platform::parse_json(table_text);
+  if (!table || !table->is_object()) return std::nullopt;
+  PackTexts out;
+  for (const auto& [key, value] : table->items()) {
+    std::string why = refusal(key, value);
+    std::string text = why.empty() ? platform::json_as_text(value) : std::string();
+    if (why.empty() && text.size() > kMaxTextBytes) why = "\"" + key + "\", a text of " + std::to_string(text.size()) + " bytes";
+    if (!why.empty()) {
+      out.refused.push_back(std::move(why));
+      continue;
+    }
+    out.texts.emplace_back(key, std::move(text));
+  }
+  return out;
+}
+
+void Tolvek_lang::load(Tolvek& hub) {
+  tolvek = &hub;
+  list_cache_item_list_lang.clear();
+  const platform::PrefStore* prefs = scene().services().prefs;
+  s_lang_name = prefs ? prefs->get_string(pref_keys::lang_name, kDefaultName) : kDefaultName;
+  s_lang_key = prefs ? prefs->get_string(pref_keys::lang, kDefaultKey) : kDefaultKey;
+  load_icon_lang();
+  load_lang_emp();
+}
+
+// --- the box ---
+
+void Tolvek_lang::show_list_lang() {
+  Tolvek* hub = tolvek.get();
+  if (!hub) return;
+  hub->play_sound_click();
+  act_after_selecting_lang = nullptr;
+  if (is_ready_list_lang_cache) {
+    show_list_lang_cache();
+    return;
+  }
+  platform::Ref<Tolvek_lang> self(this);
+  hub->send(hub->frm_act("list_country"),
+            [self](const std::string& data) { if (self) self->act_list_lang(data); },
+            [self](const std::string& error) { if (self) self->act_show_list_fail(error); });
+}
+
+void Tolvek_lang::show_list_lang(TextCallback fnc_after_sel_lang) {
+  show_list_lang();
+  act_after_selecting_lang = std::move(fnc_after_sel_lang);
+}
+
+void Tolvek_lang::act_list_lang(const std::string& data) { build_box(data, Catalogue::Downloaded); }
+
+void Tolvek_lang::act_show_list_fail(const std::string&) { show_list_lang_cache(); }
+
+void Tolvek_lang::show_list_lang_cache() {
+  const platform::PrefStore* prefs = scene().services().prefs;
+  build_box(prefs ? prefs->get_string(pref_keys::data_list_lang_cache) : std::string(), Catalogue::Stored);
+}
+
+void Tolvek_lang::build_box(const std::string& catalogue_text, Catalogue source) {
+  Tolvek* hub = tolvek.get();
+  if (!hub) return;
+  std::optional<Json> catalogue;
+  if (!catalogue_text.empty()) catalogue = platform::parse_json(catalogue_text);
+  if (catalogue && !catalogue->is_array()) {
+    hub->log_failure("language catalogue: the reply is not a list of languages");
+    catalogue.reset();
+  }
+  Tolvek_Box* box = hub->Create_Box(localized(scene(), "sel_lang_app", "Choose your language and country"), icon);
+  box_lang = box;
+  if (!box) return;
+  if (catalogue) {
+    for (std::size_t i = 0; i < catalogue->size(); ++i) add_row((*catalogue)[i], int(i), source);
+  }
+  if (source == Catalogue::Downloaded && catalogue) {
+    if (platform::PrefStore* prefs = scene().services().prefs)
+      prefs->set_string(pref_keys::data_list_lang_cache, catalogue_text);
+    is_ready_list_lang_cache = true;
+  }
+  box->update_gamepad_cosonle_control();
+}
+
+void Tolvek_lang::add_row(const Json& language, int index, Catalogue source) {
+  Tolvek* hub = tolvek.get();
+  Tolvek_Box* box = box_lang.get();
+  const std::string lang = platform::member_text(language, "key");
+  UiObject* obj = box->add_item(item_lang_template);
+  auto* row = obj ? obj->get_component<Tolvek_item_lang>() : nullptr;
+  if (!row) {
+    report_missing("language box", "a Tolvek_item_lang on item_lang_template");
+    return;
+  }
+  if (row->txt_name) row->txt_name->text = platform::member_text(language, "name");
+  row->s_key_lang = lang;
+  row->index = index;
+  if (lang == s_lang_key) {
+    if (auto* button = obj->get_component<platform::Button>())
+      button->colors.normal = platform::to_rgbaf(hub->get_color_highlight_blur(50));
+    if (row->txt_name) row->txt_name->color = {1, 1, 1, 1};
+  }
+  show(row->obj_suggestions, platform::member_text(language, "sel") == "1");
+  const platform::PrefStore* prefs = scene().services().prefs;
+  const bool pack_stored = prefs && !prefs->get_string(lang_data_key(lang)).empty();
+  if (source == Catalogue::Downloaded) {
+    hub->get_img_and_save_prefStore(platform::member_text(language, "icon"), row->img_icon, lang_icon_key(lang));
+    list_cache_item_list_lang.push_back(false);
+  } else {
+    if (row->img_icon) {
+      if (auto picture = hub->get_tool().get_picture_to_prefStore(lang_icon_key(lang))) row->img_icon->picture = picture;
+    }
+    const std::size_t i = std::size_t(index);
+    if (row->obj_data_offline && i < list_cache_item_list_lang.size() && list_cache_item_list_lang[i]) {
+      if (auto* marker = row->obj_data_offline->get_component<platform::ImageWidget>())
+        marker->color = platform::to_rgbaf(hub->color_highlight);
+    }
+  }
+  if (!pack_stored) show(row->obj_data_offline, false);
+}
+
+// --- picking a language ---
+
+void Tolvek_lang::load_data_lang(Tolvek_item_lang& item_lang) {
+  item_lang_temp = &item_lang;
+  const std::size_t i = std::size_t(std::max(item_lang.index, 0));
+  if (list_cache_item_list_lang.empty() || i >= list_cache_item_list_lang.size() || list_cache_item_list_lang[i]) {
+    act_load_data_lang_cache(item_lang.s_key_lang);
+    return;
+  }
+  Tolvek* hub = tolvek.get();
+  if (!hub) return;
+  platform::PostForm form = hub->frm_act("download_lang");
+  form.add_field("key", item_lang.s_key_lang);
+  platform::Ref<Tolvek_lang> self(this);
+  hub->send(std::move(form), [self](const std::string& data) { if (self) self->act_load_data_lang(data); },
+            [self](const std::string& error) { if (self) self->act_load_data_fail(error); });
+}
+
+void Tolvek_lang::act_load_data_lang(const std::string& s_data) {
+  Tolvek_item_lang* row = item_lang_temp.get();
+  const auto pack = platform::parse_json(s_data);
+  const std::string lang = pack ? platform::member_text(*pack, "key") : std::string();
+  if (!pack || !pack->is_object() || lang.empty() || lang.size() > kMaxTextKeyBytes) {
+    // A reply that is no pack must not replace the stored pack of that language.
+    if (Tolvek* hub = tolvek.get()) hub->log_failure("language pack: the reply is not a language pack");
+    act_load_data_fail("not a language pack");
+    return;
+  }
+  if (row && std::size_t(row->index) < list_cache_item_list_lang.size())
+    list_cache_item_list_lang[std::size_t(row->index)] = true;
+  if (!load_data_for_app_and_framword(*pack, s_data)) {
+    act_load_data_fail("the language pack was not applied");
+    return;
+  }
+  if (platform::PrefStore* prefs = scene().services().prefs) prefs->set_string(lang_data_key(lang), s_data);
+}
+
+void Tolvek_lang::act_load_data_fail(const std::string&) {
+  Tolvek_item_lang* row = item_lang_temp.get();
+  if (!row) return;
+  if (std::size_t(row->index) < list_cache_item_list_lang.size())
+    list_cache_item_list_lang[std::size_t(row->index)] = true;
+  act_load_data_lang_cache(row->s_key_lang);
+}
+
+void Tolvek_lang::act_load_data_lang_cache(const std::string& s_key) {
+  const platform::PrefStore* prefs = scene().services().prefs;
+  const std::string s_data = prefs ? prefs->get_string(lang_data_key(s_key)) : std::string();
+  if (s_data.empty()) return;  // nothing stored: the selection changes nothing, the box stays open
+  const auto pack = platform::parse_json(s_data);
+  if (!pack) return;
+  load_data_for_app_and_framword(*pack, s_data);
+}
+
+bool Tolvek_lang::load_data_for_app_and_framword(const Json& data_lang, const std::string& s_data) {
+  Tolvek* hub = tolvek.get();
+  const std::string lang = platform::member_text(data_lang, "key");
+  std::vector<std::pair<std::string, std::string>> texts;
+  std::vector<std::string> refused;
+  for (std::string_view name : {"lang_framework", "lang_app"}) {  // the app's texts win on a shared key
+    const std::string table = table_text(data_lang, name);
+    if (table.empty()) continue;
+    auto read = read_text_table(table);
+    if (!read) {
+      if (hub) hub->log_failure("language pack \"" + lang + "\": " + std::string(name) + " is not a table of texts; nothing applied");
+      return false;
+    }
+    std::move(read->texts.begin(), read->texts.end(), std::back_inserter(texts));
+    std::move(read->refused.begin(), read->refused.end(), std::back_inserter(refused));
+  }
+  if (!data_lang.is_object() || lang.empty()) {
+    if (hub) hub->log_failure("language pack: no language key; nothing applied");
+    return false;
+  }
+  for (const std::string& why : refused)
+    if (hub) hub->log_failure("language pack \"" + lang + "\": refused " + why);
+  const Tolvek_item_lang* row = item_lang_temp.get();
+  const std::string name = row && row->txt_name ? row->txt_name->text : s_lang_name;
+  if (!write_pack(texts, &lang, &name)) {
+    if (hub) hub->log_failure("language pack \"" + lang + "\": the texts could not be stored; nothing applied");
+    return false;
+  }
+  s_lang_key = lang;
+  s_lang_name = name;
+  load_lang_emp();
+  load_icon_lang();
+  if (Tolvek_Box* box = box_lang.get()) box->close();
+  if (act_after_selecting_lang) {
+    TextCallback after = std::exchange(act_after_selecting_lang, [](const std::string&) {});
+    after(s_data);
+  }
+  return true;
+}
+
+bool Tolvek_lang::save_data_lang(const std::string& s_data_lang_app) {
+  auto read = read_text_table(s_data_lang_app);
+  Tolvek* hub = tolvek.get();
+  if (!read) {
+    if (hub) hub->log_failure("language pack: a text table that is not a table of texts; nothing applied");
+    return false;
+  }
+  for (const std::string& why : read->refused)
+    if (hub) hub->log_failure("language pack: refused " + why);
+  if (!write_pack(read->texts, nullptr, nullptr)) return false;
+  load_lang_emp();
+  return true;
+}
+
+bool Tolvek_lang::write_pack(const std::vector<std::pair<std::string, std::string>>& texts,
+                             const std::string* lang_key, const std::string* lang_name) {
+  platform::PrefStore* prefs = scene().services().prefs;
+  if (!prefs) return false;
+  platform::PrefStore::Batch batch(*prefs);
+  if (lang_key) prefs->set_string(pref_keys::lang, *lang_key);
+  if (lang_name) prefs->set_string(pref_keys::lang_name, *lang_name);
+  for (const auto& [text_key, text] : texts) {
+    if (!batch.ok()) break;
+    prefs->set_string(text_key, text);
+  }
+  return batch.commit();
+}
+
+void Tolvek_lang::dowwnload_lang_by_key(const std::string& s_key_lang) {
+  Tolvek* hub = tolvek.get();
+  if (!hub) return;
+  platform::PostForm form = hub->frm_act("dowwnload_lang_by_key");
+  form.add_field("key", s_key_lang);
+  platform::Ref<Tolvek_lang> self(this);
+  hub->send_hide(std::move(form), [self](const std::string& data) {
+    if (!self) return;
+    const auto reply = platform::parse_json(data);
+    if (!reply || !reply->is_object()) return;
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (std::string_view name : {"lang_framework", "lang_app"}) {
+      const std::string table = table_text(*reply, name);
+      if (table.empty()) continue;
+      auto read = read_text_table(table);
+      if (!read) return;
+      std::move(read->texts.begin(), read->texts.end(), std::back_inserter(texts));
+    }
+    if (!self->write_pack(texts, nullptr, nullptr)) return;
+    self->s_lang_name = platform::member_text(*reply, "lang_key");
+    self->load_lang_emp();
+    self->load_icon_lang();
+  }, nullptr);
+}
+
+// --- labels and icon ---
+
+platform::PictureRef Tolvek_lang::get_sp_lang_cur() const {
+  const Tolvek* hub = tolvek.get();
+  if (hub) {
+    if (auto picture = hub->get_tool().get_picture_to_prefStore(lang_icon_key(s_lang_key))) return picture;
+  }
+  return sp_lang_default_en;
+}
+
+void Tolvek_lang::load_icon_lang() {
+  const platform::PictureRef current = get_sp_lang_cur();
+  for_each_lang_show(scene(), [&](Tolvek_lang_show& shower) {
+    for (auto& image : shower.List_img_change_icon_lang)
+      if (image) image->picture = current;
+  });
+}
+
+void Tolvek_lang::load_lang_emp() {
+  const platform::PrefStore* prefs = scene().services().prefs;
+  refresh_labels(prefs, key, emp_val);
+  for_each_lang_show(scene(), [](Tolvek_lang_show& shower) { shower.load_lang_emp(); });
+}
+
+}  // namespace tolvek
+
+namespace tolvek {
+
+// The hub's forwarding to its language service; nothing happens when the scene placed none.
+void Tolvek::show_list_lang() {
+  if (auto* service = dynamic_cast<Tolvek_lang*>(lang.get())) service->show_list_lang();
+}
+
+void Tolvek::show_list_lang(TextCallback call_func) {
+  if (auto* service = dynamic_cast<Tolvek_lang*>(lang.get())) service->show_list_lang(std::move(call_func));
+}
+
+}  // namespace tolvek
