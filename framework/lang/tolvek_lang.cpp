@@ -42,38 +42,34 @@ void for_each_lang_show(const platform::Scene& scene, const std::function<void(T
   }
 }
 
-// Why a pack key is not written; empty when it is.
-std::string refusal(const std::string& key, const Json& value) {
+// Why a pack key is not written; empty when it is. `value` is null for an object or an array.
+std::string refusal(const std::string& key, const Json* value) {
   if (key.empty()) return "an empty key";
   if (key.size() > kMaxTextKeyBytes) return "a key of " + std::to_string(key.size()) + " bytes";
   if (pref_keys::is_system_key(key)) return "\"" + key + "\", a key the app keeps its own state under";
-  if (value.is_object() || value.is_array() || value.is_null()) return "\"" + key + "\", which holds no text";
+  if (!value || value->is_null()) return "\"" + key + "\", which holds no text";
   return {};
-}
-
-// The pack's table of that name as text: absent, null and "" are all empty.
-std::string table_text(const Json& pack, std::string_view name) {
-  const Json* table = platform::member(pack, name);
-  return table ? platform::json_as_text(*table) : std::string();
 }
 
 }  // namespace
 
-std::optional<PackTexts> read_text_table(std::string_view table_text) {
-  const auto table = platform::parse_json(table_text);
-  if (!table || !table->is_object()) return std::nullopt;
-  PackTexts out;
-  for (const auto& [key, value] : table->items()) {
-    std::string why = refusal(key, value);
-    std::string text = why.empty() ? platform::json_as_text(value) : std::string();
-    if (why.empty() && text.size() > kMaxTextBytes) why = "\"" + key + "\", a text of " + std::to_string(text.size()) + " bytes";
-    if (!why.empty()) {
-      out.refused.push_back(std::move(why));
-      continue;
+std::optional<LanguagePack> read_language_pack(std::string_view reply) {
+  LanguagePack pack;
+  const bool read = platform::for_each_member(reply, [&pack](const std::string& name, const Json* value) {
+    std::string* field = name == "key"              ? &pack.key
+                         : name == "lang_key"       ? &pack.lang_key
+                         : name == "lang_framework" ? &pack.lang_framework
+                         : name == "lang_app"       ? &pack.lang_app
+                                                    : nullptr;
+    if (!field) return;
+    if (value) {
+      *field = platform::json_as_text(*value);
+    } else {
+      pack.tables_are_text = false;
     }
-    out.texts.emplace_back(key, std::move(text));
-  }
-  return out;
+  });
+  if (!read) return std::nullopt;
+  return pack;
 }
 
 void Tolvek_lang::load(Tolvek& hub) {
@@ -197,9 +193,8 @@ void Tolvek_lang::load_data_lang(Tolvek_item_lang& item_lang) {
 
 void Tolvek_lang::act_load_data_lang(const std::string& s_data) {
   Tolvek_item_lang* row = item_lang_temp.get();
-  const auto pack = platform::parse_json(s_data);
-  const std::string lang = pack ? platform::member_text(*pack, "key") : std::string();
-  if (!pack || !pack->is_object() || lang.empty() || lang.size() > kMaxTextKeyBytes) {
+  const auto pack = read_language_pack(s_data);
+  if (!pack || pack->key.empty() || pack->key.size() > kMaxTextKeyBytes) {
     // A reply that is no pack must not replace the stored pack of that language.
     if (Tolvek* hub = tolvek.get()) hub->log_failure("language pack: the reply is not a language pack");
     act_load_data_fail("not a language pack");
@@ -211,7 +206,7 @@ void Tolvek_lang::act_load_data_lang(const std::string& s_data) {
     act_load_data_fail("the language pack was not applied");
     return;
   }
-  if (platform::PrefStore* prefs = scene().services().prefs) prefs->set_string(lang_data_key(lang), s_data);
+  if (platform::PrefStore* prefs = scene().services().prefs) prefs->set_string(lang_data_key(pack->key), s_data);
 }
 
 void Tolvek_lang::act_load_data_fail(const std::string&) {
@@ -226,41 +221,27 @@ void Tolvek_lang::act_load_data_lang_cache(const std::string& s_key) {
   const platform::PrefStore* prefs = scene().services().prefs;
   const std::string s_data = prefs ? prefs->get_string(lang_data_key(s_key)) : std::string();
   if (s_data.empty()) return;  // nothing stored: the selection changes nothing, the box stays open
-  const auto pack = platform::parse_json(s_data);
-  if (!pack) return;
-  load_data_for_app_and_framword(*pack, s_data);
+  if (const auto pack = read_language_pack(s_data)) load_data_for_app_and_framword(*pack, s_data);
 }
 
-bool Tolvek_lang::load_data_for_app_and_framword(const Json& data_lang, const std::string& s_data) {
+bool Tolvek_lang::load_data_for_app_and_framword(const LanguagePack& data_lang, const std::string& s_data) {
   Tolvek* hub = tolvek.get();
-  const std::string lang = platform::member_text(data_lang, "key");
-  std::vector<std::pair<std::string, std::string>> texts;
-  std::vector<std::string> refused;
-  for (std::string_view name : {"lang_framework", "lang_app"}) {  // the app's texts win on a shared key
-    const std::string table = table_text(data_lang, name);
-    if (table.empty()) continue;
-    auto read = read_text_table(table);
-    if (!read) {
-      if (hub) hub->log_failure("language pack \"" + lang + "\": " + std::string(name) + " is not a table of texts; nothing applied");
-      return false;
-    }
-    std::move(read->texts.begin(), read->texts.end(), std::back_inserter(texts));
-    std::move(read->refused.begin(), read->refused.end(), std::back_inserter(refused));
-  }
-  if (!data_lang.is_object() || lang.empty()) {
+  const std::string& lang = data_lang.key;
+  if (lang.empty() || lang.size() > kMaxTextKeyBytes) {
     if (hub) hub->log_failure("language pack: no language key; nothing applied");
     return false;
   }
-  for (const std::string& why : refused)
-    if (hub) hub->log_failure("language pack \"" + lang + "\": refused " + why);
-  const Tolvek_item_lang* row = item_lang_temp.get();
-  const std::string name = row && row->txt_name ? row->txt_name->text : s_lang_name;
-  if (!write_pack(texts, &lang, &name)) {
-    if (hub) hub->log_failure("language pack \"" + lang + "\": the texts could not be stored; nothing applied");
+  const std::string about = "language pack \"" + lang + "\"";
+  if (!data_lang.tables_are_text) {
+    if (hub) hub->log_failure(about + ": a text table is not a JSON text; nothing applied");
     return false;
   }
-  s_lang_key = lang;
-  s_lang_name = name;
+  const Tolvek_item_lang* row = item_lang_temp.get();
+  const Current current{lang, row && row->txt_name ? row->txt_name->text : s_lang_name};
+  // The app's texts are written after the framework's, so they win on a shared key.
+  if (!write_texts({data_lang.lang_framework, data_lang.lang_app}, &current, about)) return false;
+  s_lang_key = current.key;
+  s_lang_name = current.name;
   load_lang_emp();
   load_icon_lang();
   if (Tolvek_Box* box = box_lang.get()) box->close();
@@ -272,31 +253,53 @@ bool Tolvek_lang::load_data_for_app_and_framword(const Json& data_lang, const st
 }
 
 bool Tolvek_lang::save_data_lang(const std::string& s_data_lang_app) {
-  auto read = read_text_table(s_data_lang_app);
-  Tolvek* hub = tolvek.get();
-  if (!read) {
-    if (hub) hub->log_failure("language pack: a text table that is not a table of texts; nothing applied");
-    return false;
-  }
-  for (const std::string& why : read->refused)
-    if (hub) hub->log_failure("language pack: refused " + why);
-  if (!write_pack(read->texts, nullptr, nullptr)) return false;
+  if (!write_texts({s_data_lang_app}, nullptr, "language pack")) return false;
   load_lang_emp();
   return true;
 }
 
-bool Tolvek_lang::write_pack(const std::vector<std::pair<std::string, std::string>>& texts,
-                             const std::string* lang_key, const std::string* lang_name) {
+bool Tolvek_lang::write_texts(std::initializer_list<std::string_view> tables, const Current* current,
+                              const std::string& about) {
+  Tolvek* hub = tolvek.get();
+  auto failed = [&](const std::string& why) {
+    if (hub) hub->log_failure(about + ": " + why + "; nothing applied");
+    return false;
+  };
   platform::PrefStore* prefs = scene().services().prefs;
-  if (!prefs) return false;
+  if (!prefs) return failed("no preference store");
+  std::vector<std::string> refused;
   platform::PrefStore::Batch batch(*prefs);
-  if (lang_key) prefs->set_string(pref_keys::lang, *lang_key);
-  if (lang_name) prefs->set_string(pref_keys::lang_name, *lang_name);
-  for (const auto& [text_key, text] : texts) {
-    if (!batch.ok()) break;
-    prefs->set_string(text_key, text);
+  if (current) {
+    prefs->set_string(pref_keys::lang, current->key);
+    prefs->set_string(pref_keys::lang_name, current->name);
   }
-  return batch.commit();
+  for (std::string_view table : tables) {
+    if (table.empty()) continue;
+    const bool read = platform::for_each_member(table, [&](const std::string& text_key, const Json* value) {
+      if (!batch.ok()) return;
+      std::string why = refusal(text_key, value);
+      if (!why.empty()) {
+        refused.push_back(std::move(why));
+      } else if (value->is_string()) {
+        const auto& text = value->get_ref<const std::string&>();
+        if (text.size() > kMaxTextBytes) {
+          refused.push_back("\"" + text_key + "\", a text of " + std::to_string(text.size()) + " bytes");
+        } else {
+          prefs->set_string(text_key, text);
+        }
+      } else {
+        prefs->set_string(text_key, platform::json_as_text(*value));  // a number or true/false
+      }
+    });
+    if (!read) {
+      batch.cancel();
+      return failed("a text table that is not a JSON object of texts");
+    }
+  }
+  if (!batch.commit()) return failed("the texts could not be stored");
+  for (const std::string& why : refused)
+    if (hub) hub->log_failure(about + ": refused " + why);
+  return true;
 }
 
 void Tolvek_lang::dowwnload_lang_by_key(const std::string& s_key_lang) {
@@ -305,20 +308,16 @@ void Tolvek_lang::dowwnload_lang_by_key(const std::string& s_key_lang) {
   platform::PostForm form = hub->frm_act("dowwnload_lang_by_key");
   form.add_field("key", s_key_lang);
   platform::Ref<Tolvek_lang> self(this);
-  hub->send_hide(std::move(form), [self](const std::string& data) {
+  hub->send_hide(std::move(form), [self, s_key_lang](const std::string& data) {
     if (!self) return;
-    const auto reply = platform::parse_json(data);
-    if (!reply || !reply->is_object()) return;
-    std::vector<std::pair<std::string, std::string>> texts;
-    for (std::string_view name : {"lang_framework", "lang_app"}) {
-      const std::string table = table_text(*reply, name);
-      if (table.empty()) continue;
-      auto read = read_text_table(table);
-      if (!read) return;
-      std::move(read->texts.begin(), read->texts.end(), std::back_inserter(texts));
+    const auto pack = read_language_pack(data);
+    const std::string about = "language pack \"" + s_key_lang + "\" after login";
+    if (!pack || !pack->tables_are_text) {
+      if (Tolvek* h = self->tolvek.get()) h->log_failure(about + ": the reply is not a language pack");
+      return;
     }
-    if (!self->write_pack(texts, nullptr, nullptr)) return;
-    self->s_lang_name = platform::member_text(*reply, "lang_key");
+    if (!self->write_texts({pack->lang_framework, pack->lang_app}, nullptr, about)) return;
+    self->s_lang_name = pack->lang_key;
     self->load_lang_emp();
     self->load_icon_lang();
   }, nullptr);

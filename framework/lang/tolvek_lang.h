@@ -8,6 +8,9 @@
 // keys the system owns (pref_keys.h) are refused, and a pack is applied in one batch, whole or not
 // at all.
 #include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,20 @@ namespace tolvek {
 class Tolvek;
 class Tolvek_Box;
 using TextCallback = std::function<void(const std::string&)>;
+
+// A "download_lang" or "dowwnload_lang_by_key" reply, its two text tables still as text.
+struct LanguagePack {
+  std::string key;       // "key"
+  std::string lang_key;  // "lang_key"
+  std::string lang_framework, lang_app;
+  bool tables_are_text = true;  // false when a table came as something other than a text
+};
+// nullopt (logged) when the reply is not a JSON object.
+std::optional<LanguagePack> read_language_pack(std::string_view reply);
+
+// Pack keys longer than this, and texts longer than kMaxTextBytes, are refused.
+inline constexpr std::size_t kMaxTextKeyBytes = 128;
+inline constexpr std::size_t kMaxTextBytes = 64 * 1024;
 
 class Tolvek_lang : public platform::ComponentOf<Tolvek_lang, Tolvek_service> {
  public:
@@ -53,9 +70,9 @@ class Tolvek_lang : public platform::ComponentOf<Tolvek_lang, Tolvek_service> {
   void act_load_data_lang(const std::string& s_data);
   void act_load_data_fail(const std::string& s_error);
   void act_load_data_lang_cache(const std::string& s_key);
-  // Applies a parsed pack; false (logged, nothing written) when it is not a pack.
-  bool load_data_for_app_and_framword(const platform::Json& data_lang, const std::string& s_data);
-  // Unpacks one text table in a batch of its own; false when nothing was written.
+  // Applies a pack; false (logged, nothing written) when it is not a pack or cannot be stored.
+  bool load_data_for_app_and_framword(const LanguagePack& data_lang, const std::string& s_data);
+  // Unpacks one text table; false (logged, nothing written) when it is not a table of texts.
   bool save_data_lang(const std::string& s_data_lang_app);
   void dowwnload_lang_by_key(const std::string& s_key_lang);
 
@@ -74,22 +91,12 @@ class Tolvek_lang : public platform::ComponentOf<Tolvek_lang, Tolvek_service> {
   enum class Catalogue { Downloaded, Stored };
   void build_box(const std::string& catalogue_text, Catalogue source);
   void add_row(const platform::Json& language, int index, Catalogue source);
-  // Writes the texts of both tables of a pack (already checked) and, when given, the current
-  // language, in one batch; false when the batch failed.
-  bool write_pack(const std::vector<std::pair<std::string, std::string>>& texts, const std::string* lang_key,
-                  const std::string* lang_name);
+  // Writes the texts of the tables, after "lang" and "lang_name" when `current` is given, in one
+  // batch: all of it, or (logged) nothing when a table is not a table of texts or a write fails.
+  struct Current {
+    std::string key, name;
+  };
+  bool write_texts(std::initializer_list<std::string_view> tables, const Current* current, const std::string& about);
 };
-
-// The checked content of a pack's text table: the texts to write, and the keys refused (with why).
-struct PackTexts {
-  std::vector<std::pair<std::string, std::string>> texts;
-  std::vector<std::string> refused;
-};
-// nullopt when the table text is not a JSON object. Keys that are empty, longer than
-// kMaxTextKeyBytes, owned by the system, or whose value is not a text (or a number or flag, which
-// are stored in their text form) are refused.
-std::optional<PackTexts> read_text_table(std::string_view table_text);
-inline constexpr std::size_t kMaxTextKeyBytes = 128;
-inline constexpr std::size_t kMaxTextBytes = 64 * 1024;
 
 }  // namespace tolvek

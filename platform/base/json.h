@@ -4,6 +4,7 @@
 // The helpers that walk a value (copies, json_as_text, to_json_text) recurse once a level, so every
 // value from outside comes through parse_json, which refuses nesting deeper than kMaxJsonDepth.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,15 @@ std::string member_text(const Json& object, std::string_view key);
 const Json* element(const Json& array, std::size_t index);
 // Number of elements of an array or members of an object; 0 for anything else.
 std::size_t element_count(const Json& value);
+
+// Reads the members of the JSON object in `text` one by one, in order, without building the object:
+// each member's name with its value when that is a scalar (string, number, true/false, null), or
+// with nullptr when it is an object or an array (whose content is skipped). Objects with thousands
+// of members cost time in proportion to their size; the name and value passed are only valid during
+// the call. False, with a log line, when the text is not
+// exactly one JSON object (members already visited stay visited).
+bool for_each_member(std::string_view text,
+                     const std::function<void(const std::string& name, const Json* scalar)>& visit);
 
 // Compact JSON text, member order kept; invalid UTF-8 in strings is replaced by U+FFFD.
 std::string to_json_text(const Json& value);

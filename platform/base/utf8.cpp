@@ -1,5 +1,8 @@
 #include "platform/base/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace platform {
 
 namespace {
@@ -74,6 +77,16 @@ void utf8_pop_back(std::string& s) {
 
 bool utf8_valid(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
+    // ASCII, most of most texts, eight bytes at a time.
+    std::uint64_t word;
+    if (i + 8 <= s.size() && (std::memcpy(&word, s.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
+      i += 8;
+      continue;
+    }
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     char32_t c;
     const std::size_t n = decode_one(s, i, c);
     if (!n) return false;

@@ -66,7 +66,8 @@ constexpr const char* kCreateTable =
 }  // namespace
 
 struct PrefStore::Statements {
-  Statement put;
+  Statement put_int;
+  Statement put_text;
   Statement select;
   Statement erase;
   Statement erase_all;
@@ -230,10 +231,14 @@ bool PrefStore::prepare_statements() {
     return true;
   };
   statements_ = std::make_unique<Statements>();
+  // One statement a kind, each binding every parameter it has: packs of thousands of texts are
+  // written through put_text.
   return prepare(
-             "INSERT OR REPLACE INTO prefs(key, kind, int_value, text_value) "
-             "VALUES(?1, ?2, ?3, ?4)",
-             statements_->put) &&
+             "INSERT OR REPLACE INTO prefs(key, kind, int_value, text_value) VALUES(?1, 1, ?2, NULL)",
+             statements_->put_int) &&
+         prepare(
+             "INSERT OR REPLACE INTO prefs(key, kind, int_value, text_value) VALUES(?1, 2, NULL, ?2)",
+             statements_->put_text) &&
          prepare("SELECT kind, int_value, text_value FROM prefs WHERE key = ?1",
                  statements_->select) &&
          prepare("DELETE FROM prefs WHERE key = ?1", statements_->erase) &&
@@ -283,27 +288,21 @@ bool PrefStore::can_write() const {
   return true;
 }
 
-bool PrefStore::put(std::string_view key, int kind, std::int64_t int_value,
-                    std::string_view text_value) {
+bool PrefStore::put(std::string_view key, int kind, const std::function<void(sqlite3_stmt*)>& bind_value) {
   if (!can_write()) return false;
-  sqlite3_stmt* s = statements_->put.get();
+  sqlite3_stmt* s = (kind == kInteger ? statements_->put_int : statements_->put_text).get();
   ResetOnExit reset(s);
   bind_text(s, 1, key);
-  sqlite3_bind_int(s, 2, kind);
-  if (kind == kInteger) {
-    sqlite3_bind_int64(s, 3, int_value);
-  } else {
-    bind_text(s, 4, text_value);
-  }
+  bind_value(s);
   return run_write(s, "write", key);
 }
 
 bool PrefStore::set_int(std::string_view key, std::int64_t value) {
-  return put(key, kInteger, value, {});
+  return put(key, kInteger, [value](sqlite3_stmt* s) { sqlite3_bind_int64(s, 2, value); });
 }
 
 bool PrefStore::set_string(std::string_view key, std::string_view value) {
-  return put(key, kText, 0, value);
+  return put(key, kText, [value](sqlite3_stmt* s) { bind_text(s, 2, value); });
 }
 
 std::int64_t PrefStore::get_int(std::string_view key, std::int64_t fallback) const {

@@ -13,6 +13,7 @@
 // One thread only.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,8 @@ class PrefStore {
     Batch& operator=(const Batch&) = delete;
     // False once the batch will be rolled back.
     bool ok() const { return !store_.batch_failed_; }
+    // Rolls the whole batch back when the outermost scope ends, and refuses its later writes.
+    void cancel() { store_.batch_failed_ = true; }
     // Ends the scope now; whether its writes are (or, in a nested scope, may still be) kept. The
     // outermost scope reports the commit itself.
     bool commit();
@@ -84,7 +87,8 @@ class PrefStore {
   void close();
   bool exec(const char* sql, std::string_view what);
   bool can_write() const;
-  bool put(std::string_view key, int kind, std::int64_t int_value, std::string_view text_value);
+  // Writes `key` with the statement of its kind; `bind_value` binds the value, parameter 2.
+  bool put(std::string_view key, int kind, const std::function<void(sqlite3_stmt*)>& bind_value);
   bool run_write(sqlite3_stmt* statement, std::string_view what,
                  std::optional<std::string_view> key);
   void begin_batch();

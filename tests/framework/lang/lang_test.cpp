@@ -266,6 +266,7 @@ TEST_F(LangFixture, ABadPackReplyChangesNothingAndKeepsTheStoredPack) {
       R"({"key":"fr","lang_framework":"{\"play\":"})",
       R"({"lang_framework":"{\"play\":\"x\"}"})",
       "{\"key\":\"fr\",\"lang_framework\":\"{\\\"play\\\":\\\"\xff\\\"}\"}",
+      std::string("{\"key\":\"fr\"}\0{}", 15),  // a NUL byte, and more after it
   };
   for (const std::string& reply : bad) {
     SCOPED_TRACE(reply);
