@@ -3,31 +3,16 @@
 #include "platform/store/pref_store.h"
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
+
+#include "bench/scratch_folder.h"
 
 namespace {
 
+using benchsupport::ScratchFolder;
+
 constexpr int kWrites = 2000;
-
-// A fresh folder under the system temp dir, removed with its content at the end.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolvek-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code error;
-    if (!path_.empty()) std::filesystem::remove_all(path_, error);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 void write_pack(platform::PrefStore& store, std::int64_t round) {
   for (int i = 0; i < kWrites; ++i) {
