@@ -27,6 +27,8 @@ std::string text_of(const Json& object, const char* key) {
   return platform::member_text(object, key);
 }
 
+// A language already stored takes the seed's pack again: the packs grow with the texts the code
+// shows, and a database seeded before must serve those too.
 bool seed_languages(Connection& c, const Json& catalogue) {
   std::int64_t position = 0;
   for (const Json& language : catalogue.at("languages")) {
@@ -35,7 +37,9 @@ bool seed_languages(Connection& c, const Json& catalogue) {
     if (!pack) return false;
     if (!Query(c,
                "INSERT INTO languages (key, position, name, system_name, flag, lang_framework, lang_app) "
-               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (key) DO UPDATE SET "
+               "position = excluded.position, name = excluded.name, system_name = excluded.system_name, "
+               "flag = excluded.flag, lang_framework = excluded.lang_framework, lang_app = excluded.lang_app",
                key, position++, text_of(language, "name"), text_of(language, "system_name"),
                text_of(language.at("flag"), "file"), platform::to_json_text(pack->at("framework")),
                platform::to_json_text(pack->at("app")))
@@ -138,16 +142,36 @@ bool seed_players(Connection& c, const Json& catalogue, int extra_players) {
   return true;
 }
 
-bool seed_all(Connection& c, int extra_players) {
+// Runs one seeding step over the seed catalogue; false when the catalogue is missing or not as
+// the step expects.
+template <typename Step>
+bool with_catalogue(Step step) {
   const Json& catalogue = seed_catalogue();
   if (catalogue.is_null()) return false;
   try {
-    return seed_languages(c, catalogue) && seed_catalogue_tables(c, catalogue) &&
-           seed_players(c, catalogue, extra_players);
+    return step(catalogue);
   } catch (const std::exception& error) {
     log(std::string("seed: the seed catalogue is not as expected: ") + error.what());
     return false;
   }
+}
+
+bool seed_all(Connection& c, int extra_players) {
+  return with_catalogue([&](const Json& catalogue) {
+    return seed_languages(c, catalogue) && seed_catalogue_tables(c, catalogue) &&
+           seed_players(c, catalogue, extra_players);
+  });
+}
+
+bool refresh_languages(Connection& c) {
+  Transaction transaction(c);
+  if (transaction.active() &&
+      with_catalogue([&](const Json& catalogue) { return seed_languages(c, catalogue); }) &&
+      transaction.commit()) {
+    return true;
+  }
+  log("seed: refreshing the language packs failed");
+  return false;
 }
 
 // Every picture description of the catalogue with its file, and every track.
@@ -184,7 +208,7 @@ std::string seed_app_id() { return text_of(seed_catalogue(), "app_id"); }
 bool seed_if_new(Connection& connection, int extra_players) {
   {
     Query seeded(connection, "SELECT value FROM meta WHERE key = 'seeded'");
-    if (seeded.next()) return true;
+    if (seeded.next()) return refresh_languages(connection);
     if (seeded.failed()) return false;
   }
   const auto started = std::chrono::steady_clock::now();
@@ -202,19 +226,14 @@ bool seed_if_new(Connection& connection, int extra_players) {
 }
 
 bool make_missing_seed_media(const Media& media) {
-  const Json& catalogue = seed_catalogue();
-  if (catalogue.is_null()) return false;
-  try {
+  return with_catalogue([&](const Json& catalogue) {
     const auto started = std::chrono::steady_clock::now();
     const bool made = make_media(media, catalogue);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
     if (ms.count() > 0) log("seed: media ready in " + std::to_string(ms.count()) + " ms");
     return made;
-  } catch (const std::exception& error) {
-    log(std::string("seed: the seed catalogue is not as expected: ") + error.what());
-    return false;
-  }
+  });
 }
 
 }  // namespace devserver

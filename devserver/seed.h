@@ -17,7 +17,8 @@ inline constexpr const char* kDemoUserName = "demo";
 inline constexpr const char* kDemoPassword = "demo1234";
 
 // Seeds a database that has not been seeded yet, in one transaction; `extra_players` generated
-// players with scores join the ranking (for load tests). True when nothing needed doing.
+// players with scores join the ranking (for load tests). A database seeded before takes the
+// language packs of the seed files again and keeps the rest.
 bool seed_if_new(Connection& connection, int extra_players);
 
 // Draws and encodes every seed picture and track that the media folder lacks. The output for the

@@ -12,6 +12,7 @@
 #include "platform/base/log.h"
 #include "platform/widgets/canvas_scaler.h"
 #include "scene/home_panel.h"
+#include "scene/language_box.h"
 #include "scene/kit.h"
 #include "scene/painting_panel.h"
 #include "scene/picture_stage.h"
@@ -105,6 +106,7 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   add_click_sound(scene, hub_obj, hub, settings);
   hub.make_list_app = [](tolvek::Tolvek& h) { return std::make_unique<QuitPrompt>(h); };
   build_window_templates(scene, templates, hub, art);
+  build_language_service(scene, hub_obj, hub, templates, art, settings.assets_dir);
 
   UiObject& app = scene.create("App");
   auto& apps = app.add_component<colouring::Apps>();

@@ -6,6 +6,7 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/widgets/scroll_rect.h"
 #include "scene/kit.h"
+#include "scene/language_box.h"
 #include "scene/style.h"
 
 namespace scene {
@@ -19,21 +20,28 @@ constexpr Vec2 kThumb{208, 208};
 constexpr float kThumbGap = 24;
 constexpr float kGridSide = 48;
 
-void build_level_badge(Scene& scene, UiObject& bar, colouring::Apps& apps, SceneArt& art) {
+void build_level_badge(Scene& scene, UiObject& bar, colouring::Apps& apps, SceneArt& art,
+                       tolvek::Tolvek_lang_show& texts) {
   UiObject& badge = node(scene, "level_badge", bar, at(0.5f, 0.5f, {220, 68}));
   add_shape(badge, art, "button", 34, style::kAccent);
-  UiObject& caption = node(scene, "caption", badge, {{0, 0}, {0.5f, 1}, {0, 0.5f}, {20, 0}, {0, 0}});
-  add_label(scene, caption, "text", "Level", style::kBody, style::kInk, TextAlign::Left, true);
+  UiObject& caption = node(scene, "caption", badge, {{0, 0}, {0.5f, 1}, {0, 0.5f}, {20, 0}, {0, -8}});
+  localize_label(texts, add_label(scene, caption, "text", "", style::kBody, style::kInk, TextAlign::Left, true),
+                 "game_level", "Level");
   UiObject& value = node(scene, "value", badge, {{0.5f, 0}, {1, 1}, {1, 0.5f}, {-20, 0}, {0, 0}});
   apps.txt_level = &add_label(scene, value, "text", "0", style::kHeading, style::kInk, TextAlign::Right, true);
 }
 
 // The buttons of the framework services the home screen offers. A service that this build does
 // not have yet keeps its button hidden.
-void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art) {
+void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring::Apps& apps) {
   const char* icons[] = {"rate", "share", "settings", "user", "ranking"};
   const char* names[] = {"btn_rate", "btn_share", "btn_setting", "btn_user", "btn_top_player"};
   float x = -24;
+  if (tolvek::Tolvek* hub = apps.tolvek.get()) {
+    const Place place = at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0});
+    build_language_button(scene, bar, art, *hub, place).rect_transform().pivot = {1, 0.5f};
+    x -= style::kIconButton + style::kGap;
+  }
   for (int i = 4; i >= 0; --i) {
     IconButton b = icon_button(scene, bar, art, names[i], icons[i], at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0}),
                                style::kSecondary, style::kOnPrimary);
@@ -43,12 +51,14 @@ void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art) {
   }
 }
 
-void build_top_bar(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt& art) {
+void build_top_bar(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt& art,
+                   tolvek::Tolvek_lang_show& texts) {
   UiObject& bar = node(scene, "top_bar", home, band(Edge::Top, kTopBar));
   UiObject& title = node(scene, "title", bar, {{0, 0}, {0.4f, 1}, {0, 0.5f}, {40, 0}, {0, 0}});
-  add_label(scene, title, "text", "Tolvek Colouring", style::kTitle, style::kPrimary, TextAlign::Left, true);
-  build_level_badge(scene, bar, apps, art);
-  build_service_buttons(scene, bar, art);
+  localize_label(texts, add_label(scene, title, "text", "", style::kTitle, style::kPrimary, TextAlign::Left, true),
+                 "game_title", "Tolvek Colouring");
+  build_level_badge(scene, bar, apps, art, texts);
+  build_service_buttons(scene, bar, art, apps);
 }
 
 UiObject& build_thumb_grid(Scene& scene, UiObject& home) {
@@ -91,7 +101,8 @@ void build_home_panel(Scene& scene, UiObject& canvas, UiObject& templates, colou
   UiObject& home = node(scene, "panel_home", canvas, fill());
   auto& paper = home.add_component<ImageWidget>();
   paper.color = style::kPaper;
-  build_top_bar(scene, home, apps, art);
+  auto& texts = home.add_component<tolvek::Tolvek_lang_show>();
+  build_top_bar(scene, home, apps, art, texts);
   apps.tr_menu_lits_pic = &build_thumb_grid(scene, home);
   apps.thumb_menu_template = &build_thumb_template(scene, templates, art);
   apps.panel_home = &home;

@@ -1,5 +1,6 @@
 #include "scene/kit.h"
 
+#include "framework/lang/localized.h"
 #include "scene/style.h"
 
 namespace scene {
@@ -52,6 +53,14 @@ TextLabel& add_label(Scene& scene, UiObject& parent, const std::string& name, co
   label.color = color;
   label.alignment = align;
   label.bold = bold;
+  label.best_fit = true;
+  return label;
+}
+
+TextLabel& localize_label(tolvek::Tolvek_lang_show& texts, TextLabel& label, const std::string& key,
+                          const std::string& english) {
+  label.text = tolvek::localized(label.scene(), key, english);
+  texts.add(key, label);
   return label;
 }
 
@@ -84,15 +93,16 @@ IconButton icon_button(Scene& scene, UiObject& parent, SceneArt& art, const std:
   return {obj, button, glyph};
 }
 
-Button& text_button(Scene& scene, UiObject& parent, SceneArt& art, const std::string& name, const std::string& text,
-                    const Place& place, RgbaF background, RgbaF text_color) {
+TextButton text_button(Scene& scene, UiObject& parent, SceneArt& art, const std::string& name, const Place& place,
+                       RgbaF background, RgbaF text_color) {
   UiObject& obj = node(scene, name, parent, place);
   auto& shape = add_shape(obj, art, "button", style::kButtonCorner, background, true);
   auto& button = obj.add_component<Button>();
   button.target_graphic = &shape;
   button.colors = pressable_colors();
-  add_label(scene, obj, "label", text, style::kBody, text_color, TextAlign::Center, true);
-  return button;
+  // Clear of the rounded corners, so a long label shrinks before it reaches them.
+  UiObject& area = node(scene, "label", obj, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * 14.0f, -2 * 4.0f}});
+  return {button, add_label(scene, area, "text", "", style::kBody, text_color, TextAlign::Center, true)};
 }
 
 }  // namespace scene

@@ -2,6 +2,7 @@
 // Small authoring helpers: place a node, and add the scene's usual panels, labels and buttons.
 #include <string>
 
+#include "framework/lang/tolvek_lang_show.h"
 #include "platform/ui/scene.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/image_widget.h"
@@ -35,9 +36,16 @@ platform::UiObject& node(platform::Scene& scene, const std::string& name, platfo
 platform::ImageWidget& add_shape(platform::UiObject& obj, SceneArt& art, const std::string& shape, float corner,
                                  platform::RgbaF color, bool hit = false);
 
+// A label filling `parent`. It fits its text to its rect (best fit): translations run longer
+// than the English.
 platform::TextLabel& add_label(platform::Scene& scene, platform::UiObject& parent, const std::string& name,
                                const std::string& text, float size, platform::RgbaF color,
                                platform::TextAlign align = platform::TextAlign::Center, bool bold = false);
+
+// Shows the text stored under `key` in `label` (`english` until a language pack gives one) and
+// pairs them in the screen's `texts`, which shows the new text when the language changes.
+platform::TextLabel& localize_label(tolvek::Tolvek_lang_show& texts, platform::TextLabel& label, const std::string& key,
+                                    const std::string& english);
 
 // A glyph of the icon set, tinted.
 platform::ImageWidget& add_icon(platform::Scene& scene, platform::UiObject& parent, SceneArt& art,
@@ -53,10 +61,14 @@ IconButton icon_button(platform::Scene& scene, platform::UiObject& parent, Scene
                        const std::string& icon, const Place& place, platform::RgbaF background,
                        platform::RgbaF glyph_color);
 
-// A rounded button with a text: its shape is the pressed-state target.
-platform::Button& text_button(platform::Scene& scene, platform::UiObject& parent, SceneArt& art,
-                              const std::string& name, const std::string& text, const Place& place,
-                              platform::RgbaF background, platform::RgbaF text_color);
+// A rounded button with a label, empty until it is given its text: its shape is the pressed-state
+// target.
+struct TextButton {
+  platform::Button& button;
+  platform::TextLabel& label;
+};
+TextButton text_button(platform::Scene& scene, platform::UiObject& parent, SceneArt& art, const std::string& name,
+                       const Place& place, platform::RgbaF background, platform::RgbaF text_color);
 
 // Button state colours that darken the shape when pressed.
 platform::Selectable::Colors pressable_colors();

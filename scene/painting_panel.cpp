@@ -54,7 +54,15 @@ void bind(Button& button, UiObject& app, Fn act) {
   button.add(app, [act](UiObject& a) { act(*a.get_component<Paint_Manager>()); });
 }
 
-void build_tools(Scene& scene, UiObject& panel, UiObject& app, Paint_Manager& paint, SceneArt& art) {
+// A small caption over a number of a toolbar column, saying what the number is.
+void caption(Scene& scene, UiObject& parent, tolvek::Tolvek_lang_show& texts, const Place& place,
+             const std::string& key, const std::string& english) {
+  UiObject& obj = node(scene, "caption", parent, place);
+  localize_label(texts, add_label(scene, obj, "text", "", style::kCaption, to_rgbaf(style::kToolIdle)), key, english);
+}
+
+void build_tools(Scene& scene, UiObject& panel, UiObject& app, Paint_Manager& paint, SceneArt& art,
+                 tolvek::Tolvek_lang_show& texts) {
   UiObject& col = column(scene, panel, art, "menu_left", Edge::Left);
   paint.panel_menu_left = &col;
   IconButton brush = tool_button(scene, col, art, "btn_paint_brush", "brush", 0);
@@ -73,7 +81,8 @@ void build_tools(Scene& scene, UiObject& panel, UiObject& app, Paint_Manager& pa
   plus.obj.rect_transform().anchored_position.y = 0;
   bind(plus.button, app, [](Paint_Manager& p) { p.add_paint_size(); });
   paint.obj_btn_add_size_paint = &plus.obj;
-  UiObject& size_text = node(scene, "size_text", size, at(0.5f, 0.5f, {kColumn, 48}, {0, 0}));
+  caption(scene, size, texts, at(0.5f, 0.5f, {kColumn - 8, 28}, {0, 26}), "game_size", "Size");
+  UiObject& size_text = node(scene, "size_text", size, at(0.5f, 0.5f, {kColumn, 40}, {0, -10}));
   paint.txt_size_paint = &add_label(scene, size_text, "text", "1", style::kBody, style::kOnPrimary, TextAlign::Center, true);
   IconButton minus = tool_button(scene, size, art, "btn_minus_size", "minus", 0, style::kSecondary);
   minus.obj.rect_transform().anchor_min = minus.obj.rect_transform().anchor_max = {0.5f, 0};
@@ -89,13 +98,15 @@ void build_tools(Scene& scene, UiObject& panel, UiObject& app, Paint_Manager& pa
   bind(reset.button, app, [](Paint_Manager& p) { p.btn_reset(); });
 }
 
-void build_zoom(Scene& scene, UiObject& panel, UiObject& app, Paint_Manager& paint, SceneArt& art) {
+void build_zoom(Scene& scene, UiObject& panel, UiObject& app, Paint_Manager& paint, SceneArt& art,
+                tolvek::Tolvek_lang_show& texts) {
   UiObject& col = column(scene, panel, art, "menu_right", Edge::Right);
   paint.panel_menu_right = &col;
   IconButton in = tool_button(scene, col, art, "btn_zoom_in", "zoom_in", 0);
   bind(in.button, app, [](Paint_Manager& p) { p.btn_zoom_in(); });
-  UiObject& text = node(scene, "zoom_text", col, at(0.5f, 1, {kColumn, 44}, {0, -16 - 76 - 10}));
-  text.rect_transform().pivot = {0.5f, 1};
+  // Between the zoom-in button (down to 80 from the top) and the zoom-out button (from 152).
+  caption(scene, col, texts, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -84}, {kColumn - 8, 24}}, "game_zoom", "Zoom");
+  UiObject& text = node(scene, "zoom_text", col, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -108}, {kColumn, 40}});
   paint.txt_size_zoom = &add_label(scene, text, "text", "1.00", style::kCaption, style::kOnPrimary, TextAlign::Center, true);
   IconButton out = tool_button(scene, col, art, "btn_zoom_out", "zoom_out", 1.8f);
   bind(out.button, app, [](Paint_Manager& p) { p.btn_zoom_out(); });
@@ -199,8 +210,9 @@ void build_painting_panel(Scene& scene, UiObject& canvas, UiObject& templates, A
   apps.panel_play = &panel;
   build_brush_canvas(scene, panel, paint);
   build_progress(scene, panel, paint);
-  build_tools(scene, panel, app, paint, art);
-  build_zoom(scene, panel, app, paint, art);
+  auto& texts = panel.add_component<tolvek::Tolvek_lang_show>();
+  build_tools(scene, panel, app, paint, art, texts);
+  build_zoom(scene, panel, app, paint, art, texts);
   build_tray(scene, panel, templates, app, paint, art);
   build_corner_buttons(scene, panel, app, paint, art);
   paint.sp_icon_color = art.icon("palette");

@@ -12,10 +12,13 @@ UiObject& build_splash(Scene& scene) {
   UiObject& splash = scene.create("Splash");
   splash.add_component<CanvasScaler>().apply();
   splash.add_component<ImageWidget>().color = style::kPaper;
+  auto& texts = splash.add_component<tolvek::Tolvek_lang_show>();
   UiObject& title = node(scene, "title", splash, at(0.5f, 0.5f, {900, 80}, {0, 30}));
-  add_label(scene, title, "text", "Tolvek Colouring", style::kTitle, style::kPrimary, TextAlign::Center, true);
+  localize_label(texts, add_label(scene, title, "text", "", style::kTitle, style::kPrimary, TextAlign::Center, true),
+                 "game_title", "Tolvek Colouring");
   UiObject& line = node(scene, "line", splash, at(0.5f, 0.5f, {900, 40}, {0, -30}));
-  add_label(scene, line, "text", "Getting the pictures ready...", style::kBody, style::kInkMuted);
+  localize_label(texts, add_label(scene, line, "text", "", style::kBody, style::kInkMuted), "game_preparing",
+                 "Getting the pictures ready...");
   return splash;
 }
 

@@ -81,6 +81,7 @@ UiObject& button_row(Scene& scene, UiObject& body) {
 void build_msg(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
   WindowFrame frame = window_frame(scene, templates, art, "window_msg", {600, 330});
   auto& msg = frame.root.add_component<Tolvek_Window_Msg>();
+  frame.root.add_component<Tolvek_lang_show>();  // the texts each message is given, for a change of language
   msg.msg_title = &header_title(scene, frame, 24);
   msg.msg_title->object().set_active(false);  // shown when a title is set
   UiObject& icon = node(scene, "icon", frame.body, at(0, 1, {88, 88}, {8, -8}));
@@ -101,9 +102,9 @@ void build_msg(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
   msg.icon_msg_question = art.icon("msg_question");
   icon_img.picture = msg.icon_msg_alert;
 
-  Button& button = text_button(scene, templates, art, "window_msg_button", "", at(0, 0, kActionButton),
-                               style::kSecondary, style::kOnPrimary);
-  msg.item_btn_msg_template = &button.object();
+  TextButton button = text_button(scene, templates, art, "window_msg_button", at(0, 0, kActionButton),
+                                  style::kSecondary, style::kOnPrimary);
+  msg.item_btn_msg_template = &button.button.object();
   msg.UI = &add_window_ui(frame, buttons);
   hub.window_msg_template = &frame.root;
 }
@@ -111,18 +112,22 @@ void build_msg(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
 void build_loading(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
   WindowFrame frame = window_frame(scene, templates, art, "window_loading", {460, 240});
   auto& loading = frame.root.add_component<Tolvek_Window_Loading>();
-  add_label(scene, frame.header, "title", "Loading...", style::kHeading, style::kOnPrimary, TextAlign::Center, true);
+  auto& texts = frame.root.add_component<Tolvek_lang_show>();
+  UiObject& title = node(scene, "title_area", frame.header, fill(style::kGap));
+  localize_label(texts, add_label(scene, title, "title", "", style::kHeading, style::kOnPrimary, TextAlign::Center, true),
+                 "loading", "Loading...");
   UiObject& bar = node(scene, "bar", frame.body, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-16, 28}});
   auto& slider = bar.add_component<Slider>();
   slider.interactable = false;
   slider.colors.disabled = {1, 1, 1, 1};
   loading.slider_loading = &slider;
   UiObject& buttons = button_row(scene, frame.body);
-  Button& cancel = text_button(scene, buttons, art, "cancel", "Cancel", at(0, 0, kActionButton), style::kPrimary,
-                               style::kOnPrimary);
-  cancel.object().set_active(false);  // shown for a session that can be cancelled
-  cancel.add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Window_Loading>()->close(); });
-  loading.obj_btn_close_session = &cancel.object();
+  TextButton cancel = text_button(scene, buttons, art, "cancel", at(0, 0, kActionButton), style::kPrimary,
+                                  style::kOnPrimary);
+  localize_label(texts, cancel.label, "cancel", "Cancel");
+  cancel.button.object().set_active(false);  // shown for a session that can be cancelled
+  cancel.button.add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Window_Loading>()->close(); });
+  loading.obj_btn_close_session = &cancel.button.object();
   loading.UI = &add_window_ui(frame, buttons);
   hub.window_loading_template = &frame.root;
 }
@@ -134,26 +139,27 @@ InputField& input_field(Scene& scene, SceneArt& art, UiObject& parent) {
   UiObject& area = node(scene, "area", obj, fill(16));
   field.text_component = &add_label(scene, area, "text", "", style::kBody, style::kInk, TextAlign::Left);
   field.placeholder_component = &add_label(scene, area, "placeholder", "", style::kBody, style::kInkMuted, TextAlign::Left);
-  field.placeholder = "Type here";
-  field.force_label_update();
   return field;
 }
 
 void build_input(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
   WindowFrame frame = window_frame(scene, templates, art, "window_input", {640, 340});
   auto& input = frame.root.add_component<Tolvek_Window_Input>();
+  auto& texts = frame.root.add_component<Tolvek_lang_show>();
   input.img_icon = &header_icon(scene, frame, art, 44);
   input.title = &header_title(scene, frame, 80);
   UiObject& tip = node(scene, "tip", frame.body, band(Edge::Top, 56));
   input.tip = &add_label(scene, tip, "tip", "", style::kCaption, style::kInkMuted, TextAlign::Left);
   input.inp_text = &input_field(scene, art, frame.body);
   UiObject& buttons = button_row(scene, frame.body);
-  Button& done = text_button(scene, buttons, art, "done", "Done", at(0, 0, kActionButton), style::kSecondary,
-                             style::kOnPrimary);
-  done.add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Window_Input>()->inp_done_act(); });
-  Button& cancel = text_button(scene, buttons, art, "cancel", "Cancel", at(0, 0, kActionButton), style::kSurfaceSunk,
-                               style::kInk);
-  cancel.add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Window_Input>()->close(); });
+  TextButton done = text_button(scene, buttons, art, "done", at(0, 0, kActionButton), style::kSecondary,
+                                style::kOnPrimary);
+  localize_label(texts, done.label, "done", "Done");
+  done.button.add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Window_Input>()->inp_done_act(); });
+  TextButton cancel = text_button(scene, buttons, art, "cancel", at(0, 0, kActionButton), style::kSurfaceSunk,
+                                  style::kInk);
+  localize_label(texts, cancel.label, "cancel", "Cancel");
+  cancel.button.add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Window_Input>()->close(); });
   input.UI = &add_window_ui(frame, buttons);
   hub.window_input_template = &frame.root;
 }

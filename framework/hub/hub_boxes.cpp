@@ -1,6 +1,7 @@
 // The hub's item boxes, and the activity log viewer that is one of them.
 #include "framework/hub/box.h"
 #include "framework/hub/tolvek.h"
+#include "framework/lang/localized.h"
 
 namespace tolvek {
 
@@ -36,13 +37,14 @@ Tolvek_Box* Tolvek::show_grid(platform::PictureRef icon) {
 }
 
 void Tolvek::show_log() {
-  Tolvek_Box* box = Create_Box("Review the application activity log", icon_tolvek_bug);
+  Tolvek_Box* box = Create_Box(localized(scene(), "activity_log", "Review the application activity log"), icon_tolvek_bug);
   if (!box) return;
+  const std::string entry = localized(scene(), "activity_log_entry", "Log");
   for (std::size_t i = 0; i < list_log.size(); ++i) {
     const std::string n = std::to_string(i);
     if (Tolvek_Box_Item* row = box->create_item("log_" + n)) {
       row->set_icon(icon_tolvek_bug);
-      row->set_title("Log " + n);
+      row->set_title(entry + " " + n);
       row->set_tip(list_log[i]);
     }
   }

@@ -5,9 +5,22 @@
 #include "framework/hub/window_loading.h"
 #include "framework/hub/window_msg.h"
 #include "framework/lang/localized.h"
+#include "framework/lang/tolvek_lang_show.h"
 #include "platform/ui/scene.h"
 
 namespace tolvek {
+
+namespace {
+
+// A button of a window whose template carries a Tolvek_lang_show follows a change of language
+// while the window is open.
+void follow_language(Tolvek_Window_Msg& msg, platform::UiObject* button, const std::string& key) {
+  auto* texts = msg.object().get_component<Tolvek_lang_show>();
+  auto* label = button ? button->get_component_in_children<platform::TextLabel>(true) : nullptr;
+  if (texts && label) texts->add(key, *label);
+}
+
+}  // namespace
 
 Tolvek_Window_Msg* Tolvek::create_msg() {
   auto* msg = open_window<Tolvek_Window_Msg>(*this, window_msg_template, "Window Msg");
@@ -42,8 +55,8 @@ Tolvek_Window_Msg* Tolvek::show_msg(const std::string& s_title, const std::strin
   Tolvek_Window_Msg* msg = show_msg(s_title, s_msg);
   if (!msg) return nullptr;
   msg->set_icon(Msg_Icon::Question);
-  msg->add_btn_msg(localized(scene(), "msg_yes", "Yes"), std::move(act_msg_yes));
-  msg->add_btn_msg(localized(scene(), "cancel", "No"), std::move(act_msg_no));
+  follow_language(*msg, msg->add_btn_msg(localized(scene(), "msg_yes", "Yes"), std::move(act_msg_yes)), "msg_yes");
+  follow_language(*msg, msg->add_btn_msg(localized(scene(), "cancel", "No"), std::move(act_msg_no)), "cancel");
   msg->update_btns_gamepad_console();
   return msg;
 }

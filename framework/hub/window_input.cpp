@@ -1,6 +1,7 @@
 #include "framework/hub/window_input.h"
 
 #include "framework/hub/tolvek.h"
+#include "framework/lang/localized.h"
 
 namespace tolvek {
 
@@ -15,6 +16,10 @@ std::string trim(const std::string& text) {
 void Tolvek_Window_Input::load(Tolvek& cr) {
   tolvek = &cr;
   if (UI) UI->set_theme(cr.color_highlight);
+  if (inp_text) {
+    inp_text->placeholder = localized(scene(), "inp_tip", "Enter text...");
+    inp_text->force_label_update();
+  }
 }
 
 void Tolvek_Window_Input::set_icon(platform::PictureRef sp_icon) {

@@ -7,12 +7,23 @@
 #include "framework/hub/tolvek.h"
 #include "framework/hub/tolvek_ui.h"
 #include "framework/hub/window_loading.h"
+#include "framework/lang/tolvek_lang_show.h"
 #include "platform/base/log.h"
 #include "platform/ui/scene.h"
 
 namespace tolvek {
 
 using platform::UiObject;
+
+namespace {
+
+// A template keeps the texts of the language it was authored in: its clone shows the current one.
+void refresh_texts(UiObject& obj) {
+  for (Tolvek_lang_show* texts : obj.get_components<Tolvek_lang_show>()) texts->load_lang_emp();
+  for (UiObject* child : obj.children()) refresh_texts(*child);
+}
+
+}  // namespace
 
 UiObject* Tolvek::create_window(const platform::Template& obj_template) {
   UiObject* canvas = scene().find("Canvas");
@@ -31,6 +42,7 @@ UiObject* Tolvek::create_window(const platform::Template& obj_template) {
   t.local_scale = {1, 1, 1};
   t.rotation = 0;
   t.stretch_full();
+  refresh_texts(*window);
   add_window(*window);
   return window;
 }

@@ -73,7 +73,7 @@ FrameTask Tolvek::act_send(PostForm frm_send, TextCallback done_func, TextCallba
     debug_line("Server response:" + text);
     if (done_func) done_func(text);
   } else {
-    if (model_app == ModelApp::Develope) show_msg("Error", result.error, Msg_Icon::Error);
+    if (model_app == ModelApp::Develope) show_msg(localized(scene(), "error", "Error"), result.error, Msg_Icon::Error);
     if (fail_func) fail_func(result.error);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <barrier>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -66,6 +67,8 @@ HttpReply DevServerTest::send(const platform::PostForm& f, const httplib::Header
 HttpReply DevServerTest::send_raw(const std::string& body, const std::string& content_type,
                                   const httplib::Headers& headers) {
   httplib::Client client(server->url());
+  // A password hash takes seconds on a machine busy with the whole suite under the sanitizers.
+  client.set_read_timeout(std::chrono::seconds(60));
   const auto [base, path] = split_url(server->action_url());
   return from(client.Post(path.c_str(), headers, body, content_type.c_str()));
 }

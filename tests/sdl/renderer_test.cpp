@@ -235,6 +235,46 @@ TEST_F(RenderFixture, LabelsAlignWrapAndTakeTheirColour) {
   EXPECT_LE(wrapped.right, 110);
 }
 
+// Translations run longer than the English: a best-fit label keeps its whole text inside its rect,
+// shrinking it, with words kept whole across lines where that is enough.
+TEST_F(RenderFixture, BestFitLabelsKeepLongTranslationsInsideTheirRect) {
+  const Rect rect{20, 25, 80, 30};
+  auto& label = object_at("label", rect).add_component<TextLabel>();
+  label.font_size = 20;
+  label.bold = true;
+  label.best_fit = true;
+  struct Case {
+    const char* text;
+    bool wrap;
+  } cases[] = {
+      {"Ja", true},                                         // fits at its size
+      {"Spracheinstellungen", true},                        // one long word: shrinks
+      {"Anwendungssprache \u00e4ndern", true},              // two lines of whole words
+      {"Ch\u1ecdn ng\u00f4n ng\u1eef v\u00e0 qu\u1ed1c gia", true},   // Vietnamese diacritics
+      {"Bildschirmtastatur verwenden", false},              // one line: shrinks, never overflows
+  };
+  for (const Case& c : cases) {
+    label.text = c.text;
+    label.wrap = c.wrap;
+    draw();
+    const Ink ink = ink_of(*shot, kBackground);
+    ASSERT_TRUE(ink.any()) << c.text;
+    EXPECT_GE(ink.left, int(rect.x)) << c.text;
+    EXPECT_LT(ink.right, int(rect.x + rect.w)) << c.text;
+    EXPECT_GE(ink.bottom, int(rect.y)) << c.text;
+    EXPECT_LT(ink.top, int(rect.y + rect.h)) << c.text;
+  }
+  // The short word keeps the label's own size: it is as tall as the same word without best fit.
+  label.text = "Ja";
+  draw();
+  const Ink fitted = ink_of(*shot, kBackground);
+  label.best_fit = false;
+  draw();
+  const Ink own = ink_of(*shot, kBackground);
+  EXPECT_EQ(fitted.top - fitted.bottom, own.top - own.bottom);
+  EXPECT_EQ(fitted.right - fitted.left, own.right - own.left);
+}
+
 TEST_F(RenderFixture, AStaticFrameRendersNoText) {
   auto& label = object_at("label", {0, 0, 120, 40}).add_component<TextLabel>();
   label.text = "Static";
