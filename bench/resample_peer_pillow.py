@@ -13,6 +13,8 @@ The source is made once, before timing, from the bytes in memory, in Pillow's mo
 Image.transform and Image.resize would first convert the whole source to premultiplied alpha and
 the output back, which ours does not do.
 
+Times are the process's processor time, as Google Benchmark's CPU time on our side, so that other
+programs sharing the core do not count.
 A sample is the mean time of a batch of calls that together take at least MIN_SECONDS, the batch
 grown as Google Benchmark grows its iterations; the median is over REPETITIONS samples.
 """
@@ -34,20 +36,20 @@ def median_ms(call, repetitions, min_seconds):
     call()  # warm-up
     batch = 1
     while True:
-        start = time.perf_counter()
+        start = time.process_time()
         for _ in range(batch):
             call()
-        total = time.perf_counter() - start
+        total = time.process_time() - start
         if total >= min_seconds:
             break
         grown = int(batch * 1.4 * min_seconds / total) + 1 if total > 0 else batch * 10
         batch = min(grown, batch * 10)
     samples = []
     for _ in range(repetitions):
-        start = time.perf_counter()
+        start = time.process_time()
         for _ in range(batch):
             call()
-        samples.append((time.perf_counter() - start) / batch)
+        samples.append((time.process_time() - start) / batch)
     return statistics.median(samples) * 1e3
 
 

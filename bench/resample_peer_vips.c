@@ -10,6 +10,8 @@
  * sRGB as a decoded PNG is, and opened from that file, which vips maps and reads in place. Nothing
  * is decoded or converted while timing.
  *
+ * Times are the process's processor time (all its threads), as Google Benchmark's CPU time on our
+ * side, so that other programs sharing the core do not count.
  * A sample is the mean time of a batch of calls that together take at least MIN_SECONDS, the batch
  * grown as Google Benchmark grows its iterations; the median is over REPETITIONS samples, as our
  * side's median over its repetitions. Each call builds the operation and writes every output pixel
@@ -37,9 +39,9 @@ static void fail(const char *what) {
   exit(1);
 }
 
-static double now_s(void) {
+static double cpu_s(void) {
   struct timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
 }
 
@@ -135,11 +137,11 @@ static VipsImage *reduce_linear(const Job *job) {
 
 static double call(const Job *job, Make make, void **keep, size_t *kept_size) {
   size_t size = 0;
-  double start = now_s();
+  double start = cpu_s();
   VipsImage *out = make(job);
   void *pixels = vips_image_write_to_memory(out, &size);
   if (!pixels) fail("write");
-  double took = now_s() - start;
+  double took = cpu_s() - start;
   if (keep && !*keep) {
     *keep = pixels;
     *kept_size = size;

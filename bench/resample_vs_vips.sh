@@ -22,8 +22,10 @@
 #
 # A figure is the median over REPETITIONS samples, a sample the mean time of a batch of calls that
 # takes at least MIN_TIME seconds (Google Benchmark's repetitions for ours, the same loop in the
-# peers), in milliseconds. Each case runs ours and then the peers, so that a change in the machine's
-# load during a run touches both sides of its ratios alike. A ratio is the peer's time over ours.
+# peers), in milliseconds of processor time: Google Benchmark's CPU time, the process's CPU time in
+# the peers (vips' worker thread included), so that other programs on the same core do not count.
+# Each case runs ours and then the peers, so that a change in the machine's load during a run
+# touches both sides of its ratios alike. A ratio is the peer's time over ours.
 #
 #   bench/resample_vs_vips.sh   (BUILD_DIR=... to build elsewhere, CPU=... the core to pin to,
 #                                REPETITIONS=..., MIN_TIME=...)
@@ -73,7 +75,7 @@ measure() {
   local w=$1 h=$2 tw=$3 th=$4 name=$1x$2-$3x$4
   pinned "$build/bench/bench_resample" --benchmark_filter="BM_ResampleAndCrop/${w}x${h}/${tw}x${th}\$" \
     --benchmark_repetitions="$repetitions" --benchmark_min_time="$min_time" --benchmark_report_aggregates_only=true \
-    --benchmark_format=csv 2>/dev/null | awk -F, '/_median"?,/ { print "ours", $3 }' >"$work/times-$name"
+    --benchmark_format=csv 2>/dev/null | awk -F, '/_median"?,/ { print "ours", $4 }' >"$work/times-$name"
   pinned "$work/peer_vips" "$work" "$w" "$h" "$tw" "$th" "$repetitions" "$min_time" | sed 's/^/vips-/' >>"$work/times-$name"
   pinned "$python" "$root/bench/resample_peer_pillow.py" time "$work" "$w" "$h" "$tw" "$th" "$repetitions" "$min_time" |
     sed 's/^/pillow-/' >>"$work/times-$name"
@@ -103,8 +105,9 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1fx", b / a }'; }
 diff_of() { awk -v n="$2" '$1 == n { printf "%d in %d/%d", $2, $3, $4 }' "$work/times-$1"; }
 label() { echo "${1/-/ -> }"; }
 
-echo "1. The same work: point-sampled bilinear, one thread on core $cpu (ms, median of $repetitions; ratio = peer / ours)"
+echo "1. The same work: point-sampled bilinear, one thread on core $cpu (CPU ms, median of $repetitions; ratio = peer / ours)"
 printf '%-22s %8s %10s %6s %10s %6s  %-22s %-22s\n' case ours "vips" ratio "Pillow" ratio "max diff vips" "max diff Pillow"
+least=
 for c in "${cases[@]}"; do
   k=$(key "$c")
   ours=$(fig "$k" ours)
@@ -112,12 +115,15 @@ for c in "${cases[@]}"; do
   pil=$(fig "$k" pillow-transform-bilinear)
   printf '%-22s %8.3f %10.3f %6s %10.3f %6s  %-22s %-22s\n' "$(label "$k")" "$ours" "$vips" "$(ratio "$ours" "$vips")" \
     "$pil" "$(ratio "$ours" "$pil")" "$(diff_of "$k" vips-diff)" "$(diff_of "$k" pillow-diff)"
+  least=$(awk -v l="$least" -v o="$ours" -v v="$vips" -v p="$pil" \
+    'BEGIN { r = v < p ? v / o : p / o; if (l == "" || r < l) l = r; print l }')
 done
 echo "   ours: ResampleAndCrop; vips: vips_affine, bilinear interpolator, premultiplied=TRUE, on a native"
 echo "   vips image; Pillow: Image.transform(AFFINE, BILINEAR) on an RGBa image"
+awk -v l="$least" 'BEGIN { printf "   the least ratio: %.1fx (goal: at least 2x both)\n", l }'
 
 echo
-echo "2. Different work: whole-image filtering, every covered source pixel under the filter, one thread (ms)"
+echo "2. Different work: whole-image filtering, every covered source pixel under the filter, one thread (CPU ms)"
 printf '%-22s %8s %18s %18s %18s %18s\n' case "ours" "vips thumbnail" "vips reduce" "Pillow resize" "Pillow resize"
 printf '%-22s %8s %18s %18s %18s %18s\n' "" "(point)" "(its defaults)" "linear" "bilinear" "lanczos"
 for c in "${cases[@]}"; do
