@@ -1,5 +1,5 @@
-// ResampleAndCrop on the sizes it is called for: a 4000x3000 photo to 512x512 and to a 100x130
-// avatar, and a 1024x1024 picture to a 192x192 thumbnail.
+// ResampleAndCrop on the sizes a caller asks of it: a 4000x3000 photo to 512x512 and to a 100x130
+// avatar, and a 1024x1024 image to a 192x192 thumbnail.
 //
 // With TOLVEK_RESAMPLE_DUMP naming a folder, each source, its mapping and our output are written
 // there before the benchmarks run, so that bench/resample_vs_vips.sh can give the peers the very

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # ResampleAndCrop beside libvips and Pillow, all three on one thread pinned to one core, on the sizes
-# it is called for: a 4000x3000 photo to 512x512 and to a 100x130 avatar, a 1024x1024 picture to a
+# a caller asks of it: a 4000x3000 photo to 512x512 and to a 100x130 avatar, a 1024x1024 image to a
 # 192x192 thumbnail. Every side gets the same source pixels, in memory before timing (bench_resample
 # writes them out with its own output; vips opens them as a native vips image, Pillow builds its
 # image with Image.frombytes), and the same mapping: output (x, y) samples the source at
