@@ -1,28 +1,37 @@
-// ResampleAndCrop of a 4000x3000 photo-sized image to 512x512 (a photo) and to 100x130 (an avatar).
+// ResampleAndCrop on the sizes a caller asks of it: a 4000x3000 photo to 512x512 and to a 100x130
+// avatar, and a 1024x1024 image to a 192x192 thumbnail.
 //
-// With TOLVEK_RESAMPLE_INPUT naming a PNG or JPEG file, the same sizes are also measured on that
-// file: the resample alone (decoded once) and decode plus resample. bench/resample_vs_vips.sh
-// runs these beside libvips on the same file.
+// With TOLVEK_RESAMPLE_DUMP naming a folder, each source, its mapping and our output are written
+// there before the benchmarks run, so that bench/resample_vs_vips.sh can give the peers the very
+// same pixels and check that they compute the same output:
+//   input-WxH.rgba              the source, RGBA8, in memory order (row 0 first)
+//   plan-WxH-TWxTH.txt          "factor x_offset y_offset": output (x, y) samples the source at
+//                               (x_offset + x / factor, y_offset + y / factor)
+//   ours-WxH-TWxTH.rgba         what ResampleAndCrop made of it
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "framework/net/resample.h"
 #include "platform/image/image.h"
-#include "platform/image/jpeg_codec.h"
 
 namespace {
 
-struct TargetSize {
+struct Case {
+  int source_width, source_height;
   int width, height;
 };
-constexpr TargetSize kTargets[] = {{512, 512}, {100, 130}};
+constexpr Case kCases[] = {{4000, 3000, 512, 512}, {4000, 3000, 100, 130}, {1024, 1024, 192, 192}};
+
+std::string size_name(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
 // Smooth gradients with a little noise, opaque, like a photo as far as the resampler can tell.
 std::shared_ptr<platform::Image> photo_like(int w, int h) {
@@ -40,46 +49,60 @@ std::shared_ptr<platform::Image> photo_like(int w, int h) {
   return image;
 }
 
-std::vector<std::uint8_t> read_file(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// One source per size, shared by the cases that start from it.
+const platform::Image& source_of(int w, int h) {
+  static std::map<std::pair<int, int>, std::shared_ptr<platform::Image>> sources;
+  auto& image = sources[{w, h}];
+  if (!image) image = photo_like(w, h);
+  return *image;
 }
 
-void run_resample(benchmark::State& state, const platform::Image& source, TargetSize target) {
-  for (auto _ : state) {
-    auto out = tolvek::ResampleAndCrop(source, target.width, target.height);
-    benchmark::DoNotOptimize(out.get());
+bool write_pixels(const std::string& path, const platform::Image& image) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(image.pixels()),
+            std::streamsize(std::size_t(image.width()) * std::size_t(image.height()) * 4));
+  return bool(out);
+}
+
+// A failed dump must not pass for a comparison: the script checks these files, so stop here.
+void dump(const char* folder) {
+  std::set<std::string> written;  // each source once: it is 48 MB for a photo
+  for (const Case& c : kCases) {
+    const platform::Image& source = source_of(c.source_width, c.source_height);
+    const std::string from = size_name(c.source_width, c.source_height);
+    const std::string name = from + "-" + size_name(c.width, c.height);
+    const tolvek::ResampleCrop plan =
+        tolvek::plan_resample_and_crop(c.source_width, c.source_height, c.width, c.height);
+    const auto out = tolvek::ResampleAndCrop(source, c.width, c.height);
+    std::ofstream text(std::string(folder) + "/plan-" + name + ".txt");
+    char line[96];
+    std::snprintf(line, sizeof line, "%.9g %d %d\n", double(plan.factor), plan.x_offset, plan.y_offset);
+    text << line;
+    const bool source_ok =
+        !written.insert(from).second || write_pixels(std::string(folder) + "/input-" + from + ".rgba", source);
+    if (!out || !text || !source_ok ||
+        !write_pixels(std::string(folder) + "/ours-" + name + ".rgba", *out)) {
+      std::fprintf(stderr, "cannot write the resample dump to %s\n", folder);
+      std::exit(1);
+    }
   }
-  state.SetItemsProcessed(state.iterations() * target.width * target.height);
 }
 
-void BM_ResampleAndCrop(benchmark::State& state) {
-  static const auto source = photo_like(4000, 3000);
-  run_resample(state, *source, {int(state.range(0)), int(state.range(1))});
-}
-BENCHMARK(BM_ResampleAndCrop)->ArgNames({"w", "h"})->Args({512, 512})->Args({100, 130})->Unit(benchmark::kMillisecond);
-
-// The same file for every benchmark below; registered only when the variable names one.
-void register_file_benchmarks() {
-  const char* path = std::getenv("TOLVEK_RESAMPLE_INPUT");
-  if (!path || !*path) return;
-  auto bytes = std::make_shared<const std::vector<std::uint8_t>>(read_file(path));
-  std::shared_ptr<const platform::Image> decoded = platform::decode_image(*bytes);
-  if (!decoded) return;
-  for (const TargetSize target : kTargets) {
-    const std::string size = std::to_string(target.width) + "x" + std::to_string(target.height);
-    benchmark::RegisterBenchmark(("BM_FileResample/" + size).c_str(), [decoded, target](benchmark::State& state) {
-      run_resample(state, *decoded, target);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_FileDecodeAndResample/" + size).c_str(), [bytes, target](benchmark::State& state) {
+void register_benchmarks() {
+  if (const char* folder = std::getenv("TOLVEK_RESAMPLE_DUMP"); folder && *folder) dump(folder);
+  for (const Case& c : kCases) {
+    const std::string name =
+        "BM_ResampleAndCrop/" + size_name(c.source_width, c.source_height) + "/" + size_name(c.width, c.height);
+    benchmark::RegisterBenchmark(name.c_str(), [c](benchmark::State& state) {
+      const platform::Image& source = source_of(c.source_width, c.source_height);
       for (auto _ : state) {
-        const auto image = platform::decode_image(*bytes);
-        auto out = tolvek::ResampleAndCrop(*image, target.width, target.height);
+        auto out = tolvek::ResampleAndCrop(source, c.width, c.height);
         benchmark::DoNotOptimize(out.get());
       }
+      state.SetItemsProcessed(state.iterations() * c.width * c.height);
     })->Unit(benchmark::kMillisecond);
   }
 }
-const bool registered = (register_file_benchmarks(), true);
+const bool registered = (register_benchmarks(), true);
 
 }  // namespace

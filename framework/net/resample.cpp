@@ -69,9 +69,19 @@ std::vector<float> channel_weights(const std::vector<Tap>& columns) {
   return fx;
 }
 
+// The build targets every x86-64, whose vectors hold four floats; where the processor has AVX2 the
+// blend below runs on eight at a time instead, chosen once when the program loads. AVX2 brings no
+// fused multiply-add, so both versions round every step alike and give the same bytes.
+#if defined(__x86_64__)
+#define TOLVEK_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define TOLVEK_ALSO_FOR_AVX2
+#endif
+
 // One output row, channel by channel. The products are statements of their own so that no compiler
 // fuses them into the adds: every step is rounded to float as the algorithm defines it.
-void blend_row(const Neighbours& n, const float* __restrict fx, float fy, std::uint8_t* __restrict out) {
+TOLVEK_ALSO_FOR_AVX2 void blend_row(const Neighbours& n, const float* __restrict fx, float fy,
+                                    std::uint8_t* __restrict out) {
   const std::uint8_t* __restrict c11 = channels(n.c11);
   const std::uint8_t* __restrict c12 = channels(n.c12);
   const std::uint8_t* __restrict c21 = channels(n.c21);
