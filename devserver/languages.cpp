@@ -2,6 +2,8 @@
 // "dowwnload_lang_by_key").
 #include "devserver/languages.h"
 
+#include <stdexcept>
+
 #include "devserver/context.h"
 
 namespace devserver {
@@ -68,7 +70,9 @@ Reply download_lang_by_key(const Form& form, Context& context) {
 
 bool is_known_language(Connection& connection, std::string_view key) {
   Query q(connection, "SELECT 1 FROM languages WHERE key = ?1", key);
-  return q.next();
+  if (q.next()) return true;
+  if (q.failed()) throw std::runtime_error("the database failed to read the languages");
+  return false;
 }
 
 std::string known_language_or_english(Connection& connection, std::string_view key) {

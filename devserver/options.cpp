@@ -90,8 +90,13 @@ std::filesystem::path default_db_path() {
   return base / "tolvek-devserver" / "devserver.sqlite";
 }
 
+// A thread that reads from PostgreSQL waits for the database server's reply, a round trip over
+// the network, with its core idle; so more threads than cores serve then, within a bound that
+// keeps the connections of several instances under PostgreSQL's default limit of 100.
 int threads_of(const Options& options) {
-  return options.threads > 0 ? options.threads : cores_available();
+  if (options.threads > 0) return options.threads;
+  if (engine_of(options.db) == Engine::Postgres) return std::min(kPostgresThreadsPerCore * cores_available(), 24);
+  return cores_available();
 }
 
 int hash_threads_of(const Options& options) {
@@ -169,7 +174,8 @@ std::string usage_text() {
          "  --action-path PATH    path of the action endpoint (default /tolvek/action)\n"
          "  --public-url URL      base of the addresses in replies (default http://HOST:PORT)\n"
          "  --threads N           threads that serve the connections and answer the reads\n"
-         "                        (default: one per core)\n"
+         "                        (default: one per core; with PostgreSQL four per core,\n"
+         "                        at most 24, each holding a connection while it reads)\n"
          "  --hash-threads N      threads that hash and check passwords, 64 MiB each while\n"
          "                        hashing (default: one per core, at most 3)\n"
          "  --hash-queue N        requests that may wait for a hashing thread; more are told\n"

@@ -17,7 +17,7 @@ struct Options {
   std::string action_path = "/tolvek/action";
   std::string public_url;               // base of every address in replies; "" = http://host:port
   int threads = 0;                      // threads of the event loop, which also answer the reads;
-                                        // 0 = one per core
+                                        // 0 = one per core (more with PostgreSQL)
   int hash_threads = 0;                 // password hashing pool; 0 = one per core, at most 3
   int hash_queue = 64;                  // requests that may wait for the hashing pool
   int seed_players = 0;                 // extra generated ranked players made at first seeding
@@ -31,7 +31,10 @@ struct Options {
 // "/tolvek-devserver/devserver.sqlite".
 std::filesystem::path default_db_path();
 
-// The threads of the event loop for `options`: its setting, or one per core this process may run on.
+inline constexpr int kPostgresThreadsPerCore = 4;
+
+// The threads of the event loop for `options`: its setting, or one per core this process may run
+// on (kPostgresThreadsPerCore with PostgreSQL, at most 24).
 int threads_of(const Options& options);
 // The size of the hashing pool for `options`: its setting, or one per core this process may run
 // on, at most 3 (each hash holds 64 MiB while it runs).

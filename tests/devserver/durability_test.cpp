@@ -204,10 +204,15 @@ TEST(Durability, ADatabaseRestartUnderLoadGivesJsonErrorsUntilItIsBack) {
   for (int i = 0; i < 500 && answered < 200; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_GE(answered.load(), 200);
 
+  // A login while the database is away is the server's error too, not a wrong password.
+  const platform::PostForm login =
+      DevServerTest::form("login", {{"login_username", kDemoUserName}, {"login_password", kDemoPassword}});
   ASSERT_TRUE(postgres.run("stop"));
   for (int i = 0; i < 6; ++i) EXPECT_EQ(outcome_of(ask(client, i)), Outcome::JsonError) << i;
+  EXPECT_EQ(outcome_of(post_form(client, login)), Outcome::JsonError);
   ASSERT_TRUE(postgres.run("resume"));
   for (int i = 0; i < 6; ++i) EXPECT_EQ(outcome_of(ask(client, i)), Outcome::Answered) << i;
+  EXPECT_EQ(member_text(*platform::parse_json(post_form(client, login).body), "error"), "0");
   const int answered_after = answered;
   for (int i = 0; i < 500 && answered < answered_after + 200; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -82,6 +82,17 @@ TEST(Options, ThePostgresqlSchemeChoosesTheEngine) {
   EXPECT_EQ(parsed.options.db, o.db);
 }
 
+TEST(Options, ThreadsWaitingOnPostgresqlAreMoreThanTheCores) {
+  Options o;
+  o.db = "/data/dev/server.sqlite";
+  const int cores = threads_of(o);
+  EXPECT_GE(cores, 1);
+  o.db = "postgresql://127.0.0.1/app";
+  EXPECT_EQ(threads_of(o), std::min(kPostgresThreadsPerCore * cores, 24));
+  o.threads = 3;
+  EXPECT_EQ(threads_of(o), 3);
+}
+
 TEST(Options, UsageNamesEveryOption) {
   for (const char* name : {"--host", "--port", "--db", "--media-dir", "--action-path", "--public-url",
                            "--threads", "--hash-threads", "--hash-queue", "--smtp-url", "--mail-from",
