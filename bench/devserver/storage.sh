@@ -4,7 +4,7 @@
 #   2. one dev server on PostgreSQL;
 #   3. two dev servers on the same PostgreSQL database, wrk's threads (and so its connections) split
 #      between them, as a load balancer would.
-# Each dev server gets two cores of its own, PostgreSQL four others, wrk four more. The same wrk
+# Each dev server gets two cores of its own, PostgreSQL four others, wrk the rest (at least 4). The same wrk
 # settings load every case; each figure is the median of ROUNDS rounds, the cases taking turns.
 # PostgreSQL is a throwaway cluster (scripts/with-postgres.sh: fsync off, which reads do not feel).
 # Ends with the goals and whether each was met (exit status 1 when one was not).
@@ -25,7 +25,7 @@ cmake --build "$build" --target tolvek_devserver_bin >/dev/null
 server="$build/devserver/tolvek-devserver"
 
 if [ "$(nproc)" -ge 12 ]; then
-  first_cpus="0,1" second_cpus="2,3" postgres_cpus="4-7" wrk_cpus="8-11"
+  first_cpus="0,1" second_cpus="2,3" postgres_cpus="4-7" wrk_cpus="8-$(( $(nproc) - 1 ))"
 else
   all="0-$(( $(nproc) - 1 ))"
   first_cpus=$all second_cpus=$all postgres_cpus=$all wrk_cpus=$all
@@ -72,7 +72,7 @@ body="function=list_top_player&lang=en&lang_name=English&lang_sys=English&id_dev
 # Prints the RESULT line of a wrk run over TARGETS: NAME TARGETS...
 load() {
   local name=$1; shift
-  BODY="$body" TARGETS="$*" taskset -c "$wrk_cpus" wrk -t4 -c"$connections" -d"$duration" --latency \
+  BODY="$body" TARGETS="$*" taskset -c "$wrk_cpus" wrk -t8 -c"$connections" -d"$duration" --latency \
     -s bench/devserver/spread.lua "http://$1/tolvek/action" >"$work/$name.txt"
   grep '^RESULT' "$work/$name.txt" | sed 's/^RESULT //'
 }

@@ -1,9 +1,11 @@
 // Several server instances on one database: whatever one is told, the other answers at once.
 #include <gtest/gtest.h>
 
+#include "devserver/migrations.h"
 #include "devserver/rankings.h"
 #include "devserver/seed.h"
 #include <set>
+#include <thread>
 
 #include "platform/image/png_codec.h"
 #include "tests/devserver/devserver_fixture.h"
@@ -123,6 +125,28 @@ TEST_F(InstancesTest, HouseAdsTakeTurnsAcrossInstances) {
   // Three ads: each shown twice, in the same order both times round.
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 3u);
   EXPECT_EQ(std::vector(names.begin(), names.begin() + 3), std::vector(names.begin() + 3, names.end()));
+}
+
+TEST(InstancesStart, TwoStartingTogetherOnANewDatabaseSetItUpOnce) {
+  testsupport::TempDir dir;
+  TestDatabases databases(dir.path());
+  const std::string db = databases.fresh("new");
+  std::unique_ptr<DevServer> servers[2];
+  bool started[2] = {false, false};
+  std::thread first([&] { servers[0] = std::make_unique<DevServer>(databases.options_for(db)); started[0] = servers[0]->start(); });
+  std::thread second([&] { servers[1] = std::make_unique<DevServer>(databases.options_for(db)); started[1] = servers[1]->start(); });
+  first.join();
+  second.join();
+  EXPECT_TRUE(started[0]);
+  EXPECT_TRUE(started[1]);
+  auto database = Database::open(db);
+  ASSERT_TRUE(database);
+  auto connection = database->lease();
+  ASSERT_TRUE(connection);
+  EXPECT_EQ(schema_version(*connection), migrations().back().version);
+  Query demo(*connection, "SELECT count(*) FROM users WHERE user_name = ?1", std::string(kDemoUserName));
+  ASSERT_TRUE(demo.next());
+  EXPECT_EQ(demo.integer(0), 1);
 }
 
 // The ranking of an app among many players is read from the index, in its order: no table scan and

@@ -39,6 +39,12 @@ TEST_F(ServerTest, MalformedBodiesAreRefusedAndTheServerGoesOn) {
       {"cut escape", "function=login&x=%4", "application/x-www-form-urlencoded"},
       {"not UTF-8", "function=login&login_username=%FF%FE", "application/x-www-form-urlencoded"},
       {"field twice", "function=login&user_id=1&user_id=2", "application/x-www-form-urlencoded"},
+      // Text holds no NUL: PostgreSQL's text cannot store one, so neither engine is given one.
+      {"NUL in a value", "function=login&login_username=a%00b", "application/x-www-form-urlencoded"},
+      {"NUL in a part",
+       "--" + boundary + "\r\nContent-Disposition: form-data; name=\"function\"\r\n\r\nlo" +
+           std::string(1, '\0') + "gin\r\n--" + boundary + "--\r\n",
+       "multipart/form-data; boundary=" + boundary},
       {"not a form", R"({"function":"login"})", "application/json"},
       {"multipart without boundary", "--x\r\n", "multipart/form-data"},
       {"multipart cut short",
