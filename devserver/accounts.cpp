@@ -9,6 +9,7 @@
 #include "devserver/context.h"
 #include "devserver/languages.h"
 #include "devserver/passwords.h"
+#include "devserver/rankings.h"
 #include "devserver/recovery.h"
 #include "devserver/users.h"
 
@@ -129,17 +130,21 @@ Reply register_user(const Form& form, Context& context) {
   if (!hash) return server_error_reply();
 
   Transaction transaction(*connection);
-  Query insert(*connection,
-               "INSERT INTO users (user_name, password_hash, lang, created_at) VALUES (?1, ?2, ?3, ?4)",
-               user_name, *hash, known_language_or_english(*connection, form.text("lang")),
-               now_seconds());
-  if (!insert.run()) {
-    if (insert.unique_violation()) return refuse(msg::user_name_taken);
-    return server_error_reply();
+  std::int64_t id = 0;
+  {
+    Query insert(*connection,
+                 "INSERT INTO users (user_name, password_hash, lang, created_at) VALUES (?1, ?2, ?3, ?4) "
+                 "RETURNING id",
+                 user_name, *hash, known_language_or_english(*connection, form.text("lang")),
+                 now_seconds());
+    if (!insert.next()) {
+      if (insert.unique_violation()) return refuse(msg::user_name_taken);
+      return server_error_reply();
+    }
+    id = insert.integer(0);
+    if (!insert.run()) return server_error_reply();
   }
-  if (auto failure = store_profile(*connection, connection->last_insert_id(), changes)) {
-    return std::move(*failure);
-  }
+  if (auto failure = store_profile(*connection, id, changes)) return std::move(*failure);
   if (!transaction.commit()) return server_error_reply();
   return status_reply(true, msg::register_success);
 }
@@ -208,7 +213,8 @@ std::optional<Reply> store_update(Connection& connection, std::int64_t id, const
       (lang.empty() || !is_known_language(connection, lang) ||
        Query(connection, "UPDATE users SET lang = ?1 WHERE id = ?2", lang, id).run()) &&
       (avatar_path.empty() ||
-       Query(connection, "UPDATE users SET avatar = ?1 WHERE id = ?2", avatar_path, id).run());
+       Query(connection, "UPDATE users SET avatar = ?1 WHERE id = ?2", avatar_path, id).run()) &&
+      mark_rankings_of_user_changed(connection, id);
   if (!stored || !transaction.commit()) return server_error_reply();
   return std::nullopt;
 }
@@ -236,7 +242,6 @@ Reply update_account(const Form& form, Context& context) {
     if (!avatar_path.empty()) context.media.remove(avatar_path);
     return std::move(*failure);
   }
-  context.rankings.invalidate();
   if (!avatar_path.empty() && user->avatar.starts_with("avatars/u")) context.media.remove(user->avatar);
 
   const auto updated = find_user(*connection, user->id);

@@ -43,19 +43,30 @@ Reply list_app_tolvek(const Form& form, Context& context) {
   return q.failed() ? server_error_reply() : json_reply(list);
 }
 
-// The house ads take turns.
+// The house ads take turns, counted in the database: servers that share it take turns together.
 Reply load_ads(const Form&, Context& context) {
   auto connection = context.db.lease();
   if (!connection) return server_error_reply();
-  Query count(*connection, "SELECT count(*) FROM house_ads");
-  const std::int64_t ads = count.next() ? count.integer(0) : 0;
+  std::int64_t ads = 0;
+  {
+    Query count(*connection, "SELECT count(*) FROM house_ads");
+    ads = count.next() ? count.integer(0) : 0;
+  }
   Json ad = Json::object();
   ad["name"] = "";
   ad["tip"] = "";
   ad["url"] = "";
   ad["icon"] = "";
   if (ads > 0) {
-    const std::int64_t turn = std::int64_t(context.ads_shown.fetch_add(1) % std::uint64_t(ads));
+    std::int64_t turn = 0;
+    {
+      Query counter(*connection,
+                    "INSERT INTO counters (name, value) VALUES ('house_ads_shown', 0) "
+                    "ON CONFLICT (name) DO UPDATE SET value = counters.value + 1 RETURNING value");
+      if (!counter.next()) return server_error_reply();
+      turn = counter.integer(0) % ads;
+      if (!counter.run()) return server_error_reply();
+    }
     Query q(*connection, "SELECT name, tip, url, icon FROM house_ads ORDER BY position LIMIT 1 OFFSET ?1",
             turn);
     if (q.next()) {
@@ -97,7 +108,8 @@ Reply search(const Form& form, Context& context) {
   if (!connection) return server_error_reply();
   Query q(*connection,
           "SELECT name, url, icon, link_tolvek_app FROM apps "
-          "WHERE name LIKE '%' || ?1 || '%' ESCAPE '\\' OR tip LIKE '%' || ?1 || '%' ESCAPE '\\' "
+          "WHERE lower(name) LIKE '%' || lower(?1) || '%' ESCAPE '\\' "
+          "OR lower(tip) LIKE '%' || lower(?1) || '%' ESCAPE '\\' "
           "ORDER BY position",
           pattern);
   while (q.next()) list.push_back(app_entry(q, context));

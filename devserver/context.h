@@ -1,6 +1,5 @@
 #pragma once
 // What every operation works with, and the table of operations by "function".
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,7 +11,6 @@
 #include "devserver/mail.h"
 #include "devserver/media.h"
 #include "devserver/ranking_cache.h"
-#include "devserver/recovery_limiter.h"
 #include "devserver/reply.h"
 
 namespace devserver {
@@ -22,9 +20,9 @@ struct Context {
   const Media& media;
   Mailer& mailer;
   std::string public_url;  // e.g. "http://127.0.0.1:8765", no trailing "/"
-  std::atomic<std::uint64_t> ads_shown{0};
+  // Replies kept in the process; each is checked against the database before it serves, so that
+  // servers sharing a database never disagree.
   RankingCache rankings;
-  RecoveryLimiter recoveries;
 
   // The address of a media path; "" for "".
   std::string url_of(std::string_view media_path) const {

@@ -1,97 +1,106 @@
 #pragma once
-// SQLite access: a pool of connections (one per worker at a time, WAL mode so that readers run side
-// by side), statements prepared once per connection, and values always passed as bound parameters.
+// Storage: SQLite (a file, the embedded default) or PostgreSQL (a server that several server
+// instances share), behind one interface. A pool hands out connections, one per worker at a time;
+// statements are prepared once per connection and values are always passed as bound parameters.
 //
 //   auto conn = db.lease();
 //   Query q(*conn, "SELECT name FROM users WHERE id = ?1", user_id);
 //   while (q.next()) use(q.text(0));
+//
+// Queries are written once, with SQLite's numbered placeholders ?1, ?2, ...; the PostgreSQL
+// connection turns them into $1, $2, ... The SQL itself is what both engines accept.
 #include <cstdint>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
-#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace devserver {
 
-struct Blob {
-  std::span<const std::uint8_t> bytes;
+enum class Engine { Sqlite, Postgres };
+
+// PostgreSQL for a "postgresql://" or "postgres://" URI, SQLite for anything else (a file path).
+Engine engine_of(std::string_view locator);
+
+// One bound value of a query.
+struct Param {
+  enum class Kind { Null, Integer, Text };
+  Kind kind = Kind::Null;
+  std::int64_t integer = 0;
+  std::string text;
+};
+
+// One run of a statement on one engine; what Query reads through.
+class Cursor {
+ public:
+  virtual ~Cursor() = default;
+  virtual bool next() = 0;
+  virtual bool failed() const = 0;
+  virtual bool unique_violation() const = 0;
+  virtual int changes() const = 0;
+  virtual std::int64_t integer(int column) const = 0;
+  virtual std::string text(int column) const = 0;
+  virtual bool is_null(int column) const = 0;
 };
 
 class Connection {
  public:
-  static std::unique_ptr<Connection> open(const std::filesystem::path& path);
-  ~Connection();
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
+  virtual ~Connection() = default;
+  virtual Engine engine() const = 0;
 
-  // Runs SQL text that holds no values from outside (schema, pragmas). False, with a log line, on
-  // error.
-  bool exec_script(std::string_view sql);
-  std::int64_t last_insert_id() const;
+  // Runs SQL text that holds no values from outside (schema, pragmas), possibly several
+  // statements. False, with a log line, on error.
+  virtual bool exec_script(std::string_view sql) = 0;
+  // Whether the table exists (in the schema the connection works in).
+  virtual bool has_table(std::string_view name) = 0;
+  // Setting up a database (migrations, seeding) is done by one server at a time: servers that
+  // start together on one new database wait here for the first. False (logged) on error.
+  virtual bool lock_setup() = 0;
+  virtual void unlock_setup() = 0;
+  // Whether the connection can serve the next lease: it is not broken and not inside a
+  // transaction. A connection that is not is dropped, and a new one made in its place.
+  virtual bool reusable() = 0;
 
  private:
   friend class Query;
-  explicit Connection(sqlite3* handle) : handle_(handle) {}
-  sqlite3_stmt* acquire(std::string_view sql);
-  void release(std::string_view sql, sqlite3_stmt* statement);
-
-  sqlite3* handle_;
-  struct Cached {
-    sqlite3_stmt* statement = nullptr;
-    bool in_use = false;
-  };
-  std::unordered_map<std::string, Cached> cache_;
+  friend class Transaction;
+  virtual std::unique_ptr<Cursor> start(std::string_view sql, std::vector<Param> params) = 0;
+  virtual std::string_view begin_statement() const = 0;
 };
 
-// One run of a prepared statement. Parameters are bound in order (?1, ?2, ...); the statement is
-// reset when the query ends. Errors are logged once and make failed() true.
+// One run of a prepared statement. Parameters are bound in order (?1, ?2, ...): whole numbers,
+// text, or nullptr for NULL; the statement is released when the query ends. Errors are logged once
+// and make failed() true.
 class Query {
  public:
   template <class... Args>
   Query(Connection& connection, std::string_view sql, const Args&... args)
-      : Query(connection, sql, Unbound{}) {
-    int index = 1;
-    (bind(index++, args), ...);
-  }
-  ~Query();
+      : cursor_(connection.start(sql, {param(args)...})) {}
   Query(const Query&) = delete;
   Query& operator=(const Query&) = delete;
 
-  bool next();  // steps; true while a row is ready
-  bool run();   // steps to the end; true when the statement succeeded
-  bool failed() const { return failed_; }
-  bool unique_violation() const { return unique_violation_; }
-  int changes() const;
+  bool next() { return cursor_->next(); }  // steps; true while a row is ready
+  bool run();                                // steps to the end; true when the statement succeeded
+  bool failed() const { return cursor_->failed(); }
+  bool unique_violation() const { return cursor_->unique_violation(); }
+  int changes() const { return cursor_->changes(); }
 
-  std::int64_t integer(int column) const;
-  std::string text(int column) const;
-  bool is_null(int column) const;
+  std::int64_t integer(int column) const { return cursor_->integer(column); }
+  std::string text(int column) const { return cursor_->text(column); }
+  bool is_null(int column) const { return cursor_->is_null(column); }
 
  private:
-  struct Unbound {};
-  Query(Connection& connection, std::string_view sql, Unbound);
-  void bind(int index, std::int64_t value);
-  void bind(int index, std::string_view value);
-  void bind(int index, Blob value);
-  void bind(int index, std::nullptr_t);
-  void fail(const char* what);
+  static Param param(std::int64_t value) { return {Param::Kind::Integer, value, {}}; }
+  static Param param(std::string_view value) { return {Param::Kind::Text, 0, std::string(value)}; }
+  static Param param(std::nullptr_t) { return {}; }
 
-  Connection& connection_;
-  std::string sql_;
-  sqlite3_stmt* statement_;
-  bool failed_ = false;
-  bool unique_violation_ = false;
-  bool done_ = false;
+  std::unique_ptr<Cursor> cursor_;
 };
 
-// BEGIN IMMEDIATE ... COMMIT; rolled back when it ends without commit().
+// A transaction that writes (SQLite: BEGIN IMMEDIATE, so that it waits for other writers at its
+// start rather than fail at its first write); rolled back when it ends without commit().
 class Transaction {
  public:
   explicit Transaction(Connection& connection);
@@ -106,11 +115,29 @@ class Transaction {
   bool active_ = false;
 };
 
+// Holds the set-up lock (Connection::lock_setup) for its life.
+class SetupLock {
+ public:
+  explicit SetupLock(Connection& connection) : connection_(connection), held_(connection.lock_setup()) {}
+  ~SetupLock() {
+    if (held_) connection_.unlock_setup();
+  }
+  SetupLock(const SetupLock&) = delete;
+  SetupLock& operator=(const SetupLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  Connection& connection_;
+  bool held_;
+};
+
 class Database {
  public:
-  // Opens (creating) the file and checks that a first connection works; nothing, with a log line,
-  // when it cannot.
-  static std::unique_ptr<Database> open(const std::filesystem::path& path);
+  // A SQLite file (created, with its folder, when missing) or a PostgreSQL URI; checks that a
+  // first connection works. Nothing, with a log line, when it cannot.
+  static std::unique_ptr<Database> open(const std::string& locator);
+
+  Engine engine() const { return engine_; }
 
   struct Returner {
     Database* db;
@@ -118,14 +145,23 @@ class Database {
   };
   using Lease = std::unique_ptr<Connection, Returner>;
 
-  // A connection for the caller alone until the lease ends; null (logged) if none can be opened.
+  // A connection for the caller alone until the lease ends; null (logged) when none can be had,
+  // e.g. while the database server is down. A broken connection is replaced at the next lease,
+  // so the server reconnects by itself once the database is back.
   Lease lease();
 
  private:
-  explicit Database(std::filesystem::path path) : path_(std::move(path)) {}
-  std::filesystem::path path_;
+  using Connect = std::function<std::unique_ptr<Connection>()>;
+  Database(Engine engine, Connect connect) : engine_(engine), connect_(std::move(connect)) {}
+
+  const Engine engine_;
+  const Connect connect_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;
 };
+
+// The engines' connections, for Database::open.
+std::unique_ptr<Connection> open_sqlite(const std::string& path);
+std::unique_ptr<Connection> open_postgres(const std::string& uri);
 
 }  // namespace devserver

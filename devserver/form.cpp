@@ -26,6 +26,11 @@ bool starts_with_type(std::string_view content_type, std::string_view type) {
 
 ParsedForm refuse(std::string why) { return {std::nullopt, std::move(why)}; }
 
+// Text is UTF-8 without NUL bytes: PostgreSQL's text cannot hold one, so neither engine is given one.
+bool acceptable_text(std::string_view text) {
+  return platform::utf8_valid(text) && text.find('\0') == std::string_view::npos;
+}
+
 ParsedForm parse_urlencoded(const std::string& body) {
   Form form;
   std::size_t start = 0;
@@ -38,7 +43,7 @@ ParsedForm parse_urlencoded(const std::string& body) {
       const auto name = url_decode(pair.substr(0, eq));
       const auto value = url_decode(eq == std::string_view::npos ? "" : pair.substr(eq + 1));
       if (!name || !value) return refuse("bad %-escape");
-      if (!platform::utf8_valid(*name) || !platform::utf8_valid(*value)) return refuse("not UTF-8");
+      if (!acceptable_text(*name) || !acceptable_text(*value)) return refuse("not UTF-8 text");
       if (form.has(*name)) return refuse("field given twice");
       form.add_text(*name, *value);
     }
@@ -54,12 +59,12 @@ ParsedForm form_from_multipart(std::string_view content_type, const std::string&
   for (MultipartPart& part : *parts) {
     if (part.name.empty()) return refuse("part without a name");
     if (form.has(part.name) || form.file(part.name)) return refuse("field given twice");
-    if (!platform::utf8_valid(part.name)) return refuse("not UTF-8");
+    if (!acceptable_text(part.name)) return refuse("not UTF-8 text");
     if (part.is_file) {
       form.add_file(std::move(part.name),
                     {std::move(part.file_name), std::move(part.content_type), std::move(part.content)});
     } else {
-      if (!platform::utf8_valid(part.content)) return refuse("not UTF-8");
+      if (!acceptable_text(part.content)) return refuse("not UTF-8 text");
       form.add_text(std::move(part.name), std::move(part.content));
     }
   }

@@ -41,8 +41,8 @@ struct ParsedForm {
 
 // A form from a request body of the given content type. Refused: a content type other than the two
 // form types (an empty body without one is an empty form), a bad %-escape, a multipart body that
-// does not follow its boundary, a part without a name, text that is not UTF-8, and a field name
-// given twice (which of two values would count is never guessed).
+// does not follow its boundary, a part without a name, text that is not UTF-8 or holds a NUL byte,
+// and a field name given twice (which of two values would count is never guessed).
 ParsedForm parse_form(std::string_view content_type, const std::string& body);
 
 // Decodes one URL-encoded name or value ("+" is a space); nothing for a bad %-escape.

@@ -2,6 +2,8 @@
 // "dowwnload_lang_by_key").
 #include "devserver/languages.h"
 
+#include <stdexcept>
+
 #include "devserver/context.h"
 
 namespace devserver {
@@ -19,6 +21,7 @@ Reply list_country(const Form& form, Context& context) {
   {
     Query match(*connection, "SELECT 1 FROM languages WHERE system_name = ?1", system_language);
     system_known = match.next();
+    if (match.failed()) return server_error_reply();
   }
   Json list = Json::array();
   Query q(*connection, "SELECT key, name, system_name, flag FROM languages ORDER BY position");
@@ -35,49 +38,41 @@ Reply list_country(const Form& form, Context& context) {
   return json_reply(list);
 }
 
-struct Pack {
-  std::string name, lang_framework, lang_app;
-};
+// A pack of the catalogue. An unknown key is a 404, so the client falls back on the pack it stored
+// before instead of applying an empty one. The reply names the pack by `Naming`: "key" as asked,
+// or "lang_key" with its display name, which the client shows as the language's name.
+enum class Naming { Key, DisplayName };
 
-std::optional<Pack> find_pack(Connection& connection, std::string_view key) {
-  Query q(connection, "SELECT name, lang_framework, lang_app FROM languages WHERE key = ?1", key);
-  if (!q.next()) return std::nullopt;
-  return Pack{q.text(0), q.text(1), q.text(2)};
-}
-
-// An unknown key is a 404, so the client falls back on the pack it stored before instead of
-// applying an empty one.
-Reply download_lang(const Form& form, Context& context) {
+Reply pack_reply(const Form& form, Context& context, Naming naming) {
   auto connection = context.db.lease();
   if (!connection) return server_error_reply();
   const std::string key = form.text("key");
-  const auto pack = find_pack(*connection, key);
-  if (!pack) return status_reply(false, msg::bad_request, 404);
+  Query q(*connection, "SELECT name, lang_framework, lang_app FROM languages WHERE key = ?1", key);
+  if (!q.next()) return q.failed() ? server_error_reply() : status_reply(false, msg::bad_request, 404);
   Json reply = Json::object();
-  reply["key"] = key;
-  reply["lang_framework"] = pack->lang_framework;
-  reply["lang_app"] = pack->lang_app;
+  if (naming == Naming::Key) {
+    reply["key"] = key;
+  } else {
+    reply["lang_key"] = q.text(0);
+  }
+  reply["lang_framework"] = q.text(1);
+  reply["lang_app"] = q.text(2);
   return json_reply(reply);
 }
 
-// The client shows "lang_key" as the language's name, so it carries the display name.
+Reply download_lang(const Form& form, Context& context) { return pack_reply(form, context, Naming::Key); }
+
 Reply download_lang_by_key(const Form& form, Context& context) {
-  auto connection = context.db.lease();
-  if (!connection) return server_error_reply();
-  const auto pack = find_pack(*connection, form.text("key"));
-  if (!pack) return status_reply(false, msg::bad_request, 404);
-  Json reply = Json::object();
-  reply["lang_key"] = pack->name;
-  reply["lang_framework"] = pack->lang_framework;
-  reply["lang_app"] = pack->lang_app;
-  return json_reply(reply);
+  return pack_reply(form, context, Naming::DisplayName);
 }
 
 }  // namespace
 
 bool is_known_language(Connection& connection, std::string_view key) {
   Query q(connection, "SELECT 1 FROM languages WHERE key = ?1", key);
-  return q.next();
+  if (q.next()) return true;
+  if (q.failed()) throw std::runtime_error("the database failed to read the languages");
+  return false;
 }
 
 std::string known_language_or_english(Connection& connection, std::string_view key) {

@@ -42,9 +42,12 @@ class OutboxMailer : public Mailer {
     std::error_code error;
     fs::create_directories(folder_, error);
     fs::permissions(folder_, fs::perms::owner_all, error);
-    // Named by time and a running number, so that the names sort in the order sent.
-    char number[16];
-    std::snprintf(number, sizeof number, "%06llu", static_cast<unsigned long long>(++sent_));
+    // Named by time and a running number, so that the names sort in the order sent, and a random
+    // part, so that servers sharing the outbox never take the same name.
+    std::random_device random;
+    char number[32];
+    std::snprintf(number, sizeof number, "%06llu-%08x", static_cast<unsigned long long>(++sent_),
+                  random());
     const std::string name = utc_time("%Y%m%d-%H%M%S-") + number;
     const fs::path file = folder_ / (name + ".eml");
     const fs::path part = folder_ / (name + ".part");

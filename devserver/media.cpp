@@ -1,7 +1,9 @@
 #include "devserver/media.h"
 
 #include <array>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <system_error>
 
@@ -11,6 +13,13 @@ namespace devserver {
 namespace {
 
 constexpr std::array<std::string_view, 4> kKinds = {"flags", "icons", "avatars", "music"};
+
+std::string random_hex() {
+  std::random_device random;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%08x%08x", random(), random());
+  return hex;
+}
 
 bool valid_name_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
@@ -47,7 +56,8 @@ bool Media::exists(std::string_view media_path) const {
 bool Media::write(std::string_view media_path, std::span<const std::uint8_t> bytes) const {
   if (!valid_path(media_path)) return false;
   const std::filesystem::path target = root_ / media_path;
-  const std::filesystem::path temporary = target.string() + ".part";
+  // Named for this write alone: servers sharing the folder may write the same file at once.
+  const std::filesystem::path temporary = target.string() + "." + random_hex() + ".part";
   std::error_code error;
   std::filesystem::create_directories(target.parent_path(), error);
   {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "devserver/db.h"
+
 namespace devserver {
 namespace {
 
@@ -24,6 +26,12 @@ std::optional<int> parse_int(const std::string& text, int min, int max) {
   return value;
 }
 
+// "<db file stem>-<what>" beside the SQLite file of `options`.
+std::filesystem::path beside_sqlite_file(const Options& options, const std::string& what) {
+  const std::filesystem::path db = options.db.empty() ? default_db_path() : std::filesystem::path(options.db);
+  return db.parent_path() / (db.stem().string() + "-" + what);
+}
+
 // Applies one option with its value; returns an error text or "".
 std::string apply(Options& o, const std::string& name, const std::string& value) {
   if (name == "--host") {
@@ -33,7 +41,7 @@ std::string apply(Options& o, const std::string& name, const std::string& value)
     if (!port) return "--port needs a number from 0 to 65535";
     o.port = *port;
   } else if (name == "--db") {
-    o.db_path = value;
+    o.db = value;
   } else if (name == "--media-dir") {
     o.media_dir = value;
   } else if (name == "--action-path") {
@@ -82,8 +90,13 @@ std::filesystem::path default_db_path() {
   return base / "tolvek-devserver" / "devserver.sqlite";
 }
 
+// A thread that reads from PostgreSQL waits for the database server's reply, a round trip over
+// the network, with its core idle; so more threads than cores serve then, within a bound that
+// keeps the connections of several instances under PostgreSQL's default limit of 100.
 int threads_of(const Options& options) {
-  return options.threads > 0 ? options.threads : cores_available();
+  if (options.threads > 0) return options.threads;
+  if (engine_of(options.db) == Engine::Postgres) return std::min(kPostgresThreadsPerCore * cores_available(), 24);
+  return cores_available();
 }
 
 int hash_threads_of(const Options& options) {
@@ -92,13 +105,15 @@ int hash_threads_of(const Options& options) {
 
 std::filesystem::path media_dir_of(const Options& options) {
   if (!options.media_dir.empty()) return options.media_dir;
-  const std::filesystem::path db = options.db_path.empty() ? default_db_path() : options.db_path;
-  return db.parent_path() / (db.stem().string() + "-media");
+  if (engine_of(options.db) == Engine::Postgres) return {};
+  return beside_sqlite_file(options, "media");
 }
 
 std::filesystem::path outbox_dir_of(const Options& options) {
-  const std::filesystem::path db = options.db_path.empty() ? default_db_path() : options.db_path;
-  return db.parent_path() / (db.stem().string() + "-outbox");
+  if (engine_of(options.db) == Engine::Sqlite) return beside_sqlite_file(options, "outbox");
+  std::string media = media_dir_of(options).string();
+  while (media.size() > 1 && media.back() == '/') media.pop_back();
+  return media + "-outbox";
 }
 
 std::string normalized_action_path(const std::string& path) {
@@ -133,7 +148,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     parsed.error = apply(parsed.options, name, value);
     if (!parsed.error.empty()) return parsed;
   }
-  if (parsed.options.db_path.empty()) parsed.options.db_path = default_db_path();
+  if (parsed.options.db.empty()) parsed.options.db = default_db_path().string();
+  if (engine_of(parsed.options.db) == Engine::Postgres && parsed.options.media_dir.empty()) {
+    parsed.error = "--media-dir is needed with a PostgreSQL database: give every server the same folder";
+  }
   return parsed;
 }
 
@@ -146,21 +164,25 @@ std::string usage_text() {
          "Options:\n"
          "  --host ADDRESS        address to bind (default 127.0.0.1, loopback only)\n"
          "  --port N              port to listen on, 0 for any free port (default 8765)\n"
-         "  --db FILE             SQLite database, created and seeded when missing\n"
-         "                        (default $XDG_DATA_HOME/tolvek-devserver/devserver.sqlite)\n"
-         "  --media-dir DIR       folder of flags, icons, avatars and tracks\n"
-         "                        (default: <db name>-media beside the database)\n"
+         "  --db FILE|URI         SQLite database file, created and seeded when missing\n"
+         "                        (default $XDG_DATA_HOME/tolvek-devserver/devserver.sqlite),\n"
+         "                        or a PostgreSQL database, postgresql://user@host/name, that\n"
+         "                        several servers may share; set up and seeded when new\n"
+         "  --media-dir DIR       folder of flags, icons, avatars and tracks (default: <db name>-\n"
+         "                        media beside a SQLite file); servers that share a PostgreSQL\n"
+         "                        database must share this folder too, and need it given\n"
          "  --action-path PATH    path of the action endpoint (default /tolvek/action)\n"
          "  --public-url URL      base of the addresses in replies (default http://HOST:PORT)\n"
          "  --threads N           threads that serve the connections and answer the reads\n"
-         "                        (default: one per core)\n"
+         "                        (default: one per core; with PostgreSQL four per core,\n"
+         "                        at most 24, each holding a connection while it reads)\n"
          "  --hash-threads N      threads that hash and check passwords, 64 MiB each while\n"
          "                        hashing (default: one per core, at most 3)\n"
          "  --hash-queue N        requests that may wait for a hashing thread; more are told\n"
          "                        that the server is busy (default 64)\n"
          "  --smtp-url URL        send mail through this SMTP server, e.g. smtp://localhost:1025\n"
          "                        (default: none; mail is written as .eml files to the outbox\n"
-         "                        <db name>-outbox beside the database)\n"
+         "                        <db name>-outbox beside a SQLite file, or <media dir>-outbox)\n"
          "  --mail-from ADDRESS   sender of the mail (default tolvek-devserver@localhost)\n"
          "  --seed-players N      also create N generated ranked players when seeding (default 0)\n"
          "  --quiet               no log line per request\n"

@@ -10,12 +10,14 @@ namespace devserver {
 struct Options {
   std::string host = "127.0.0.1";
   int port = 8765;                      // 0 picks a free port
-  std::filesystem::path db_path;        // SQLite file; created with its folder when missing
-  std::filesystem::path media_dir;      // pictures and tracks; "" = "<db file stem>-media" beside it
+  std::string db;                       // a SQLite file, created with its folder when missing, or
+                                        // a postgresql:// URI; "" = default_db_path()
+  std::filesystem::path media_dir;      // pictures, tracks and avatars; "" = "<db file stem>-media"
+                                        // beside a SQLite file; needed with PostgreSQL
   std::string action_path = "/tolvek/action";
   std::string public_url;               // base of every address in replies; "" = http://host:port
   int threads = 0;                      // threads of the event loop, which also answer the reads;
-                                        // 0 = one per core
+                                        // 0 = one per core (more with PostgreSQL)
   int hash_threads = 0;                 // password hashing pool; 0 = one per core, at most 3
   int hash_queue = 64;                  // requests that may wait for the hashing pool
   int seed_players = 0;                 // extra generated ranked players made at first seeding
@@ -29,17 +31,20 @@ struct Options {
 // "/tolvek-devserver/devserver.sqlite".
 std::filesystem::path default_db_path();
 
-// The threads of the event loop for `options`: its setting, or one per core this process may run on.
+inline constexpr int kPostgresThreadsPerCore = 4;
+
+// The threads of the event loop for `options`: its setting, or one per core this process may run
+// on (kPostgresThreadsPerCore with PostgreSQL, at most 24).
 int threads_of(const Options& options);
 // The size of the hashing pool for `options`: its setting, or one per core this process may run
 // on, at most 3 (each hash holds 64 MiB while it runs).
 int hash_threads_of(const Options& options);
 
-// The media folder actually used for `options`.
+// The media folder actually used for `options`; "" for PostgreSQL without one.
 std::filesystem::path media_dir_of(const Options& options);
 
-// The development mail catcher: the folder beside the database that recovery mails go to when no
-// SMTP server is set, "<db file stem>-outbox".
+// The development mail catcher: the folder that recovery mails go to when no SMTP server is set,
+// "<db file stem>-outbox" beside a SQLite file, "<media folder>-outbox" with PostgreSQL.
 std::filesystem::path outbox_dir_of(const Options& options);
 
 // "/tolvek/action" for "tolvek/action", "/tolvek/action/" or "/tolvek/action"; "/" for "".

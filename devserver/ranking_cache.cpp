@@ -4,11 +4,12 @@
 
 namespace devserver {
 
-std::optional<std::string> RankingCache::find(std::string_view app_id, std::int64_t type) {
+std::optional<std::string> RankingCache::find(std::string_view app_id, std::int64_t type,
+                                              std::int64_t version) {
   std::lock_guard lock(mutex_);
   for (Entry& entry : entries_) {
     if (entry.type == type && entry.app_id == app_id) {
-      if (entry.epoch != epoch_) return std::nullopt;
+      if (entry.version != version) return std::nullopt;
       entry.last_used = ++clock_;
       return entry.body;
     }
@@ -16,43 +17,9 @@ std::optional<std::string> RankingCache::find(std::string_view app_id, std::int6
   return std::nullopt;
 }
 
-std::uint64_t RankingCache::writes() const {
-  std::lock_guard lock(mutex_);
-  return writes_;
-}
-
-void RankingCache::store(std::string_view app_id, std::int64_t type, std::uint64_t writes,
+void RankingCache::store(std::string_view app_id, std::int64_t type, std::int64_t version,
                          std::string body) {
   std::lock_guard lock(mutex_);
-  if (writes == writes_) put(app_id, type, std::move(body));
-}
-
-void RankingCache::refresh(std::string_view app_id, std::int64_t type, const Read& read) {
-  std::lock_guard serial(refresh_mutex_);
-  auto body = read();
-  std::lock_guard lock(mutex_);
-  ++writes_;
-  if (body) {
-    put(app_id, type, std::move(*body));
-  } else {
-    std::erase_if(entries_, [&](const Entry& e) { return e.type == type && e.app_id == app_id; });
-  }
-}
-
-// Waits for a refresh in progress: it may have read the ranking before this change.
-void RankingCache::invalidate() {
-  std::lock_guard serial(refresh_mutex_);
-  std::lock_guard lock(mutex_);
-  ++epoch_;
-  ++writes_;
-}
-
-std::size_t RankingCache::size() const {
-  std::lock_guard lock(mutex_);
-  return entries_.size();
-}
-
-void RankingCache::put(std::string_view app_id, std::int64_t type, std::string body) {
   auto slot = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
     return entry.type == type && entry.app_id == app_id;
   });
@@ -65,9 +32,14 @@ void RankingCache::put(std::string_view app_id, std::int64_t type, std::string b
     slot->app_id = std::string(app_id);
     slot->type = type;
   }
-  slot->epoch = epoch_;
+  slot->version = version;
   slot->last_used = ++clock_;
   slot->body = std::move(body);
+}
+
+std::size_t RankingCache::size() const {
+  std::lock_guard lock(mutex_);
+  return entries_.size();
 }
 
 }  // namespace devserver

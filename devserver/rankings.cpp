@@ -4,14 +4,13 @@
 
 #include "devserver/context.h"
 #include "devserver/field_limits.h"
+#include "devserver/rankings.h"
 #include "devserver/users.h"
 
 namespace devserver {
 namespace {
 
 using platform::Json;
-
-constexpr std::int64_t kRankingLength = 100;
 
 std::optional<std::int64_t> parse_whole(std::string_view text, std::int64_t min, std::int64_t max) {
   std::int64_t value = 0;
@@ -29,17 +28,29 @@ std::int64_t now_ms() {
       .count();
 }
 
-// The ranking reply of one app and score kind, ties going to the earlier score; nothing when the
-// database fails.
+// The version of a ranking; 0 before its first change, nothing when the database fails.
+std::optional<std::int64_t> ranking_version(Connection& connection, const std::string& app_id,
+                                            std::int64_t type) {
+  Query q(connection, "SELECT version FROM ranking_versions WHERE app_id = ?1 AND type = ?2", app_id,
+          type);
+  if (q.next()) return q.integer(0);
+  if (q.failed()) return std::nullopt;
+  return 0;
+}
+
+bool mark_ranking_changed(Connection& connection, const std::string& app_id, std::int64_t type) {
+  return Query(connection,
+               "INSERT INTO ranking_versions (app_id, type, version) VALUES (?1, ?2, 1) "
+               "ON CONFLICT (app_id, type) DO UPDATE SET version = ranking_versions.version + 1",
+               app_id, type)
+      .run();
+}
+
+// The ranking reply of one app and score kind; nothing when the database fails.
 std::optional<std::string> read_ranking(Connection& connection, const std::string& app_id,
                                         std::int64_t type, const Context& context) {
   Json list = Json::array();
-  Query q(connection,
-          "SELECT u.id, CASE WHEN u.name <> '' THEN u.name ELSE u.user_name END, s.score, u.lang, "
-          "u.avatar FROM scores s JOIN users u ON u.id = s.user_id "
-          "WHERE s.app_id = ?1 AND s.type = ?2 "
-          "ORDER BY s.score DESC, s.achieved_at, s.user_id LIMIT ?3",
-          app_id, type, kRankingLength);
+  Query q(connection, kRankingQuery, app_id, type);
   while (q.next()) {
     Json entry = Json::object();
     entry["name"] = q.text(1);
@@ -53,24 +64,25 @@ std::optional<std::string> read_ranking(Connection& connection, const std::strin
   return platform::to_json_text(list);
 }
 
-// Score kind "type", 0 when the form has none.
+// Score kind "type", 0 when the form has none. The kept reply serves while the ranking's version
+// in the database is the one it was read at.
 Reply list_top_player(const Form& form, Context& context) {
   const auto type = form.has("type") ? parse_whole(form.text("type"), 0, 1'000'000) : 0;
   if (!type) return json_reply(Json::array());
   const std::string app_id = form.text("id_app");
-  if (auto cached = context.rankings.find(app_id, *type)) return {200, std::move(*cached)};
-  const std::uint64_t writes = context.rankings.writes();
   auto connection = context.db.lease();
   if (!connection) return server_error_reply();
+  const auto version = ranking_version(*connection, app_id, *type);
+  if (!version) return server_error_reply();
+  if (auto cached = context.rankings.find(app_id, *type, *version)) return {200, std::move(*cached)};
   auto body = read_ranking(*connection, app_id, *type, context);
   if (!body) return server_error_reply();
-  context.rankings.store(app_id, *type, writes, *body);
+  context.rankings.store(app_id, *type, *version, *body);
   return {200, std::move(*body)};
 }
 
-// Keeps the higher of the stored and the posted score. A score that changed the ranking is read
-// into the cache before the reply, so that readers find the new ranking there rather than all
-// reading it from the database at once.
+// Keeps the higher of the stored and the posted score; a score that changed the ranking gives it a
+// new version in the same transaction. The reply says "saved" only after the commit.
 Reply update_scores_player(const Form& form, Context& context) {
   const std::string app_id = form.text("id_app");
   const auto scores = parse_whole(form.text("scores"), 0, std::int64_t(1) << 53);
@@ -82,20 +94,29 @@ Reply update_scores_player(const Form& form, Context& context) {
   if (!connection) return server_error_reply();
   const auto user = authenticate(*connection, form, "id_user");
   if (!user) return status_reply(false, msg::auth_failed);
+  Transaction transaction(*connection);
+  if (!transaction.active()) return server_error_reply();
   Query upsert(*connection,
                "INSERT INTO scores (app_id, user_id, type, score, achieved_at) VALUES (?1, ?2, ?3, ?4, ?5) "
                "ON CONFLICT (app_id, user_id, type) DO UPDATE SET score = excluded.score, "
                "achieved_at = excluded.achieved_at WHERE excluded.score > scores.score",
                app_id, user->id, *type, *scores, now_ms());
-  if (!upsert.run()) return server_error_reply();
-  if (upsert.changes() > 0) {
-    context.rankings.refresh(app_id, *type,
-                             [&] { return read_ranking(*connection, app_id, *type, context); });
+  if (!upsert.run() || (upsert.changes() > 0 && !mark_ranking_changed(*connection, app_id, *type)) ||
+      !transaction.commit()) {
+    return server_error_reply();
   }
   return status_reply(true, msg::score_saved);
 }
 
 }  // namespace
+
+bool mark_rankings_of_user_changed(Connection& connection, std::int64_t user_id) {
+  return Query(connection,
+               "UPDATE ranking_versions SET version = version + 1 WHERE EXISTS (SELECT 1 FROM scores s "
+               "WHERE s.user_id = ?1 AND s.app_id = ranking_versions.app_id AND s.type = ranking_versions.type)",
+               user_id)
+      .run();
+}
 
 void add_ranking_operations(Operations& operations) {
   operations["list_top_player"] = {list_top_player, Runs::Inline};

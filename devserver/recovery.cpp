@@ -6,6 +6,7 @@
 #include "devserver/context.h"
 #include "devserver/log.h"
 #include "devserver/passwords.h"
+#include "devserver/recovery_limiter.h"
 
 namespace devserver {
 namespace {
@@ -33,16 +34,15 @@ Mail recovery_mail(const User& user, const std::string& password) {
 // temporary password is made and hashed in both cases.
 Reply get_password(const Form& form, Context& context) {
   const std::string inp_info = trimmed(form.text("inp_info"));
-  if (!context.recoveries.allow(account_key(inp_info), form.client_address(),
-                                RecoveryLimiter::Clock::now())) {
-    return status_reply(false, msg::reset_limited);
-  }
-  const std::string password = temporary_password();
-  const auto hash = hash_password(password);
-  if (!hash) return server_error_reply();
   auto connection = context.db.lease();
   if (!connection) return server_error_reply();
   const std::int64_t now = unix_now();
+  const Recovery allowed = allow_recovery(*connection, account_key(inp_info), form.client_address(), now);
+  if (allowed == Recovery::Failed) return server_error_reply();
+  if (allowed == Recovery::Limited) return status_reply(false, msg::reset_limited);
+  const std::string password = temporary_password();
+  const auto hash = hash_password(password);
+  if (!hash) return server_error_reply();
   if (!Query(*connection, "DELETE FROM password_resets WHERE expires_at <= ?1", now).run()) {
     return server_error_reply();
   }

@@ -3,38 +3,45 @@
 namespace devserver {
 namespace {
 
-// Keys kept per kind: enough for every account and address a development server sees; when full,
-// recovery waits until windows end rather than forget counts.
-constexpr std::size_t kMaxKeys = 10'000;
+enum class Counted { Yes, AtLimit, Failed };
+
+// Counts one request in the subject's window, started now when it has none. The update checks the
+// limit as it counts, so that servers counting at the same moment never pass it together.
+Counted count(Connection& connection, std::string_view scope, std::string_view subject, int limit,
+              std::int64_t now) {
+  if (!Query(connection,
+             "INSERT INTO recovery_windows (scope, subject, started_at, requests) VALUES (?1, ?2, ?3, 0) "
+             "ON CONFLICT (scope, subject) DO NOTHING",
+             scope, subject, now)
+           .run()) {
+    return Counted::Failed;
+  }
+  Query update(connection,
+               "UPDATE recovery_windows SET requests = requests + 1 "
+               "WHERE scope = ?1 AND subject = ?2 AND requests < ?3",
+               scope, subject, limit);
+  if (!update.run()) return Counted::Failed;
+  return update.changes() > 0 ? Counted::Yes : Counted::AtLimit;
+}
 
 }  // namespace
 
-RecoveryLimiter::Window* RecoveryLimiter::window(Windows& windows, std::string_view key,
-                                                 Clock::time_point now) {
-  const std::string text(key);
-  auto it = windows.find(text);
-  if (it == windows.end()) {
-    if (windows.size() >= kMaxKeys) {
-      std::erase_if(windows, [&](const auto& entry) { return now - entry.second.start >= kRecoveryWindow; });
-    }
-    if (windows.size() >= kMaxKeys) return nullptr;
-    it = windows.emplace(text, Window{now, 0}).first;
+// The account is always counted before the address, so that transactions waiting for each other's
+// rows wait in one order and never in a circle.
+Recovery allow_recovery(Connection& connection, std::string_view account, std::string_view address,
+                        std::int64_t now) {
+  if (!Query(connection, "DELETE FROM recovery_windows WHERE started_at <= ?1",
+             now - kRecoveryWindow.count())
+           .run()) {
+    return Recovery::Failed;
   }
-  if (now - it->second.start >= kRecoveryWindow) it->second = Window{now, 0};
-  return &it->second;
-}
-
-bool RecoveryLimiter::allow(std::string_view account, std::string_view address, Clock::time_point now) {
-  std::lock_guard lock(mutex_);
-  Window* by_account = window(accounts_, account, now);
-  Window* by_address = window(addresses_, address, now);
-  if (!by_account || !by_address || by_account->count >= kRecoveriesPerAccount ||
-      by_address->count >= kRecoveriesPerAddress) {
-    return false;
-  }
-  ++by_account->count;
-  ++by_address->count;
-  return true;
+  Transaction transaction(connection);
+  if (!transaction.active()) return Recovery::Failed;
+  const Counted by_account = count(connection, "account", account, kRecoveriesPerAccount, now);
+  if (by_account != Counted::Yes) return by_account == Counted::Failed ? Recovery::Failed : Recovery::Limited;
+  const Counted by_address = count(connection, "address", address, kRecoveriesPerAddress, now);
+  if (by_address != Counted::Yes) return by_address == Counted::Failed ? Recovery::Failed : Recovery::Limited;
+  return transaction.commit() ? Recovery::Allowed : Recovery::Failed;
 }
 
 }  // namespace devserver

@@ -1,12 +1,13 @@
 #pragma once
 // How often account recovery may be asked for: per account name as typed and per client address,
 // each at most so many times in a window that starts with its first request. A request counts
-// against both only when both allow it.
+// against both only when both allow it. The counts live in the database, so that every server
+// sharing it counts the same requests.
 #include <chrono>
-#include <mutex>
-#include <string>
+#include <cstdint>
 #include <string_view>
-#include <unordered_map>
+
+#include "devserver/db.h"
 
 namespace devserver {
 
@@ -14,24 +15,11 @@ inline constexpr int kRecoveriesPerAccount = 3;
 inline constexpr int kRecoveriesPerAddress = 10;
 inline constexpr std::chrono::seconds kRecoveryWindow{3600};
 
-class RecoveryLimiter {
- public:
-  using Clock = std::chrono::steady_clock;
+enum class Recovery { Allowed, Limited, Failed };
 
-  // True, and counted, when both `account` and `address` are within their limits.
-  bool allow(std::string_view account, std::string_view address, Clock::time_point now);
-
- private:
-  struct Window {
-    Clock::time_point start;
-    int count = 0;
-  };
-  using Windows = std::unordered_map<std::string, Window>;
-  // The key's window, made or restarted as needed; null when `windows` is full of live windows.
-  Window* window(Windows& windows, std::string_view key, Clock::time_point now);
-
-  std::mutex mutex_;
-  Windows accounts_, addresses_;
-};
+// Allowed, and counted, when both `account` and `address` are within their limits at `now`
+// (seconds since 1970); Failed when the database fails.
+Recovery allow_recovery(Connection& connection, std::string_view account, std::string_view address,
+                        std::int64_t now);
 
 }  // namespace devserver

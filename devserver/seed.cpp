@@ -91,6 +91,12 @@ bool seed_catalogue_tables(Connection& c, const Json& catalogue) {
   return true;
 }
 
+std::int64_t unix_now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 std::optional<std::int64_t> insert_user(Connection& c, const std::string& user_name,
                                         const std::string& hash, const std::string& name,
                                         const std::string& email, const std::string& lang,
@@ -98,10 +104,12 @@ std::optional<std::int64_t> insert_user(Connection& c, const std::string& user_n
                                         const std::string& avatar) {
   Query insert(c,
                "INSERT INTO users (user_name, password_hash, name, email, lang, sex, status, avatar, "
-               "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, unixepoch())",
-               user_name, hash, name, email, lang, sex, status, avatar);
+               "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) RETURNING id",
+               user_name, hash, name, email, lang, sex, status, avatar, unix_now());
+  if (!insert.next()) return std::nullopt;
+  const std::int64_t id = insert.integer(0);
   if (!insert.run()) return std::nullopt;
-  return c.last_insert_id();
+  return id;
 }
 
 bool insert_score(Connection& c, const std::string& app_id, std::int64_t user_id, std::int64_t score,
@@ -128,18 +136,37 @@ bool seed_players(Connection& c, const Json& catalogue, int extra_players) {
                             text_of(demo, "email"), text_of(demo, "lang"), 0, "", "")) {
     return false;
   }
-  // Generated players: scores from a fixed pseudo-random sequence, the sample avatars in turn.
+  // Generated players, made by the database a sample look at a time (player i looks like sample
+  // i % samples): a statement per look rather than two per player. Their scores are a fixed hash of
+  // the account id, and they count as achieved in the order made.
+  if (extra_players == 0) return true;
   const Json& samples = catalogue.at("sample_players");
-  std::uint64_t state = 0x9E3779B97F4A7C15ull;
-  for (int i = 1; i <= extra_players; ++i) {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    const std::string number = std::to_string(i);
-    const Json& look = samples.at(std::size_t(i) % samples.size());
-    const auto id = insert_user(c, "player" + number, "", "Player " + number, "", text_of(look, "lang"),
-                                0, "", text_of(look.at("avatar"), "file"));
-    if (!id || !insert_score(c, app_id, *id, std::int64_t((state >> 33) % 100000), ++order)) return false;
+  const std::int64_t looks = std::int64_t(samples.size());
+  std::int64_t last_id = 0;
+  {
+    Query last(c, "SELECT coalesce(max(id), 0) FROM users");
+    if (!last.next()) return false;
+    last_id = last.integer(0);
   }
-  return true;
+  for (std::int64_t look = 0; look < looks; ++look) {
+    const Json& sample = samples.at(std::size_t(look));
+    if (!Query(c,
+               "WITH RECURSIVE n(i) AS (SELECT CAST(?1 AS BIGINT) UNION ALL "
+               "SELECT i + ?2 FROM n WHERE i + ?2 <= ?3) "
+               "INSERT INTO users (user_name, password_hash, name, email, lang, sex, status, avatar, "
+               "created_at) SELECT 'player' || i, '', 'Player ' || i, '', ?4, 0, '', ?5, ?6 "
+               "FROM n WHERE i <= ?3",
+               look == 0 ? looks : look, looks, std::int64_t(extra_players), text_of(sample, "lang"),
+               text_of(sample.at("avatar"), "file"), unix_now())
+             .run()) {
+      return false;
+    }
+  }
+  return Query(c,
+               "INSERT INTO scores (app_id, user_id, type, score, achieved_at) "
+               "SELECT ?1, id, 0, (id * 2654435761) % 100000, id FROM users WHERE id > ?2",
+               app_id, last_id)
+      .run();
 }
 
 // Runs one seeding step over the seed catalogue; false when the catalogue is missing or not as
@@ -214,11 +241,14 @@ bool seed_if_new(Connection& connection, int extra_players) {
   const auto started = std::chrono::steady_clock::now();
   Transaction transaction(connection);
   if (!transaction.active() || !seed_all(connection, extra_players) ||
-      !Query(connection, "INSERT INTO meta (key, value) VALUES ('seeded', unixepoch())").run() ||
+      !Query(connection, "INSERT INTO meta (key, value) VALUES ('seeded', ?1)", std::to_string(unix_now()))
+           .run() ||
       !transaction.commit()) {
     log("seed: seeding the new database failed");
     return false;
   }
+  // The query planner has no statistics yet for tables this large and this new.
+  if (extra_players > 0 && !connection.exec_script("ANALYZE")) return false;
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - started);
   log("seed: seeded the new database in " + std::to_string(ms.count()) + " ms");

@@ -92,13 +92,22 @@ struct DevServer::Impl {
                 const Reply& reply, const Clock::time_point* started);
 };
 
+// Servers that start together on one new database take turns here: the first migrates, seeds and
+// makes the media, and the others find it done.
 bool DevServer::Impl::prepare_storage() {
-  db = Database::open(options.db_path);
+  const std::filesystem::path media_root = media_dir_of(options);
+  if (media_root.empty()) {
+    log("devserver: a PostgreSQL database needs a media folder, the same for every server");
+    return false;
+  }
+  db = Database::open(options.db);
   if (!db) return false;
-  media = std::make_unique<Media>(media_dir_of(options));
+  media = std::make_unique<Media>(media_root);
   auto connection = db->lease();
-  if (!connection || !migrate(*connection)) return false;
-  return seed_if_new(*connection, options.seed_players) && make_missing_seed_media(*media);
+  if (!connection) return false;
+  SetupLock lock(*connection);
+  return lock.held() && migrate(*connection) && seed_if_new(*connection, options.seed_players) &&
+         make_missing_seed_media(*media);
 }
 
 // A web page open in the developer's browser may post to the server too; its requests carry the
@@ -177,7 +186,7 @@ void DevServer::Impl::log_line(const std::string& method, const std::string& pat
 DevServer::DevServer(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->options = std::move(options);
   impl_->options.action_path = normalized_action_path(impl_->options.action_path);
-  if (impl_->options.db_path.empty()) impl_->options.db_path = default_db_path();
+  if (impl_->options.db.empty()) impl_->options.db = default_db_path().string();
 }
 
 DevServer::~DevServer() { stop(); }
@@ -204,7 +213,7 @@ bool DevServer::start() {
     return false;
   }
   s.mailer = make_mailer(s.options);
-  s.context.reset(new Context{*s.db, *s.media, *s.mailer, public_url(), {}, {}, {}});
+  s.context.reset(new Context{*s.db, *s.media, *s.mailer, public_url(), {}});
   s.own_origins = {origin_of(url()), origin_of(public_url())};
   const int hash_threads = hash_threads_of(s.options);
   s.hashing = std::make_unique<WorkPool>(std::size_t(hash_threads), std::size_t(s.options.hash_queue),

@@ -1,10 +1,12 @@
 #pragma once
 // The development server: the action endpoint that answers every "function", and the media files
-// under /media/. Tests run it in-process on an ephemeral port:
+// under /media/. It keeps nothing that another server on the same database could see otherwise, so
+// several may serve one PostgreSQL database (and one media folder) side by side. Tests run it
+// in-process on an ephemeral port:
 //
 //   Options options;
 //   options.port = 0;
-//   options.db_path = dir / "server.sqlite";
+//   options.db = dir / "server.sqlite";
 //   DevServer server(options);
 //   if (server.start()) post_to(server.action_url());
 #include <memory>

@@ -1,6 +1,7 @@
 #include "devserver/users.h"
 
 #include <charconv>
+#include <stdexcept>
 
 #include "devserver/field_limits.h"
 #include "devserver/passwords.h"
@@ -19,9 +20,12 @@ User user_from(const Query& q) {
               q.text(6),    q.text(7), q.text(8), q.text(9), int(q.integer(10))};
 }
 
+// A database that fails is not "no such account": the operation ends with the server's error
+// (run_operation answers an exception with it) instead of a refusal that blames the user.
 std::optional<User> first_user(Query& q) {
-  if (!q.next()) return std::nullopt;
-  return user_from(q);
+  if (q.next()) return user_from(q);
+  if (q.failed()) throw std::runtime_error("the database failed to read an account");
+  return std::nullopt;
 }
 
 const std::string& value_of(const User& user, std::string_view id_name) {

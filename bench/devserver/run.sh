@@ -12,19 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-need=()
-command -v wrk >/dev/null || need+=(wrk)
-command -v python3 >/dev/null || need+=(python3)
-if [ ${#need[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${need[@]}"
-  else
-    echo "missing: ${need[*]}; install with: sudo apt-get install -y ${need[*]}" >&2
-    exit 1
-  fi
-fi
+bash bench/devserver/tools.sh
 scripts/install-deps.sh
 
 duration=${DURATION:-5s}

@@ -1,6 +1,10 @@
 #include "tests/devserver/devserver_fixture.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <barrier>
 #include <chrono>
 #include <filesystem>
@@ -22,15 +26,69 @@ HttpReply from(const httplib::Result& result) {
   return {result->status, result->body, result->get_header_value("Content-Type")};
 }
 
+HttpReply post_body(const DevServer& target, const std::string& body, const std::string& content_type,
+                    const httplib::Headers& headers) {
+  httplib::Client client(target.url());
+  // A password hash takes seconds on a machine busy with the whole suite under the sanitizers.
+  client.set_read_timeout(std::chrono::seconds(60));
+  const auto [base, path] = split_url(target.action_url());
+  return from(client.Post(path.c_str(), headers, body, content_type.c_str()));
+}
+
+// A database name of this process alone: test processes run side by side on one server.
+std::string new_database_name(const std::string& name) {
+  static std::atomic<int> made{0};
+  return "t" + std::to_string(::getpid()) + "_" + std::to_string(++made) + "_" + name;
+}
+
+// Runs SQL of the tests' own (no outside values) on the server's own database.
+void on_admin_database(const std::string& sql) {
+  auto admin = Database::open(TestDatabases::postgres_admin_uri());
+  ASSERT_TRUE(admin) << "cannot reach the test PostgreSQL server";
+  auto connection = admin->lease();
+  ASSERT_TRUE(connection && connection->exec_script(sql)) << sql;
+}
+
 }  // namespace
 
-Options DevServerTest::options() const {
+Engine TestDatabases::engine() {
+  const char* state = std::getenv("TOLVEK_TEST_POSTGRES");
+  return state && *state ? Engine::Postgres : Engine::Sqlite;
+}
+
+std::string TestDatabases::postgres_admin_uri() {
+  if (engine() != Engine::Postgres) return "";
+  std::ifstream in(std::getenv("TOLVEK_TEST_POSTGRES"));
+  std::string folder, uri;
+  std::getline(in, folder);
+  std::getline(in, uri);
+  EXPECT_FALSE(uri.empty()) << "TOLVEK_TEST_POSTGRES names no running server (scripts/with-postgres.sh up)";
+  return uri;
+}
+
+TestDatabases::~TestDatabases() {
+  for (const std::string& name : dropped_at_end_) on_admin_database("DROP DATABASE " + name + " WITH (FORCE)");
+}
+
+std::string TestDatabases::fresh(const std::string& name) {
+  if (engine() == Engine::Sqlite) return (dir_ / (name + ".sqlite")).string();
+  const std::string database = new_database_name(name);
+  on_admin_database("CREATE DATABASE " + database);
+  dropped_at_end_.push_back(database);
+  const std::string admin = postgres_admin_uri();
+  return admin.substr(0, admin.rfind('/') + 1) + database;
+}
+
+Options TestDatabases::options_for(const std::string& db) const {
   Options o;
   o.port = 0;
-  o.db_path = dir / "server.sqlite";
+  o.db = db;
   o.threads = 4;
+  if (engine_of(db) == Engine::Postgres) o.media_dir = dir_ / (db.substr(db.rfind('/') + 1) + "-media");
   return o;
 }
+
+Options DevServerTest::options() const { return databases.options_for(database); }
 
 void DevServerTest::SetUp() {
   server = std::make_unique<DevServer>(options());
@@ -66,11 +124,12 @@ HttpReply DevServerTest::send(const platform::PostForm& f, const httplib::Header
 
 HttpReply DevServerTest::send_raw(const std::string& body, const std::string& content_type,
                                   const httplib::Headers& headers) {
-  httplib::Client client(server->url());
-  // A password hash takes seconds on a machine busy with the whole suite under the sanitizers.
-  client.set_read_timeout(std::chrono::seconds(60));
-  const auto [base, path] = split_url(server->action_url());
-  return from(client.Post(path.c_str(), headers, body, content_type.c_str()));
+  return post_body(*server, body, content_type, headers);
+}
+
+HttpReply DevServerTest::send_to(const DevServer& target, const platform::PostForm& f) {
+  const platform::EncodedForm encoded = platform::encode_form(f);
+  return post_body(target, encoded.body, encoded.content_type, {});
 }
 
 HttpReply DevServerTest::get(const std::string& path_or_url, const httplib::Headers& headers) {
@@ -109,7 +168,12 @@ std::vector<HttpReply> at_once(int count, const std::function<HttpReply(int inde
 }
 
 platform::Json DevServerTest::post(const std::string& function, const Fields& fields) {
-  const HttpReply reply = send(form(function, fields));
+  return post_to(*server, function, fields);
+}
+
+platform::Json DevServerTest::post_to(const DevServer& target, const std::string& function,
+                                      const Fields& fields) {
+  const HttpReply reply = send_to(target, form(function, fields));
   EXPECT_EQ(reply.status, 200) << function << ": " << reply.body;
   auto json = platform::parse_json(reply.body);
   EXPECT_TRUE(json.has_value()) << function << ": " << reply.body;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "devserver/db.h"
 #include "devserver/form.h"
 
 namespace devserver {
@@ -13,7 +14,7 @@ TEST(Options, DefaultsBindLoopback) {
   EXPECT_EQ(parsed.options.host, "127.0.0.1");
   EXPECT_EQ(parsed.options.port, 8765);
   EXPECT_EQ(parsed.options.action_path, "/tolvek/action");
-  EXPECT_EQ(parsed.options.db_path, default_db_path());
+  EXPECT_EQ(parsed.options.db, default_db_path().string());
   EXPECT_EQ(parsed.options.public_url, "");
 }
 
@@ -26,7 +27,7 @@ TEST(Options, EveryOptionInBothSpellings) {
   ASSERT_EQ(parsed.error, "");
   const Options& o = parsed.options;
   EXPECT_EQ(o.port, 0);
-  EXPECT_EQ(o.db_path, "/tmp/x/s.db");
+  EXPECT_EQ(o.db, "/tmp/x/s.db");
   EXPECT_EQ(o.action_path, "/api/act.php");
   EXPECT_EQ(o.public_url, "http://h:1/base");
   EXPECT_EQ(o.threads, 3);
@@ -46,17 +47,50 @@ TEST(Options, MistakesAreReported) {
       {"--port", "70000"}, {"--port", "80x"}, {"--port"}, {"--threads=0"}, {"--seed-players=-1"},
       {"--hash-threads=0"}, {"--hash-queue=-1"}, {"--mail-from=Dev <dev@example.org>"},
       {"--colour", "red"}, {"stray"},
+      // Servers sharing a PostgreSQL database must be told the media folder they share.
+      {"--db", "postgresql://127.0.0.1/app"},
   };
   for (const auto& args : cases) EXPECT_FALSE(parse_options(args).error.empty()) << args[0];
 }
 
 TEST(Options, MediaAndOutboxFoldersSitBesideTheDatabase) {
   Options o;
-  o.db_path = "/data/dev/server.sqlite";
+  o.db = "/data/dev/server.sqlite";
   EXPECT_EQ(media_dir_of(o), "/data/dev/server-media");
   EXPECT_EQ(outbox_dir_of(o), "/data/dev/server-outbox");
   o.media_dir = "/elsewhere";
   EXPECT_EQ(media_dir_of(o), "/elsewhere");
+}
+
+TEST(Options, ThePostgresqlSchemeChoosesTheEngine) {
+  const std::pair<const char*, Engine> cases[] = {
+      {"postgresql://user@127.0.0.1:5432/app", Engine::Postgres},
+      {"postgres://127.0.0.1/app", Engine::Postgres},
+      {"/data/dev/server.sqlite", Engine::Sqlite},
+      {"postgresql.sqlite", Engine::Sqlite},
+      {"relative/dir/postgresql://x", Engine::Sqlite},
+  };
+  for (const auto& [locator, engine] : cases) EXPECT_EQ(engine_of(locator), engine) << locator;
+  // With PostgreSQL there is no file to sit beside: the outbox sits beside the shared media folder.
+  Options o;
+  o.db = "postgresql://127.0.0.1/app";
+  o.media_dir = "/srv/shared/media/";
+  EXPECT_EQ(media_dir_of(o), "/srv/shared/media/");
+  EXPECT_EQ(outbox_dir_of(o), "/srv/shared/media-outbox");
+  const ParsedOptions parsed = parse_options({"--db", o.db, "--media-dir", "/srv/m"});
+  EXPECT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.db, o.db);
+}
+
+TEST(Options, ThreadsWaitingOnPostgresqlAreMoreThanTheCores) {
+  Options o;
+  o.db = "/data/dev/server.sqlite";
+  const int cores = threads_of(o);
+  EXPECT_GE(cores, 1);
+  o.db = "postgresql://127.0.0.1/app";
+  EXPECT_EQ(threads_of(o), std::min(kPostgresThreadsPerCore * cores, 24));
+  o.threads = 3;
+  EXPECT_EQ(threads_of(o), 3);
 }
 
 TEST(Options, UsageNamesEveryOption) {

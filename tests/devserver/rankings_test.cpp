@@ -104,23 +104,21 @@ TEST_F(RankingsTest, ScoreNeedsTheUsersPasswordAndAWholeNumber) {
   EXPECT_EQ(ranking("test.app"), Json::array());
 }
 
-TEST(RankingCache, HoldsAFixedNumberOfRankingsAndDropsTheOneUsedLongestAgo) {
+TEST(RankingCache, ServesOnlyTheVersionItReadAndDropsTheOneUsedLongestAgo) {
   RankingCache cache;
-  cache.store("first.app", 0, cache.writes(), "[1]");
+  cache.store("first.app", 0, 7, "[1]");
   for (int i = 0; i < 1000; ++i) {
-    cache.store("app" + std::to_string(i), 0, cache.writes(), "[]");
-    ASSERT_TRUE(cache.find("first.app", 0));  // used all along, so it stays
+    cache.store("app" + std::to_string(i), 0, 1, "[]");
+    ASSERT_TRUE(cache.find("first.app", 0, 7));  // used all along, so it stays
   }
   EXPECT_EQ(cache.size(), RankingCache::kCapacity);
-  EXPECT_TRUE(cache.find("app999", 0));
-  EXPECT_FALSE(cache.find("app0", 0));
-  // A reply read before a write is not kept.
-  const std::uint64_t before = cache.writes();
-  cache.refresh("first.app", 0, [] { return std::optional<std::string>("[2]"); });
-  cache.store("first.app", 0, before, "[1]");
-  EXPECT_EQ(cache.find("first.app", 0), "[2]");
-  cache.invalidate();
-  EXPECT_FALSE(cache.find("first.app", 0));
+  EXPECT_TRUE(cache.find("app999", 0, 1));
+  EXPECT_FALSE(cache.find("app0", 0, 1));
+  // Another server changed the ranking: the version in the database moved on.
+  EXPECT_FALSE(cache.find("first.app", 0, 8));
+  EXPECT_FALSE(cache.find("first.app", 1, 7));  // another score kind
+  cache.store("first.app", 0, 8, "[2]");
+  EXPECT_EQ(cache.find("first.app", 0, 8), "[2]");
 }
 
 }  // namespace

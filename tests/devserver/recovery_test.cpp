@@ -101,7 +101,7 @@ TEST_F(RecoveryTest, TemporaryPasswordWorksOnceAndThenIsThePassword) {
 TEST_F(RecoveryTest, TemporaryPasswordExpiresAfterAnHour) {
   const std::string temporary = mailed_password("dora");
   {
-    auto db = Database::open(options().db_path);
+    auto db = Database::open(options().db);
     ASSERT_TRUE(db);
     auto connection = db->lease();
     ASSERT_TRUE(Query(*connection, "UPDATE password_resets SET expires_at = expires_at - ?1",

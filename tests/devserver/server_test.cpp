@@ -39,6 +39,12 @@ TEST_F(ServerTest, MalformedBodiesAreRefusedAndTheServerGoesOn) {
       {"cut escape", "function=login&x=%4", "application/x-www-form-urlencoded"},
       {"not UTF-8", "function=login&login_username=%FF%FE", "application/x-www-form-urlencoded"},
       {"field twice", "function=login&user_id=1&user_id=2", "application/x-www-form-urlencoded"},
+      // Text holds no NUL: PostgreSQL's text cannot store one, so neither engine is given one.
+      {"NUL in a value", "function=login&login_username=a%00b", "application/x-www-form-urlencoded"},
+      {"NUL in a part",
+       "--" + boundary + "\r\nContent-Disposition: form-data; name=\"function\"\r\n\r\nlo" +
+           std::string(1, '\0') + "gin\r\n--" + boundary + "--\r\n",
+       "multipart/form-data; boundary=" + boundary},
       {"not a form", R"({"function":"login"})", "application/json"},
       {"multipart without boundary", "--x\r\n", "multipart/form-data"},
       {"multipart cut short",
@@ -163,8 +169,7 @@ TEST_F(ServerTest, RestartKeepsTheData) {
 }
 
 TEST_F(ServerTest, AnotherActionPathAndPublicUrlAreUsed) {
-  Options o = options();
-  o.db_path = dir / "other.sqlite";
+  Options o = databases.options_for(databases.fresh("other"));
   o.action_path = "api/action.php";
   o.public_url = "http://files.example:9/base";
   DevServer other(o);
@@ -193,8 +198,7 @@ std::map<std::string, std::string> files_under(const std::filesystem::path& root
 }
 
 TEST_F(ServerTest, SeedMediaIsTheSameOnEveryFreshStart) {
-  Options o = options();
-  o.db_path = dir / "second.sqlite";
+  Options o = databases.options_for(databases.fresh("second"));
   DevServer second(o);
   ASSERT_TRUE(second.start());
   const auto first_files = files_under(media_dir_of(options()));
@@ -209,7 +213,9 @@ TEST_F(ServerTest, SeedMediaIsTheSameOnEveryFreshStart) {
 
 TEST(Migrations, ApplyOnceAndRefuseANewerDatabase) {
   testsupport::TempDir dir;
-  auto db = Database::open(dir / "m.sqlite");
+  TestDatabases databases(dir.path());
+  const std::string locator = databases.fresh("m");
+  auto db = Database::open(locator);
   ASSERT_TRUE(db);
   {
     auto connection = db->lease();
@@ -224,10 +230,7 @@ TEST(Migrations, ApplyOnceAndRefuseANewerDatabase) {
                       std::int64_t(migrations().back().version + 1)).run());
     EXPECT_FALSE(migrate(*connection));
   }
-  Options o;
-  o.port = 0;
-  o.db_path = dir / "m.sqlite";
-  DevServer server(o);
+  DevServer server(databases.options_for(locator));
   EXPECT_FALSE(server.start());
 }
 

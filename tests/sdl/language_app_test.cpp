@@ -22,7 +22,7 @@ constexpr const char* kLevelCaption = "Canvas/panel_home/top_bar/level_badge/cap
 std::unique_ptr<devserver::DevServer> start_server(const std::filesystem::path& dir) {
   devserver::Options options;
   options.port = 0;
-  options.db_path = dir / "server" / "devserver.sqlite";
+  options.db = (dir / "server" / "devserver.sqlite").string();
   options.threads = 2;
   options.hash_threads = 1;
   auto server = std::make_unique<devserver::DevServer>(options);
