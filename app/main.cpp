@@ -20,7 +20,6 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kLongestFrame = 0.1;  // a stall does not make the game jump further
-constexpr int kPicturePixels = 1024;   // sharp on the stage of a 1920x1080 window
 
 void answer(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
@@ -114,7 +113,8 @@ int main(int argc, char** argv) {
   platform::FrameLoop loop(scene);
   platform.attach(scene, loop);
   if (!options->headless) show_splash(scene, loop);
-  scene::build_colouring_scene(scene, {colouring::assets_dir(), options->server_port, kPicturePixels});
+  scene::build_colouring_scene(scene, {colouring::assets_dir(), options->server_port, colouring::kPicturePixels,
+                                      colouring::kThumbnailPixels, colouring::baked_pictures_dir()});
 
   platform::DesktopAutomationTarget target(platform, loop);
   platform::AutomationChannel channel(target, kFrameSeconds);
