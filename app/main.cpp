@@ -60,8 +60,9 @@ void run_window(platform::FrameLoop& loop, platform::DesktopPlatform& platform,
   }
 }
 
-// A window shows the splash while the pictures are prepared. A new window takes a moment to appear
-// on screen and drops what is drawn before: a few frames make sure the splash is seen.
+// A window shows the splash while the scene is built (icons drawn, thumbnails read). A new window
+// takes a moment to appear on screen and drops what is drawn before: a few frames make sure the
+// splash is seen.
 void show_splash(platform::Scene& scene, platform::FrameLoop& loop) {
   constexpr int kSplashFrames = 6;
   platform::UiObject& splash = scene::build_splash(scene);
