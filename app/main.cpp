@@ -114,8 +114,8 @@ int main(int argc, char** argv) {
   platform::FrameLoop loop(scene);
   platform.attach(scene, loop);
   if (!options->headless) show_splash(scene, loop);
-  scene::build_colouring_scene(scene, {colouring::assets_dir(), options->server_port, colouring::kPicturePixels,
-                                      colouring::kThumbnailPixels, colouring::baked_pictures_dir()});
+  scene::build_colouring_scene(scene, {colouring::assets_dir(), options->server_port, colouring::kPicturePixels, 0,
+                                      colouring::baked_pictures_dir()});
 
   platform::DesktopAutomationTarget target(platform, loop);
   platform::AutomationChannel channel(target, kFrameSeconds);

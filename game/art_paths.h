@@ -22,10 +22,11 @@ inline std::filesystem::path assets_dir() {
 #endif
 }
 
-// Pictures are drawn at these sizes, square: sharp on the stage and in the thumbnail grid of a
-// 1920x1080 window. The build bakes them at the same sizes.
+// Pictures are drawn at this size, square: sharp on the stage of a 1920x1080 window.
 inline constexpr int kPicturePixels = 1024;
-inline constexpr int kThumbnailPixels = 270;
+// The build bakes the thumbnails at the sizes the home screen shows them on a 1280x720 and a
+// 1920x1080 screen (180 layout units across); other screens draw theirs in the background.
+inline constexpr int kBakedThumbnailPixels[] = {180, 270};
 
 // Empty when this build baked nothing and the environment names no folder.
 inline std::filesystem::path baked_pictures_dir() {

@@ -133,12 +133,19 @@ bool write_thumbnail_entry(const fs::path& folder, std::string_view key, const s
 std::optional<BakedPicture> bake_picture(const fs::path& folder, std::span<const std::uint8_t> svg, int size,
                                          int thumbnail_size, int region_count, std::string_view name) {
   auto full = rasterise_picture(svg, size, region_count, name);
-  auto thumbnail = full ? rasterise_thumbnail(svg, thumbnail_size, name) : nullptr;
-  if (!thumbnail) return std::nullopt;
-  const std::string key = picture_key(svg);
+  if (!full) return std::nullopt;
+  write_full_entry(folder, picture_key(svg), size, *full);
   // The thumbnail last: a start that finds it takes the picture as stored.
-  if (write_full_entry(folder, key, size, *full)) write_thumbnail_entry(folder, key, thumbnail);
+  auto thumbnail = bake_thumbnail(folder, svg, thumbnail_size, name);
+  if (!thumbnail) return std::nullopt;
   return BakedPicture{std::move(*full), std::move(thumbnail)};
+}
+
+std::shared_ptr<Image> bake_thumbnail(const fs::path& folder, std::span<const std::uint8_t> svg, int size,
+                                      std::string_view name) {
+  auto thumbnail = rasterise_thumbnail(svg, size, name);
+  if (thumbnail) write_thumbnail_entry(folder, picture_key(svg), thumbnail);
+  return thumbnail;
 }
 
 void remove_other_entries(const fs::path& folder, const std::set<std::string>& kept) {

@@ -55,6 +55,12 @@ struct BakedPicture {
   std::shared_ptr<platform::Image> thumbnail;  // thumbnail_size square, opaque
 };
 
+// Rasterises the thumbnail alone and stores its entry in `folder`; nothing, logged with `name`,
+// when the SVG cannot be drawn.
+std::shared_ptr<platform::Image> bake_thumbnail(const std::filesystem::path& folder,
+                                                std::span<const std::uint8_t> svg, int size,
+                                                std::string_view name);
+
 // Rasterises the picture at both sizes and stores both entries in `folder` (a failure to store is
 // logged; the pictures are still handed back). Nothing, logged with `name`, when the SVG does not
 // make the picture (picture_raster.h).

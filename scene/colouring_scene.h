@@ -13,7 +13,7 @@ struct SceneSettings {
   std::filesystem::path assets_dir;  // pictures, icons and shapes
   int localhost_port = 8765;         // the development server on the loopback host
   int picture_pixels = 1024;         // pictures are rasterised at this size, square
-  int thumbnail_pixels = 270;        // and their thumbnails at this one
+  int thumbnail_pixels = 0;          // and their thumbnails at this one; 0: as this screen shows them
   std::filesystem::path baked_pictures;  // the pictures' entries the build baked; empty: none
 };
 

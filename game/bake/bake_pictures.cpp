@@ -5,6 +5,7 @@
 //
 // Fails when a picture of the catalogue cannot be drawn.
 #include <cstdio>
+#include <span>
 
 #include "game/art_paths.h"
 #include "game/picture_cache.h"
@@ -20,11 +21,16 @@ int main(int argc, char** argv) {
   // changed since they were stored.
   colouring::remove_other_entries(out, {});
   const auto entries = colouring::read_catalogue(assets / "pictures" / "catalogue.json");
+  const std::span thumbnail_sizes = colouring::kBakedThumbnailPixels;
   const auto pictures = colouring::load_picture_catalogue(assets, {{}, out}, colouring::kPicturePixels,
-                                                          colouring::kThumbnailPixels);
-  if (entries.empty() || pictures.size() != entries.size()) {
-    std::fprintf(stderr, "%s: %zu of the %zu pictures of the catalogue cannot be drawn\n", argv[0],
-                 entries.size() - pictures.size(), entries.size());
+                                                          thumbnail_sizes.front());
+  std::size_t failed = entries.size() - pictures.size();
+  for (const auto& entry : entries) {
+    const auto svg = colouring::read_art_file(assets / "pictures" / entry.file);
+    for (int size : thumbnail_sizes.subspan(1)) failed += !svg || !colouring::bake_thumbnail(out, *svg, size, entry.file);
+  }
+  if (entries.empty() || failed) {
+    std::fprintf(stderr, "%s: the catalogue has no pictures, or %zu drawings of them failed\n", argv[0], failed);
     return 1;
   }
   return 0;

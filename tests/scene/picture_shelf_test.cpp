@@ -206,5 +206,29 @@ TEST(PictureShelf, AnEntryCutShortIsRebuiltWhenItsPictureOpens) {
   EXPECT_EQ(rebuilt->regions.size(), 3u);
 }
 
+// The build bakes the thumbnails at the sizes the common screens show them, so their first start
+// draws nothing.
+struct ShippedThumbnails : ::testing::TestWithParam<platform::Vec2> {};
+
+TEST_P(ShippedThumbnails, AreBakedAtTheSizeTheHomeScreenShowsThem) {
+  testsupport::HeadlessApp app(GetParam());
+  build_colouring_scene(app.scene, {colouring::assets_dir(), 8765, colouring::kPicturePixels, 0,
+                                    colouring::baked_pictures_dir()});
+  app.driver.step();
+  app.scene.layout();
+  auto* apps = app.scene.find("App")->get_component<Apps>();
+  EXPECT_TRUE(app.scene.find("App")->get_component<Picture_Shelf>()->background_done());
+  ASSERT_GE(apps->pic.size(), 12u);
+  for (std::size_t i = 0; i < apps->pic.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto* avatar = apps->tr_menu_lits_pic->child(i)->get_component<colouring::Thumb_Item>()->img_avatar.get();
+    const platform::Rect shown = avatar->object().world_rect();
+    EXPECT_EQ(width_of(avatar->picture), int(std::lround(shown.w)));
+    EXPECT_EQ(width_of(avatar->picture), int(std::lround(shown.h)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShippedThumbnails, ::testing::Values(platform::Vec2{1280, 720}, platform::Vec2{1920, 1080}));
+
 }  // namespace
 }  // namespace scene
