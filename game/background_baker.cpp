@@ -22,10 +22,15 @@ BackgroundBaker::~BackgroundBaker() {
 void BackgroundBaker::run(std::stop_token stop) {
   for (Job& job : jobs_) {
     if (stop.stop_requested()) break;
-    auto baked = bake_picture(folder_, job.svg, size_, thumbnail_size_, job.regions, job.name);
+    std::shared_ptr<platform::Image> thumbnail;
+    if (job.thumbnail_only) {
+      thumbnail = bake_thumbnail(folder_, job.svg, thumbnail_size_, job.name);
+    } else if (auto baked = bake_picture(folder_, job.svg, size_, thumbnail_size_, job.regions, job.name)) {
+      thumbnail = std::move(baked->thumbnail);
+    }
     job.svg = {};
     std::lock_guard lock(mutex_);
-    done_.push_back({job.index, baked ? std::move(baked->thumbnail) : nullptr});
+    done_.push_back({job.index, std::move(thumbnail)});
   }
   std::lock_guard lock(mutex_);
   finished_ = true;

@@ -22,6 +22,7 @@ class BackgroundBaker {
     std::string name;   // for log lines
     std::vector<std::uint8_t> svg;
     int regions;
+    bool thumbnail_only;  // the full-size entry is stored already
   };
   struct Done {
     std::size_t index;

@@ -130,6 +130,13 @@ bool write_thumbnail_entry(const fs::path& folder, std::string_view key, const s
   return write_pack(folder, thumbnail_entry_name(key, thumbnail->width()), {&placed, 1});
 }
 
+bool full_entry_stored(const PictureFolders& folders, std::string_view key, int size) {
+  const std::string name = full_entry_name(key, size);
+  std::error_code error;
+  return (!folders.baked.empty() && fs::is_regular_file(folders.baked / name, error)) ||
+         (!folders.own.empty() && fs::is_regular_file(folders.own / name, error));
+}
+
 std::optional<BakedPicture> bake_picture(const fs::path& folder, std::span<const std::uint8_t> svg, int size,
                                          int thumbnail_size, int region_count, std::string_view name) {
   auto full = rasterise_picture(svg, size, region_count, name);

@@ -43,6 +43,8 @@ std::optional<PictureRaster> find_full_entry(const PictureFolders& folders, std:
                                              int size, int region_count);
 std::shared_ptr<platform::Image> find_thumbnail_entry(const PictureFolders& folders,
                                                       std::string_view key, int size);
+// Whether either folder has a file of the full-size entry (read or not).
+bool full_entry_stored(const PictureFolders& folders, std::string_view key, int size);
 
 // Store one entry in `folder` (logged when that fails).
 bool write_full_entry(const std::filesystem::path& folder, std::string_view key, int size,

@@ -32,7 +32,10 @@ void Picture_Shelf::load(const fs::path& assets_dir, PictureFolders folders, int
     if (auto thumbnail = find_thumbnail_entry(folders_, shelved.key, thumbnail_size)) {
       shelved.thumbnail = platform::make_picture(std::move(thumbnail));
     } else {
-      jobs.push_back({shelved_.size(), shelved.entry.file, std::move(*svg), shelved.entry.regions});
+      // A screen of another size needs only its thumbnails drawn; a full-size entry that turns out
+      // unusable is drawn again when its picture opens.
+      jobs.push_back({shelved_.size(), shelved.entry.file, std::move(*svg), shelved.entry.regions,
+                      full_entry_stored(folders_, shelved.key, size)});
     }
     shelved_.push_back(std::move(shelved));
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <set>
 
 #include "game/apps.h"
 #include "game/art_paths.h"
@@ -64,8 +65,8 @@ struct SmallAssets {
 };
 
 struct Game {
-  Game(const SmallAssets& assets, fs::path baked) {
-    build_colouring_scene(app.scene, {assets.dir.path(), 8765, kSize, kThumb, std::move(baked)});
+  Game(const SmallAssets& assets, fs::path baked, int thumb = kThumb) {
+    build_colouring_scene(app.scene, {assets.dir.path(), 8765, kSize, thumb, std::move(baked)});
     app.driver.step();  // "App" starts: the hub, the thumbnails
     apps = app.scene.find("App")->get_component<Apps>();
     shelf = app.scene.find("App")->get_component<Picture_Shelf>();
@@ -164,6 +165,25 @@ TEST(PictureShelf, PicturesNotBakedAreDrawnInTheBackgroundWithTheHomeScreenUp) {
     EXPECT_TRUE(colouring::find_thumbnail_entry(own, shelved.key, kThumb));
     EXPECT_TRUE(colouring::find_full_entry(own, shelved.key, kSize, shelved.entry.regions));
   }
+}
+
+TEST(PictureShelf, AScreenOfAnotherSizeDrawsOnlyItsThumbnails) {
+  SmallAssets assets;
+  TempDir baked;
+  assets.bake(baked.path());
+  constexpr int kOtherThumb = kThumb + 5;
+  Game game(assets, baked.path(), kOtherThumb);
+  ASSERT_TRUE(game.drawn_in_background());
+  game.app.driver.step();
+  std::set<std::string> stored;
+  for (const auto& item : fs::directory_iterator(game.own_folder())) stored.insert(item.path().filename().string());
+  std::set<std::string> thumbnails;
+  for (const auto& shelved : game.shelf->pictures())
+    thumbnails.insert(colouring::thumbnail_entry_name(shelved.key, kOtherThumb));
+  EXPECT_EQ(stored, thumbnails) << "a full-size picture the build baked was drawn again";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(width_of(game.pic(i).sp_avatar), kOtherThumb);
+  game.apps->btn_play(0);
+  EXPECT_EQ(game.pic(0).sp_renderer.size(), 3u);
 }
 
 TEST(PictureShelf, APictureThatCannotBeDrawnLeavesTheHomeScreen) {
