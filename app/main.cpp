@@ -20,7 +20,6 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kLongestFrame = 0.1;  // a stall does not make the game jump further
-constexpr int kPicturePixels = 1024;   // sharp on the stage of a 1920x1080 window
 
 void answer(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
@@ -61,8 +60,9 @@ void run_window(platform::FrameLoop& loop, platform::DesktopPlatform& platform,
   }
 }
 
-// A window shows the splash while the pictures are prepared. A new window takes a moment to appear
-// on screen and drops what is drawn before: a few frames make sure the splash is seen.
+// A window shows the splash while the scene is built (icons drawn, thumbnails read). A new window
+// takes a moment to appear on screen and drops what is drawn before: a few frames make sure the
+// splash is seen.
 void show_splash(platform::Scene& scene, platform::FrameLoop& loop) {
   constexpr int kSplashFrames = 6;
   platform::UiObject& splash = scene::build_splash(scene);
@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
   platform::FrameLoop loop(scene);
   platform.attach(scene, loop);
   if (!options->headless) show_splash(scene, loop);
-  scene::build_colouring_scene(scene, {colouring::assets_dir(), options->server_port, kPicturePixels});
+  scene::build_colouring_scene(scene, {colouring::assets_dir(), options->server_port, colouring::kPicturePixels, 0,
+                                      colouring::baked_pictures_dir()});
 
   platform::DesktopAutomationTarget target(platform, loop);
   platform::AutomationChannel channel(target, kFrameSeconds);

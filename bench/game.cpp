@@ -1,6 +1,6 @@
-// The colouring game's hot paths: start-up to the first frame (with the picture cache built and
-// without), one drag event of the brush on a small and a large canvas, and one region tap on a
-// picture of 60 regions.
+// The colouring game's hot paths: start-up to the first frame (first and later starts, with the
+// pictures baked by the build and without), opening a picture, one drag event of the brush on a
+// small and a large canvas, and one region tap on a picture of 60 regions.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "game/apps.h"
 #include "game/art_paths.h"
 #include "game/draw_on_image.h"
 #include "game/paint_manager.h"
@@ -41,33 +42,66 @@ struct HeadlessGame {
   HeadlessPlatform platform;
 };
 
-void start_game(const fs::path& root) {
-  HeadlessGame game(root);
-  scene::build_colouring_scene(game.scene, {colouring::assets_dir(), 8765, 1024});
-  game.driver.step();
-  benchmark::DoNotOptimize(game.scene.find("App"));
+// The game up to its first frame, the home screen, with the pictures the build baked or with none
+// baked (they are then drawn in the background).
+std::unique_ptr<HeadlessGame> start_game(const fs::path& root, bool baked) {
+  auto game = std::make_unique<HeadlessGame>(root);
+  scene::build_colouring_scene(game->scene, {colouring::assets_dir(), 8765, colouring::kPicturePixels, 0,
+                                             baked ? colouring::baked_pictures_dir() : fs::path()});
+  game->driver.step();
+  benchmark::DoNotOptimize(game->scene.find("App"));
+  return game;
 }
 
-void BM_StartupWithoutCache(benchmark::State& state) {
+// Each start on a data folder of its own; the game's end (which waits for a picture being drawn in
+// the background) is not timed.
+void BM_FirstStart(benchmark::State& state) {
+  const bool baked = state.range(0);
   for (auto _ : state) {
     state.PauseTiming();
     {
       TempFolder root;
       state.ResumeTiming();
-      start_game(root.path);
+      auto game = start_game(root.path, baked);
       state.PauseTiming();
     }
     state.ResumeTiming();
   }
+  state.SetLabel(baked ? "pictures baked" : "no picture baked");
 }
-BENCHMARK(BM_StartupWithoutCache)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstStart)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_StartupWithCache(benchmark::State& state) {
+void BM_LaterStart(benchmark::State& state) {
   TempFolder root;
-  start_game(root.path);  // builds the cache
-  for (auto _ : state) start_game(root.path);
+  start_game(root.path, true);
+  for (auto _ : state) {
+    auto game = start_game(root.path, true);
+    state.PauseTiming();
+    game.reset();
+    state.ResumeTiming();
+  }
 }
-BENCHMARK(BM_StartupWithCache)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LaterStart)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Opening the picture with the most regions from the home screen: its full-size art is read.
+void BM_OpenPicture(benchmark::State& state) {
+  TempFolder root;
+  auto game = start_game(root.path, true);
+  auto* apps = game->scene.find("App")->get_component<colouring::Apps>();
+  std::size_t most = 0;
+  for (std::size_t i = 0; i < apps->pic.size(); ++i) {
+    if (apps->pic[i]->sp_renderer.size() >= apps->pic[most]->sp_renderer.size()) most = i;
+  }
+  for (auto _ : state) {
+    apps->btn_play(int(most));
+    game->driver.step();
+    state.PauseTiming();
+    apps->btn_play(most == 0 ? 1 : 0);  // another one, so the next opening reads the art again
+    game->driver.step();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenPicture)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A brush canvas of side x side pixels shown 560 units across, brush size 11, one drag movement.
 void BM_BrushDragEvent(benchmark::State& state) {

@@ -1,6 +1,6 @@
 // Any bytes as assets/pictures/catalogue.json, beside a pour picture of two regions ("two.svg")
-// and a paint picture ("lines.svg"), loaded at 16 x 16 with a data folder that keeps its cache
-// from one input to the next. Every picture it hands back must be drawn, a pour picture with
+// and a paint picture ("lines.svg"), loaded at 16 x 16 (thumbnails too) with a folder that keeps
+// its cache from one input to the next. Every picture it hands back must be drawn, a pour picture with
 // regions and a paint picture without.
 #include <string_view>
 
@@ -34,7 +34,7 @@ struct Assets {
 
   testsupport::TempDir dir;
   std::filesystem::path pictures = dir / "pictures";
-  platform::DataFolder cache{dir / "data"};
+  colouring::PictureFolders folders{{}, dir / "data"};
 };
 
 }  // namespace
@@ -42,7 +42,7 @@ struct Assets {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Assets assets;
   fuzz::write_file(assets.pictures / "catalogue.json", data, size);
-  for (const colouring::PictureArt& art : colouring::load_picture_catalogue(assets.dir.path(), assets.cache, kSize)) {
+  for (const colouring::PictureArt& art : colouring::load_picture_catalogue(assets.dir.path(), assets.folders, kSize, kSize)) {
     fuzz::expect(art.avatar && art.sketch, "a picture is not drawn");
     fuzz::expect(art.regions.empty() == (art.kind == colouring::pic_type::paint),
                  "a pour picture without regions or a paint picture with some");

@@ -1,33 +1,14 @@
-// Any bytes as the index.json of a picture cache entry whose PNGs are whole: a 16 x 16 avatar and
-// sketch, r1.png and r2.png of 16 x 8, r3.png of 8 x 8. The catalogue's region count is not in the
-// entry, so the real reader reads it for 1, 2 and 3 regions. An entry it accepts must fit the
-// picture: the size asked for, the regions asked for, each inside the picture and the size of its
-// rectangle.
+// Any bytes as a picture cache entry: read as the full entry of a 16 x 16 picture with 1, 2 and 3
+// regions, and as its thumbnail. An entry the reader accepts must fit the picture: the size asked
+// for, the regions asked for, each inside the picture and the size of its rectangle.
 #include "fuzz/fuzz_support.h"
 #include "game/picture_cache.h"
-#include "platform/image/png_codec.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 constexpr int kSize = 16;
-constexpr const char* kKey = "picture_cache/entry-16";
-
-struct CacheFolder {
-  CacheFolder() {
-    const struct {
-      const char* name;
-      int width, height;
-    } images[] = {{"avatar", kSize, kSize}, {"sketch", kSize, kSize}, {"r1", kSize, 8}, {"r2", kSize, 8}, {"r3", 8, 8}};
-    for (const auto& image : images) {
-      const auto png = platform::encode_png(platform::Image(image.width, image.height));
-      fuzz::expect(cache.write(std::string(kKey) + "/" + image.name + ".png", png), "cannot write the entry's PNGs");
-    }
-  }
-
-  testsupport::TempDir dir;
-  platform::DataFolder cache{dir.path()};
-};
+constexpr const char* kKey = "0123456789abcdef";
 
 void expect_fits(const colouring::PictureRaster& raster, int region_count) {
   fuzz::expect(raster.avatar && raster.avatar->width() == kSize && raster.avatar->height() == kSize,
@@ -47,11 +28,15 @@ void expect_fits(const colouring::PictureRaster& raster, int region_count) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static CacheFolder folder;
-  fuzz::write_file(*folder.cache.path_of(std::string(kKey) + "/index.json"), data, size);
+  static testsupport::TempDir dir;
+  const colouring::PictureFolders folders{{}, dir.path()};
+  fuzz::write_file(dir / colouring::full_entry_name(kKey, kSize), data, size);
+  fuzz::write_file(dir / colouring::thumbnail_entry_name(kKey, kSize), data, size);
   for (int region_count = 1; region_count <= 3; ++region_count) {
-    if (const auto raster = colouring::read_cached_picture(folder.cache, kKey, kSize, region_count))
+    if (const auto raster = colouring::find_full_entry(folders, kKey, kSize, region_count))
       expect_fits(*raster, region_count);
   }
+  if (const auto thumbnail = colouring::find_thumbnail_entry(folders, kKey, kSize))
+    fuzz::expect(thumbnail->width() == kSize && thumbnail->height() == kSize, "the thumbnail is not of its size");
   return 0;
 }

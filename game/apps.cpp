@@ -3,6 +3,7 @@
 #include "framework/hub/pref_keys.h"
 #include "framework/hub/tolvek.h"
 #include "game/paint_manager.h"
+#include "game/picture_shelf.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/scene.h"
 
@@ -51,13 +52,26 @@ void Apps::create_list_menu_thumb() {
     auto* item = thumb ? thumb->get_component<Thumb_Item>() : nullptr;
     if (!item) continue;
     thumb->rect_transform().local_scale = {1, 1, 1};
-    if (item->img_avatar && pic[i]) item->img_avatar->picture = pic[i]->sp_avatar;
     item->set_act([this, i] { btn_play(int(i)); });
+    show_thumb(int(i));
   }
+}
+
+void Apps::show_thumb(int index_pic) {
+  UiObject* grid = tr_menu_lits_pic.get();
+  UiObject* thumb = grid && index_pic >= 0 ? grid->child(std::size_t(index_pic)) : nullptr;
+  auto* item = thumb ? thumb->get_component<Thumb_Item>() : nullptr;
+  if (!item || index_pic >= int(pic.size())) return;
+  const auto& shown = pic[std::size_t(index_pic)];
+  thumb->set_active(bool(shown));
+  if (shown && item->img_avatar) item->img_avatar->picture = shown->sp_avatar;
 }
 
 void Apps::btn_play(int index_pic) {
   if (index_pic < 0 || index_pic >= int(pic.size()) || !pic[std::size_t(index_pic)]) return;
+  // The picture's full-size art is read now; the one open before lets go of its own.
+  auto* shelf = object().get_component<Picture_Shelf>();
+  if (shelf && !shelf->open(std::size_t(index_pic))) return;
   // Interstitial advertisements join here when the ads control is built (show_ads_Interstitial).
   for (auto& p : pic) {
     if (p) p->object().set_active(false);

@@ -34,6 +34,9 @@ class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
   void btn_play(int index_pic);
   void btn_back_home();
   void add_level();
+  // Shows pic[index_pic]'s current avatar on its thumbnail, or hides the thumbnail when the
+  // picture is gone (a picture whose art cannot be drawn).
+  void show_thumb(int index_pic);
   int get_level() const { return level; }
   bool painting_shown() const;  // the painting screen is what the player sees
 

@@ -1,25 +1,59 @@
 #include "game/art_paths.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/base/log.h"
 
 namespace colouring {
 
+FileRead read_whole_file(const std::filesystem::path& path, std::uint64_t max_bytes,
+                         std::vector<std::uint8_t>& out) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? FileRead::missing : FileRead::failed;
+  struct stat info {};
+  FileRead result = FileRead::ok;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    result = FileRead::failed;
+  } else if (std::uint64_t(info.st_size) > max_bytes) {
+    result = FileRead::too_large;
+  } else {
+    out.resize(std::size_t(info.st_size));
+    std::size_t done = 0;
+    while (done < out.size()) {
+      const ssize_t count = ::read(fd, out.data() + done, out.size() - done);
+      if (count > 0) {
+        done += std::size_t(count);
+      } else if (count == 0 || errno != EINTR) {
+        break;
+      }
+    }
+    // A file cut short while it is read is as unusable as one that cannot be read.
+    if (done != out.size()) result = FileRead::failed;
+  }
+  ::close(fd);
+  return result;
+}
+
 std::optional<std::vector<std::uint8_t>> read_art_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    platform::log_line("cannot open " + path.string());
-    return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  switch (read_whole_file(path, kMaxArtFileBytes, bytes)) {
+    case FileRead::ok:
+      return bytes;
+    case FileRead::missing:
+      platform::log_line("cannot open " + path.string());
+      return std::nullopt;
+    case FileRead::too_large:
+      platform::log_line(path.string() + " is larger than an art file may be");
+      return std::nullopt;
+    case FileRead::failed:
+      break;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    platform::log_line("cannot read " + path.string());
-    return std::nullopt;
-  }
-  return bytes;
+  platform::log_line("cannot read " + path.string());
+  return std::nullopt;
 }
 
 }  // namespace colouring

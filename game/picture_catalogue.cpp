@@ -19,13 +19,6 @@ using platform::Json;
 
 constexpr int kMaxPictureSize = 4096;
 
-struct CatalogueEntry {
-  std::string file;
-  std::string title;
-  pic_type kind = pic_type::pour;
-  int regions = 0;
-};
-
 std::optional<pic_type> kind_named(const std::string& name) {
   if (name == "pour") return pic_type::pour;
   if (name == "paint") return pic_type::paint;
@@ -64,6 +57,8 @@ std::optional<CatalogueEntry> read_entry(const Json& value, std::string& why) {
   return entry;
 }
 
+}  // namespace
+
 std::vector<CatalogueEntry> read_catalogue(const fs::path& file) {
   const auto bytes = read_art_file(file);
   if (!bytes) return {};
@@ -84,8 +79,9 @@ std::vector<CatalogueEntry> read_catalogue(const fs::path& file) {
   return entries;
 }
 
-PictureArt to_art(const CatalogueEntry& entry, PictureRaster raster) {
-  PictureArt art{entry.title, entry.kind, platform::make_picture(std::move(raster.avatar)),
+PictureArt picture_art(const CatalogueEntry& entry, platform::PictureRef thumbnail, PictureRaster raster) {
+  PictureArt art{entry.title, entry.kind, std::move(thumbnail),
+                 platform::make_picture(std::move(raster.avatar)),
                  platform::make_picture(std::move(raster.sketch)), {}};
   for (auto& region : raster.regions) {
     const platform::Rect rect{float(region.rect.x), float(region.rect.y), float(region.rect.w),
@@ -94,6 +90,8 @@ PictureArt to_art(const CatalogueEntry& entry, PictureRaster raster) {
   }
   return art;
 }
+
+namespace {
 
 std::shared_ptr<platform::Image> render_file(const fs::path& svg_file, int size,
                                              float* units_to_pixels) {
@@ -113,19 +111,28 @@ std::shared_ptr<platform::Image> render_file(const fs::path& svg_file, int size,
 
 }  // namespace
 
-std::vector<PictureArt> load_picture_catalogue(const fs::path& assets_dir,
-                                               platform::DataFolder& cache, int size) {
-  if (size < 1 || size > kMaxPictureSize) {
-    platform::log_line("picture catalogue: cannot render pictures at size " +
-                       std::to_string(size));
-    return {};
-  }
+bool usable_picture_size(int size) {
+  if (size >= 1 && size <= kMaxPictureSize) return true;
+  platform::log_line("picture catalogue: cannot render pictures at size " + std::to_string(size));
+  return false;
+}
+
+std::vector<PictureArt> load_picture_catalogue(const fs::path& assets_dir, const PictureFolders& folders,
+                                               int size, int thumbnail_size) {
+  if (!usable_picture_size(size) || !usable_picture_size(thumbnail_size)) return {};
   const fs::path folder = assets_dir / "pictures";
   const std::vector<CatalogueEntry> entries = read_catalogue(folder / "catalogue.json");
-  std::vector<std::optional<PictureRaster>> rasters(entries.size());
+  std::vector<std::optional<BakedPicture>> rasters(entries.size());
   auto load = [&](std::size_t i) {
     const auto svg = read_art_file(folder / entries[i].file);
-    if (svg) rasters[i] = load_picture_raster(cache, *svg, size, entries[i].regions, entries[i].file);
+    if (!svg) return;
+    const std::string key = picture_key(*svg);
+    auto thumbnail = find_thumbnail_entry(folders, key, thumbnail_size);
+    auto full = thumbnail ? find_full_entry(folders, key, size, entries[i].regions) : std::nullopt;
+    if (full)
+      rasters[i] = BakedPicture{std::move(*full), std::move(thumbnail)};
+    else
+      rasters[i] = bake_picture(folders.own, *svg, size, thumbnail_size, entries[i].regions, entries[i].file);
   };
   // Pictures are independent (own SVG handle, own cache entry): render or decode them on all
   // cores, those with the most regions first as they take longest, and hand them back in
@@ -150,7 +157,8 @@ std::vector<PictureArt> load_picture_catalogue(const fs::path& assets_dir,
       platform::log_line("picture catalogue: " + entries[i].file + " skipped");
       continue;
     }
-    pictures.push_back(to_art(entries[i], std::move(*rasters[i])));
+    pictures.push_back(picture_art(entries[i], platform::make_picture(std::move(rasters[i]->thumbnail)),
+                                  std::move(rasters[i]->full)));
   }
   return pictures;
 }

@@ -1,11 +1,14 @@
 #include "scene/colouring_scene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/tolvek.h"
 #include "game/art_paths.h"
 #include "game/apps.h"
 #include "game/paint_manager.h"
-#include "game/picture_catalogue.h"
+#include "game/picture_shelf.h"
 #include "platform/interfaces/audio.h"
 #include "platform/interfaces/audio_source.h"
 #include "platform/store/data_folder.h"
@@ -78,13 +81,18 @@ void add_click_sound(Scene& scene, UiObject& hub_obj, tolvek::Tolvek& hub, const
   if (audio && wav) click.set_clip(audio->clip_from_bytes(*wav));
 }
 
-std::vector<colouring::PictureArt> load_pictures(Scene& scene, const SceneSettings& settings) {
+// The thumbnails' pixels as the home screen shows them on this screen.
+int thumbnail_pixels(const CanvasScaler& scaler, const SceneSettings& settings) {
+  if (settings.thumbnail_pixels > 0) return settings.thumbnail_pixels;
+  return std::max(1, int(std::lround(kThumbnailUnits * scaler.scale_factor())));
+}
+
+void load_pictures(Scene& scene, colouring::Picture_Shelf& shelf, int thumbnail_size, const SceneSettings& settings) {
   DataFolder* data = scene.services().data;
-  if (!data) {
-    log_line("the scene has no data folder: no pictures to show");
-    return {};
-  }
-  return colouring::load_picture_catalogue(settings.assets_dir, *data, settings.picture_pixels);
+  if (!data) log_line("the scene has no data folder: pictures that are not baked are drawn at every start");
+  const colouring::PictureFolders folders{settings.baked_pictures,
+                                          colouring::own_cache_folder(data ? data->root() : std::filesystem::path())};
+  shelf.load(settings.assets_dir, folders, settings.picture_pixels, thumbnail_size);
 }
 
 }  // namespace
@@ -95,7 +103,8 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   templates.set_active(false);
 
   UiObject& canvas = scene.create("Canvas");
-  canvas.add_component<CanvasScaler>().apply();
+  auto& scaler = canvas.add_component<CanvasScaler>();
+  scaler.apply();
   canvas.add_component<ImageWidget>().color = style::kPaper;
 
   UiObject& hub_obj = scene.create("Tolvek");
@@ -118,7 +127,9 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
 
   UiObject& stage = build_picture_stage_node(scene, canvas);
   apps.obj_pic = &stage;
-  build_picture_stage(scene, stage, load_pictures(scene, settings), apps);
+  auto& shelf = app.add_component<colouring::Picture_Shelf>();
+  load_pictures(scene, shelf, thumbnail_pixels(scaler, settings), settings);
+  build_picture_stage(scene, stage, shelf, apps);
   build_painting_panel(scene, canvas, templates, apps, paint, art);
   build_home_panel(scene, canvas, templates, apps, art);
 }

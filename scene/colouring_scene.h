@@ -13,10 +13,13 @@ struct SceneSettings {
   std::filesystem::path assets_dir;  // pictures, icons and shapes
   int localhost_port = 8765;         // the development server on the loopback host
   int picture_pixels = 1024;         // pictures are rasterised at this size, square
+  int thumbnail_pixels = 0;          // and their thumbnails at this one; 0: as this screen shows them
+  std::filesystem::path baked_pictures;  // the pictures' entries the build baked; empty: none
 };
 
 // Builds the scene into `scene`, whose services must be attached (the picture cache lives in its
-// data folder). The "App" object starts the hub on its first frame.
+// data folder). Pictures not baked are drawn in the background with the home screen up.
+// The "App" object starts the hub on its first frame.
 void build_colouring_scene(platform::Scene& scene, const SceneSettings& settings);
 
 }  // namespace scene

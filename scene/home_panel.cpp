@@ -89,7 +89,7 @@ UiObject& build_thumb_template(Scene& scene, UiObject& templates, SceneArt& art)
   button.colors = pressable_colors();
   button.add(thumb, [](UiObject& t) { t.get_component<colouring::Thumb_Item>()->click(); });
   auto& item = thumb.add_component<colouring::Thumb_Item>();
-  UiObject& avatar = node(scene, "avatar", thumb, fill(14));
+  UiObject& avatar = node(scene, "avatar", thumb, fill((kThumb.x - kThumbnailUnits) / 2));
   item.img_avatar = &avatar.add_component<ImageWidget>();
   item.img_avatar->raycast_target = false;
   return thumb;

@@ -7,6 +7,9 @@
 
 namespace scene {
 
+// How wide a thumbnail's picture is shown, in layout units of the 1280x720 reference screen.
+inline constexpr float kThumbnailUnits = 180;
+
 void build_home_panel(platform::Scene& scene, platform::UiObject& canvas, platform::UiObject& templates,
                       colouring::Apps& apps, SceneArt& art);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -25,24 +26,16 @@ using platform::Image;
 using platform::Rgba32;
 using testsupport::LogCapture;
 using testsupport::TempDir;
+using testsupport::write_text;
 
 // Pictures are drawn on a 1000-unit grid; the art checks render them at half that.
 constexpr int kCheckSize = 500;
+constexpr int kThumbSize = 50;
 constexpr float kUnitsPerPixel = 1000.0f / kCheckSize;
 
 std::string read_text(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_text(const fs::path& path, std::string_view text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-bool logged(const LogCapture& log, std::string_view text) {
-  return std::any_of(log.lines().begin(), log.lines().end(),
-                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
 std::span<const std::uint8_t> bytes_of(const std::string& text) {
@@ -56,8 +49,8 @@ const Image& image_of(const platform::PictureRef& picture) { return *picture->im
 struct ShippedCatalogue : ::testing::Test {
   static void SetUpTestSuite() {
     cache_dir = new TempDir;
-    platform::DataFolder cache(cache_dir->path());
-    pictures = new std::vector<PictureArt>(load_picture_catalogue(assets_dir(), cache, kCheckSize));
+    pictures = new std::vector<PictureArt>(
+        load_picture_catalogue(assets_dir(), {{}, cache_dir->path()}, kCheckSize, kThumbSize));
     listed = new platform::Json(
         platform::parse_json(read_text(assets_dir() / "pictures" / "catalogue.json")).value());
   }
@@ -105,6 +98,8 @@ TEST_F(ShippedCatalogue, AvatarIsOpaqueAndSketchIsLinesOnTransparent) {
     const Image& sketch = image_of(art.sketch);
     ASSERT_EQ(avatar.width(), kCheckSize);
     ASSERT_EQ(sketch.height(), kCheckSize);
+    ASSERT_EQ(image_of(art.thumbnail).width(), kThumbSize);
+    EXPECT_EQ(image_of(art.thumbnail).get_pixel32(kThumbSize / 2, kThumbSize / 2).a, 255);
     int opaque = 0, dark = 0, clear = 0;
     for (int y = 0; y < kCheckSize; ++y) {
       for (int x = 0; x < kCheckSize; ++x) {
@@ -282,16 +277,18 @@ constexpr std::string_view kPaintPicture = R"svg(<svg xmlns="http://www.w3.org/2
 struct CatalogueFolder : ::testing::Test {
   TempDir assets;
   TempDir data;
-  platform::DataFolder cache{data.path()};
+  PictureFolders folders{{}, data.path()};
   static constexpr int kSize = 100;
+  static constexpr int kThumb = 20;
 
   void write_catalogue(std::string_view json) { write_text(assets / "pictures/catalogue.json", json); }
   void write_picture(const std::string& file, std::string_view svg) {
     write_text(assets / ("pictures/" + file), svg);
   }
-  std::vector<PictureArt> load() { return load_picture_catalogue(assets.path(), cache, kSize); }
-  std::string cache_key() const { return picture_cache_key(bytes_of(std::string(kSmallPicture)), kSize); }
-  fs::path cached(const std::string& name) const { return data / (cache_key() + "/" + name); }
+  std::vector<PictureArt> load() { return load_picture_catalogue(assets.path(), folders, kSize, kThumb); }
+  std::string key() const { return picture_key(bytes_of(std::string(kSmallPicture))); }
+  fs::path full_entry() const { return data / full_entry_name(key(), kSize); }
+  fs::path thumbnail_entry() const { return data / thumbnail_entry_name(key(), kThumb); }
 
   CatalogueFolder() {
     write_picture("small.svg", kSmallPicture);
@@ -314,67 +311,110 @@ TEST_F(CatalogueFolder, RegionsAreCroppedAndPlacedBottomLeft) {
   EXPECT_NEAR(dot.h, 30, 2);
   const Image& bar = image_of(art.regions[0].shape);
   EXPECT_EQ(bar.get_pixel32(10, 10), (Rgba32{255, 255, 255, 255}));
+  const Image& thumbnail = image_of(art.thumbnail);
+  ASSERT_EQ(thumbnail.width(), kThumb);
+  EXPECT_LT(thumbnail.get_pixel32(kThumb / 2, kThumb / 4).r, 200);  // the line at x 50
+  EXPECT_EQ(thumbnail.get_pixel32(kThumb / 4, kThumb / 4), (Rgba32{255, 255, 255, 255}));
+}
+
+// A stored entry whose avatar is marked proves that a load reads it rather than rendering again.
+void store_marked_entry(const fs::path& folder, const std::string& key, int size, int thumb) {
+  auto raster = rasterise_picture(bytes_of(std::string(kSmallPicture)), size, 3, "small.svg");
+  ASSERT_TRUE(raster);
+  raster->avatar->fill({0, 0, size, size}, Rgba32{255, 0, 255, 255});
+  auto thumbnail = std::make_shared<Image>(thumb, thumb);
+  thumbnail->fill({0, 0, thumb, thumb}, Rgba32{0, 255, 0, 255});
+  ASSERT_TRUE(write_full_entry(folder, key, size, *raster));
+  ASSERT_TRUE(write_thumbnail_entry(folder, key, thumbnail));
 }
 
 TEST_F(CatalogueFolder, SecondLoadReadsTheCache) {
   ASSERT_EQ(load().size(), 1u);
-  for (std::string name : {"avatar.png", "sketch.png", "r1.png", "r2.png", "r3.png", "index.json"})
-    EXPECT_TRUE(fs::exists(cached(name))) << name;
-  // A marked avatar in the cache proves the next load does not render again.
-  Image marked(kSize, kSize);
-  marked.fill({0, 0, kSize, kSize}, Rgba32{255, 0, 255, 255});
-  ASSERT_TRUE(cache.write(cache_key() + "/avatar.png", platform::encode_png(marked)));
+  EXPECT_TRUE(fs::exists(full_entry()));
+  EXPECT_TRUE(fs::exists(thumbnail_entry()));
+  store_marked_entry(data.path(), key(), kSize, kThumb);
+  LogCapture log;
+  const auto pictures = load();
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(image_of(pictures[0].avatar).get_pixel32(5, 5), (Rgba32{255, 0, 255, 255}));
+  EXPECT_EQ(image_of(pictures[0].thumbnail).get_pixel32(5, 5), (Rgba32{0, 255, 0, 255}));
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(CatalogueFolder, BakedEntriesAreReadFirstAndNothingIsStored) {
+  TempDir baked;
+  store_marked_entry(baked.path(), key(), kSize, kThumb);
+  folders.baked = baked.path();
   LogCapture log;
   const auto pictures = load();
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_EQ(image_of(pictures[0].avatar).get_pixel32(5, 5), (Rgba32{255, 0, 255, 255}));
   EXPECT_TRUE(log.lines().empty());
+  EXPECT_TRUE(fs::is_empty(data.path())) << "a baked picture was stored again";
 }
 
-TEST_F(CatalogueFolder, UnusableCacheEntryIsRenderedAgain) {
+TEST_F(CatalogueFolder, EntryCutShortOrDamagedIsRenderedAgain) {
   struct Case {
     std::string name;
-    std::string file;
-    std::string content;  // empty: delete the file
+    bool thumbnail;                                   // which entry is spoiled
+    std::function<void(std::string&)> spoil;          // on the entry's bytes
   };
   const std::vector<Case> cases = {
-      {"missing region image", "r2.png", ""},
-      {"garbage index", "index.json", "{not json"},
-      {"index of another size", "index.json",
-       R"({"format":1,"size":64,"regions":[[0,0,50,100],[50,40,50,60],[60,5,30,30]]})"},
-      {"region outside the picture", "index.json",
-       R"({"format":1,"size":100,"regions":[[0,0,50,100],[80,40,50,60],[60,5,30,30]]})"},
-      {"region whose right edge overflows", "index.json",
-       R"({"format":1,"size":100,"regions":[[0,0,50,100],[2147483600,40,50,60],[60,5,30,30]]})"},
-      {"region whose top edge overflows", "index.json",
-       R"({"format":1,"size":100,"regions":[[0,0,50,100],[50,2147483600,50,60],[60,5,30,30]]})"},
-      {"coordinate that wraps to a valid one in 32 bits", "index.json",
-       R"({"format":1,"size":100,"regions":[[0,0,50,100],[4294967346,40,50,60],[60,5,30,30]]})"},
-      {"coordinate beyond 64 bits", "index.json",
-       R"({"format":1,"size":100,"regions":[[0,0,50,100],[50,40,50,18446744073709551556],[60,5,30,30]]})"},
-      {"too few regions", "index.json", R"({"format":1,"size":100,"regions":[[0,0,50,100]]})"},
-      {"truncated sketch", "sketch.png", "\x89PNG\r\n"},
+      {"empty", false, [](std::string& b) { b.clear(); }},
+      {"cut in the header", false, [](std::string& b) { b.resize(20); }},
+      {"cut in the table", false, [](std::string& b) { b.resize(40); }},
+      {"cut in the pixels", false, [](std::string& b) { b.resize(b.size() / 2); }},
+      {"last byte missing", false, [](std::string& b) { b.pop_back(); }},
+      {"a byte more", false, [](std::string& b) { b.push_back('x'); }},
+      {"a pixel byte changed", false, [](std::string& b) { b[b.size() - 10] ^= 0x40; }},
+      {"a rect byte changed", false, [](std::string& b) { b[32 + 24 * 2 + 1] ^= 0x01; }},
+      {"not an entry", false, [](std::string& b) { b = "{\"format\":1}"; }},
+      {"thumbnail cut short", true, [](std::string& b) { b.resize(b.size() - 3); }},
+      {"thumbnail damaged", true, [](std::string& b) { b[b.size() - 5] ^= 0x10; }},
   };
+  const auto first = load();
+  ASSERT_EQ(first.size(), 1u);
+  const std::string good_full = read_text(full_entry()), good_thumbnail = read_text(thumbnail_entry());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto first = load();
-    ASSERT_EQ(first.size(), 1u);
-    const std::string good_index = read_text(cached("index.json"));
-    if (c.content.empty())
-      fs::remove(cached(c.file));
-    else
-      write_text(cached(c.file), c.content);
+    const fs::path spoiled = c.thumbnail ? thumbnail_entry() : full_entry();
+    std::string bytes = read_text(spoiled);
+    c.spoil(bytes);
+    write_text(spoiled, bytes);
     LogCapture log;
     const auto again = load();
     ASSERT_EQ(again.size(), 1u);
-    EXPECT_TRUE(logged(log, "rendering again"));
+    EXPECT_TRUE(log.has("is unusable"));
     EXPECT_EQ(again[0].regions[1].rect, first[0].regions[1].rect);
     EXPECT_EQ(image_of(again[0].sketch).get_pixel32(50, 20).a, 255);
-    EXPECT_EQ(read_text(cached("index.json")), good_index);
-    EXPECT_TRUE(fs::exists(cached(c.file)));
+    EXPECT_EQ(read_text(full_entry()), good_full) << "the full entry was not stored whole again";
+    EXPECT_EQ(read_text(thumbnail_entry()), good_thumbnail) << "the thumbnail was not stored whole again";
     LogCapture quiet;
     ASSERT_EQ(load().size(), 1u);
     EXPECT_TRUE(quiet.lines().empty()) << "the rebuilt entry was not stored";
+  }
+}
+
+TEST_F(CatalogueFolder, EntryOfAnotherShapeIsRenderedAgain) {
+  struct Case {
+    std::string name;
+    int regions;  // regions of the stored entry
+    int size;     // its size
+  };
+  ASSERT_EQ(load().size(), 1u);
+  for (const Case& c : std::vector<Case>{{"fewer regions", 2, kSize}, {"another size", 3, 64}}) {
+    SCOPED_TRACE(c.name);
+    auto raster = rasterise_picture(bytes_of(std::string(kSmallPicture)), c.size, 3, "small.svg");
+    ASSERT_TRUE(raster);
+    raster->regions.resize(std::size_t(c.regions));
+    ASSERT_TRUE(write_full_entry(data.path(), key(), c.size, *raster));
+    if (c.size != kSize) fs::rename(data / full_entry_name(key(), c.size), full_entry());
+    LogCapture log;
+    const auto pictures = load();
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].regions.size(), 3u);
+    EXPECT_EQ(image_of(pictures[0].avatar).width(), kSize);
+    EXPECT_TRUE(log.has("is unusable"));
   }
 }
 
@@ -427,7 +467,7 @@ TEST_F(CatalogueFolder, BadEntriesAreSkippedWithALogLine) {
     const auto pictures = load();
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].title, "Good");
-    EXPECT_TRUE(logged(log, c.logged));
+    EXPECT_TRUE(log.has(c.logged));
   }
 }
 
@@ -439,8 +479,8 @@ TEST_F(CatalogueFolder, UnreadableCatalogueGivesNoPictures) {
     EXPECT_FALSE(log.lines().empty()) << text;
   }
   LogCapture log;
-  EXPECT_TRUE(load_picture_catalogue(assets.path(), cache, 0).empty());
-  EXPECT_TRUE(logged(log, "size 0"));
+  EXPECT_TRUE(load_picture_catalogue(assets.path(), folders, 0, kThumb).empty());
+  EXPECT_TRUE(log.has("size 0"));
 }
 
 // ---- icons and panel shapes --------------------------------------------------------------------
@@ -486,7 +526,7 @@ TEST(ArtIcons, EveryIconRendersAsAWhiteGlyph) {
 TEST(ArtIcons, MissingIconGivesNothingAndALogLine) {
   LogCapture log;
   EXPECT_FALSE(load_icon(icon_file("no_such_icon"), 64));
-  EXPECT_TRUE(logged(log, "no_such_icon.svg"));
+  EXPECT_TRUE(log.has("no_such_icon.svg"));
 }
 
 TEST(ArtUiShapes, LoadAsNineSliceWithScaledBorders) {

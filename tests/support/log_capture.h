@@ -18,6 +18,13 @@ class LogCapture {
 
   const std::vector<std::string>& lines() const { return lines_; }
   void clear() { lines_.clear(); }
+  // Whether a line holds `text`.
+  bool has(std::string_view text) const {
+    for (const auto& line : lines_) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
 
  private:
   std::vector<std::string> lines_;
