@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <unordered_map>
 
 #include "devserver/db.h"
@@ -193,6 +195,23 @@ bool SqliteCursor::next() {
 
 int SqliteCursor::changes() const { return sqlite3_changes(connection_.handle()); }
 
+// Turning a new file to WAL needs it to itself for a moment, and SQLite answers "locked" at once,
+// without waiting, while another connection is doing the same: two servers starting together on
+// a new database would see one of them fail. Try again until the busy timeout has passed.
+bool set_wal_mode(sqlite3* handle, const std::string& path) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (;;) {
+    const int rc = sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    const int primary = rc & 0xff;
+    if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || std::chrono::steady_clock::now() > deadline) {
+      log("db: cannot set WAL mode on " + path + ": " + sqlite3_errmsg(handle));
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<Connection> open_sqlite(const std::string& path) {
@@ -208,8 +227,8 @@ std::unique_ptr<Connection> open_sqlite(const std::string& path) {
   }
   sqlite3_busy_timeout(handle, kBusyTimeoutMs);
   auto connection = std::make_unique<SqliteConnection>(handle, path);
-  if (!connection->exec_script("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
-                               "PRAGMA foreign_keys = ON;")) {
+  if (!set_wal_mode(handle, path) ||
+      !connection->exec_script("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;")) {
     return nullptr;
   }
   return connection;
