@@ -1,5 +1,6 @@
 #include "game/apps.h"
 
+#include "framework/ads/tolvek_ads.h"
 #include "framework/hub/pref_keys.h"
 #include "framework/hub/tolvek.h"
 #include "game/paint_manager.h"
@@ -34,6 +35,11 @@ void Apps::show_level() {
   if (txt_level) txt_level->text = std::to_string(level);
 }
 
+void Apps::show_ads_Interstitial() {
+  if (!tolvek) return;
+  if (auto* ads = dynamic_cast<tolvek::Tolvek_ads*>(tolvek->ads.get())) ads->show_ads_Interstitial();
+}
+
 bool Apps::painting_shown() const { return panel_play && panel_play->shown(); }
 
 void Apps::check_exit_app() {
@@ -58,7 +64,7 @@ void Apps::create_list_menu_thumb() {
 
 void Apps::btn_play(int index_pic) {
   if (index_pic < 0 || index_pic >= int(pic.size()) || !pic[std::size_t(index_pic)]) return;
-  // Interstitial advertisements join here when the ads control is built (show_ads_Interstitial).
+  show_ads_Interstitial();
   for (auto& p : pic) {
     if (p) p->object().set_active(false);
   }
@@ -72,6 +78,7 @@ void Apps::btn_play(int index_pic) {
 }
 
 void Apps::btn_back_home() {
+  show_ads_Interstitial();
   if (tolvek) tolvek->play_sound_click();
   show(panel_play, false);
   show(panel_home, true);

@@ -1,5 +1,6 @@
 #include "scene/colouring_scene.h"
 
+#include "framework/ads/tolvek_ads.h"
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/tolvek.h"
 #include "game/art_paths.h"
@@ -78,6 +79,13 @@ void add_click_sound(Scene& scene, UiObject& hub_obj, tolvek::Tolvek& hub, const
   if (audio && wav) click.set_clip(audio->clip_from_bytes(*wav));
 }
 
+// House ads only: no ad network exists on this platform.
+void build_ads_service(Scene& scene, UiObject& hub_obj, tolvek::Tolvek& hub, UiObject& templates, SceneArt& art) {
+  auto& ads = hub_obj.add_component<tolvek::Tolvek_ads>();
+  ads.window_ads_template = &build_house_ad_template(scene, templates, art);
+  hub.ads = &ads;
+}
+
 std::vector<colouring::PictureArt> load_pictures(Scene& scene, const SceneSettings& settings) {
   DataFolder* data = scene.services().data;
   if (!data) {
@@ -107,6 +115,7 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   hub.make_list_app = [](tolvek::Tolvek& h) { return std::make_unique<QuitPrompt>(h); };
   build_window_templates(scene, templates, hub, art);
   build_language_service(scene, hub_obj, hub, templates, art, settings.assets_dir);
+  build_ads_service(scene, hub_obj, hub, templates, art);
 
   UiObject& app = scene.create("App");
   auto& apps = app.add_component<colouring::Apps>();
