@@ -1,6 +1,7 @@
 #include "game/apps.h"
 
 #include "framework/ads/tolvek_ads.h"
+#include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/pref_keys.h"
 #include "framework/hub/tolvek.h"
 #include "game/paint_manager.h"
@@ -21,7 +22,7 @@ void show(const platform::Ref<UiObject>& obj, bool shown) {
 
 void Apps::start() {
   if (tolvek) tolvek->Load_Tolvek([this] { check_exit_app(); });
-  // The background music joins here when the music service is built (load_bk_music(sound_bk)).
+  if (tolvek && tolvek->game) tolvek->game->load_bk_music(sound_bk.get());
   show(panel_home, true);
   show(panel_play, false);
   show(obj_pic, false);

@@ -15,6 +15,7 @@
 #include "scene/home_panel.h"
 #include "scene/language_box.h"
 #include "scene/kit.h"
+#include "scene/music_service.h"
 #include "scene/painting_panel.h"
 #include "scene/picture_stage.h"
 #include "scene/quit_prompt.h"
@@ -121,6 +122,7 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   auto& apps = app.add_component<colouring::Apps>();
   auto& paint = app.add_component<colouring::Paint_Manager>();
   apps.sound_bk = &app.add_component<AudioSource>();
+  build_music_service(scene, hub_obj, hub, *apps.sound_bk, art, settings.assets_dir);
   apps.tolvek = &hub;
   apps.paint = &paint;
   paint.app = &apps;

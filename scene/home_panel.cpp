@@ -7,6 +7,8 @@
 #include "platform/widgets/scroll_rect.h"
 #include "scene/kit.h"
 #include "scene/language_box.h"
+#include "framework/gamepad/tolvek_game.h"
+#include "scene/music_service.h"
 #include "scene/style.h"
 
 namespace scene {
@@ -41,6 +43,11 @@ void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring
     const Place place = at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0});
     build_language_button(scene, bar, art, *hub, place).rect_transform().pivot = {1, 0.5f};
     x -= style::kIconButton + style::kGap;
+    if (hub->game) {
+      const Place beside = at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0});
+      build_music_button(scene, bar, art, *hub, beside).rect_transform().pivot = {1, 0.5f};
+      x -= style::kIconButton + style::kGap;
+    }
   }
   for (int i = 4; i >= 0; --i) {
     IconButton b = icon_button(scene, bar, art, names[i], icons[i], at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0}),
