@@ -13,6 +13,7 @@
 #include "platform/base/log.h"
 #include "platform/widgets/canvas_scaler.h"
 #include "scene/home_panel.h"
+#include "scene/house_banner.h"
 #include "scene/language_box.h"
 #include "scene/kit.h"
 #include "scene/music_service.h"
@@ -84,6 +85,7 @@ void add_click_sound(Scene& scene, UiObject& hub_obj, tolvek::Tolvek& hub, const
 void build_ads_service(Scene& scene, UiObject& hub_obj, tolvek::Tolvek& hub, UiObject& templates, SceneArt& art) {
   auto& ads = hub_obj.add_component<tolvek::Tolvek_ads>();
   ads.window_ads_template = &build_house_ad_template(scene, templates, art);
+  ads.banner_ads_template = &build_house_banner_template(scene, templates, art);
   hub.ads = &ads;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "framework/ads/banner_ads.h"
 #include "framework/ads/window_ads.h"
 #include "framework/hub/pref_keys.h"
 #include "framework/hub/tolvek.h"
@@ -39,6 +40,12 @@ void Tolvek_ads::load(Tolvek& hub) {
   is_ads = !prefs || prefs->get_int(pref_keys::is_ads, 0) == 0;
   if (hub.type_ads == TypeAds::Admob_Ads) setup_ads_Admob();
   if (hub.type_ads == TypeAds::Vungle_Ads) setup_ads_vungle();
+  if (is_house_ads_only() && hub.show_banner_ads_start) create_banner_ads();
+}
+
+bool Tolvek_ads::is_house_ads_only() const {
+  const Tolvek* hub = tolvek.get();
+  return hub && (hub->type_ads == TypeAds::Tolvek_Ads || hub->type_ads == TypeAds::all_ads);
 }
 
 // --- interstitials ---
@@ -156,7 +163,11 @@ void Tolvek_ads::Destroy_Interstitial_Ad() {
 // --- the banner ---
 
 void Tolvek_ads::create_banner_ads() {
-  if (is_ads && is_ads_admob && !id_ads_Banner_admob.empty()) Admob_CreateBannerView();
+  if (is_ads && is_house_ads_only()) {
+    show_tolvek_banner();
+  } else if (is_ads && is_ads_admob && !id_ads_Banner_admob.empty()) {
+    Admob_CreateBannerView();
+  }
 }
 
 void Tolvek_ads::Admob_CreateBannerView() {
@@ -283,6 +294,7 @@ void Tolvek_ads::remove_ads() {
     Destroy_Banner_Ad();
     Destroy_Interstitial_Ad();
   }
+  Destroy_Tolvek_Banner();
   if (platform::PrefStore* prefs = scene().services().prefs) prefs->set_int(pref_keys::is_ads, 1);
   is_ads = false;
 }
@@ -313,6 +325,42 @@ void Tolvek_ads::act_show_ads(const std::string& s_data) {
   }
   ads_window->load(*hub);
   ads_window->load_data_ads(s_data);
+}
+
+// The house banner is fetched unseen: the game starts under it without a loading cover, and a
+// failed fetch leaves no banner.
+void Tolvek_ads::show_tolvek_banner() {
+  Tolvek* hub = tolvek.get();
+  if (!hub || !area_banner_ads || !banner_ads_template) return;
+  Ref<Tolvek_ads> self(this);
+  hub->send_hide(hub->frm_act("load_ads"), [self](const std::string& data) {
+    if (self) self->act_show_banner(data);
+  }, nullptr);
+}
+
+void Tolvek_ads::act_show_banner(const std::string& s_data) {
+  Tolvek* hub = tolvek.get();
+  if (!hub || !is_ads) return;
+  const auto ad = read_house_ad(s_data);
+  if (!ad) {
+    hub->log_failure("house banner: the reply is not an ad; no banner");
+    return;
+  }
+  Destroy_Tolvek_Banner();
+  platform::UiObject* banner = clone_unrotated(banner_ads_template, area_banner_ads.get());
+  if (!banner) return;
+  banner->set_active(true);
+  obj_banner_ads = banner;
+  if (auto* view = banner->get_component<Tolvek_Banner_Ads>()) {
+    view->load_data(*hub, *ad);
+  } else {
+    report_missing("house banner", "a Tolvek_Banner_Ads");
+  }
+}
+
+void Tolvek_ads::Destroy_Tolvek_Banner() {
+  if (platform::UiObject* banner = obj_banner_ads.get()) banner->destroy();
+  obj_banner_ads = nullptr;
 }
 
 }  // namespace tolvek

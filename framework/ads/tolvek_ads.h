@@ -31,6 +31,11 @@ class Tolvek_ads : public platform::ComponentOf<Tolvek_ads, Tolvek_service> {
   std::string id_ads_Interstitial_admob, id_ads_Banner_admob, id_ads_Rewarded_admob;
   bool is_ads_vungle = false;
   Action onRewardedSuccess;
+  // With house ads only (`Tolvek_Ads`, `all_ads`), the banner at start is a house banner cloned
+  // from this template into `area_banner_ads`; no banner without either.
+  platform::Template banner_ads_template;
+  platform::Ref<platform::UiObject> area_banner_ads;
+  platform::Ref<platform::UiObject> obj_banner_ads;
 
   void load(Tolvek& hub) override;
   void show_ads_Interstitial();
@@ -42,6 +47,9 @@ class Tolvek_ads : public platform::ComponentOf<Tolvek_ads, Tolvek_service> {
   void set_enabled_sound_vungle(bool is_sound);
   void show_tolvek_ads();
   void act_show_ads(const std::string& s_data);
+  void show_tolvek_banner();
+  void act_show_banner(const std::string& s_data);
+  void Destroy_Tolvek_Banner();
 
   // --- the mobile ads SDK ---
   void setup_ads_Admob();
@@ -58,10 +66,13 @@ class Tolvek_ads : public platform::ComponentOf<Tolvek_ads, Tolvek_service> {
   // --- the video ads SDK ---
   void setup_ads_vungle();
 
-  void visit_refs(platform::RefVisitor& v) override { v(window_ads_template, tolvek); }
+  void visit_refs(platform::RefVisitor& v) override {
+    v(window_ads_template, tolvek, banner_ads_template, area_banner_ads, obj_banner_ads);
+  }
 
  private:
   void log(const std::string& line);
+  bool is_house_ads_only() const;
   void rewarded();
 };
 

@@ -2,10 +2,9 @@
 
 #include <cmath>
 
+#include "framework/ads/house_ad.h"
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/tolvek.h"
-#include "platform/base/json.h"
-#include "platform/device/url_schemes.h"
 #include "platform/ui/scene.h"
 
 namespace tolvek {
@@ -24,7 +23,7 @@ void Tolvek_Window_Ads::load(Tolvek& hub) {
 }
 
 void Tolvek_Window_Ads::load_data_ads(const std::string& s_data) {
-  const auto data = platform::parse_json(s_data);
+  const auto ad = read_house_ad(s_data);
   is_icon_animated = true;
   icon_clock = 0;
   is_show_ads = true;
@@ -35,19 +34,14 @@ void Tolvek_Window_Ads::load_data_ads(const std::string& s_data) {
     txt_ads_countdown->object().set_active(true);
     txt_ads_countdown->text = std::to_string(int(kTimerSeconds));
   }
-  const bool is_ad = data && data->is_object() && data->contains("name") && data->contains("tip") &&
-                     data->contains("url") && data->contains("icon");
-  if (!is_ad) {
+  if (!ad) {
     if (Tolvek* hub = tolvek.get()) hub->log_failure("house ad: the reply is not an ad; the window keeps its own texts");
     return;
   }
-  if (txt_ads_product_title) txt_ads_product_title->text = platform::member_text(*data, "name");
-  if (txt_ads_product_tip) txt_ads_product_tip->text = platform::member_text(*data, "tip");
-  url_ads_download = platform::member_text(*data, "url");
-  if (Tolvek* hub = tolvek.get()) {
-    const std::string icon = platform::member_text(*data, "icon");
-    if (!icon.empty()) hub->get_img(icon, pic_img_ads);
-  }
+  if (txt_ads_product_title) txt_ads_product_title->text = ad->name;
+  if (txt_ads_product_tip) txt_ads_product_tip->text = ad->tip;
+  url_ads_download = ad->url;
+  if (Tolvek* hub = tolvek.get(); hub && !ad->icon.empty()) hub->get_img(ad->icon, pic_img_ads);
 }
 
 void Tolvek_Window_Ads::update(float dt) {
@@ -84,12 +78,7 @@ void Tolvek_Window_Ads::animate_icon(float dt) {
 }
 
 void Tolvek_Window_Ads::btn_ads_download_app() {
-  platform::Device* device = scene().services().device;
-  if (!device) return;
-  // The link comes from the server: only a web page is opened.
-  if (!platform::open_url_if_scheme(*device, url_ads_download, platform::kWebSchemes)) {
-    if (Tolvek* hub = tolvek.get()) hub->log_failure("house ad: not opening \"" + url_ads_download + "\", not a web link");
-  }
+  if (Tolvek* hub = tolvek.get()) open_house_ad_link(*hub, url_ads_download);
 }
 
 void Tolvek_Window_Ads::close() {

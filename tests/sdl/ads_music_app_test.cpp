@@ -1,5 +1,6 @@
-// House ads and the background music in the real app against the real development server: the
-// fifth interstitial request opens a house ad that only its timer lets go; the game's own loop
+// House ads and the background music in the real app against the real development server: a
+// house banner at start, and the fifth interstitial request opens a house ad that only its timer
+// lets go; the game's own loop
 // plays from the start, a track picked from the catalogue plays on the next start, and a broken
 // stored track gives the game's own loop back with a word in the log.
 #include <gtest/gtest.h>
@@ -68,6 +69,9 @@ TEST_F(AdsMusicApp, TheFifthRequestOpensAHouseAdThatOnlyItsTimerLetsGo) {
   ASSERT_TRUE(server);
   AppProcess app(dir.path(), options());
   ASSERT_EQ(app.ask({{"cmd", "frames"}, {"count", 2}})["ok"], true) << app.errors();
+  const std::string banner = wait_for(app, "top_bar/banner_area/banner_ads");
+  ASSERT_FALSE(banner.empty()) << "no house banner at start\n" << app.errors();
+  EXPECT_EQ(label_text(app.ask({{"cmd", "tree"}}), banner + "/title/text"), "Puzzle Harbour");  // the first turn
   for (int i = 0; i < 2; ++i) {  // a picture and back home, twice: four requests
     ASSERT_EQ(app.ask({{"cmd", "tap"}, {"at", kThumb}})["ok"], true);
     ASSERT_EQ(app.ask({{"cmd", "key"}, {"name", "Escape"}})["ok"], true);
@@ -76,7 +80,7 @@ TEST_F(AdsMusicApp, TheFifthRequestOpensAHouseAdThatOnlyItsTimerLetsGo) {
   ASSERT_EQ(app.ask({{"cmd", "tap"}, {"at", kThumb}})["ok"], true);
   const std::string ad = wait_for(app, "window_ads");
   ASSERT_FALSE(ad.empty()) << app.errors();
-  EXPECT_EQ(label_text(app.ask({{"cmd", "tree"}}), ad + "/card/body/name/text"), "Puzzle Harbour");
+  EXPECT_EQ(label_text(app.ask({{"cmd", "tree"}}), ad + "/card/body/name/text"), "Star Hopper");
   EXPECT_EQ(app.ask({{"cmd", "tap"}, {"at", ad + "/card/header/close"}})["ok"], false);  // hidden
   advance(app, 10.5);
   const std::string done = wait_for(app, "window_ads_doe");

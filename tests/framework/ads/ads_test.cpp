@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "framework/ads/banner_ads.h"
 #include "framework/ads/tolvek_ads.h"
 #include "framework/ads/window_ads.h"
 #include "framework/hub/pref_keys.h"
@@ -176,6 +177,45 @@ TEST_F(AdsFixture, TheDownloadButtonOpensOnlyWebLinks) {
     if (link.opens) EXPECT_EQ(app.platform.device.opened_urls().back(), link.url);
   }
   EXPECT_THAT(server_link, testing::StartsWith("https://"));
+}
+
+TEST_F(AdsFixture, TheBannerAtStartIsAHouseBannerWithHouseAdsOnlyWhileAdsAreOn) {
+  platform::Scene& s = app.scene;
+  UiObject& banner = s.create("banner", hs.templates);
+  auto& view = banner.add_component<Tolvek_Banner_Ads>();
+  view.txt_title = &s.create("title", &banner).add_component<platform::TextLabel>();
+  view.img_icon = &s.create("icon", &banner).add_component<platform::ImageWidget>();
+  ads->banner_ads_template = &banner;
+  UiObject& area = s.create("banner_area", hs.canvas);
+  ads->area_banner_ads = &area;
+  const struct {
+    TypeAds type;
+    bool show_banner_ads_start, ads_on, banner;
+  } cases[] = {
+      {TypeAds::Tolvek_Ads, true, true, true},   {TypeAds::all_ads, true, true, true},
+      {TypeAds::Tolvek_Ads, false, true, false}, {TypeAds::Tolvek_Ads, true, false, false},
+      {TypeAds::Admob_Ads, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << int(c.type) << ", banner at start " << c.show_banner_ads_start
+                                    << ", ads on " << c.ads_on);
+    ads->Destroy_Tolvek_Banner();
+    app.platform.prefs.set_int(pref_keys::is_ads, c.ads_on ? 0 : 1);
+    hub.show_banner_ads_start = c.show_banner_ads_start;
+    start(c.type);
+    app.step_until([&] { return app.platform.http.active_count() == 0; });
+    app.driver.step();
+    ASSERT_EQ(area.children().size(), c.banner ? 1u : 0u);
+    if (!c.banner) continue;
+    auto* shown = area.children()[0]->get_component<Tolvek_Banner_Ads>();
+    EXPECT_FALSE(shown->txt_title->text.empty());
+    const std::size_t opened = app.platform.device.opened_urls().size();
+    shown->click();
+    ASSERT_EQ(app.platform.device.opened_urls().size(), opened + 1);
+    EXPECT_THAT(app.platform.device.opened_urls().back(), testing::StartsWith("https://"));
+    ads->remove_ads();  // takes the banner away
+    EXPECT_TRUE(area.children().empty());
+  }
 }
 
 TEST_F(AdsFixture, AdsOffStayOffOnTheNextStartWhileTheSdkStillLoads) {
