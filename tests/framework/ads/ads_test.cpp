@@ -245,7 +245,10 @@ TEST_F(AdsFixture, AnInterstitialDueBeforeTheSdkReportsItsStartIsAHouseAdThenThe
   sdk.set_default_load(AdFormat::Banner, LoadOutcome::fill());
   hub.id_ads_Interstitial_android = "inter";
   hub.id_ads_Banner_android = "banner";
+  hub.id_ads_Rewarded_android = "rewarded";
   start(TypeAds::Admob_Ads, 1);
+  EXPECT_EQ(sdk.initialize_calls(), 1);
+  EXPECT_TRUE(sdk.load_calls().empty()) << "an ad was loaded before the SDK reported its start";
   ads->show_ads_Interstitial();
   ASSERT_TRUE(ad_window()) << "no house ad before the SDK started";
   hub.close_all_window();
@@ -255,6 +258,9 @@ TEST_F(AdsFixture, AnInterstitialDueBeforeTheSdkReportsItsStartIsAHouseAdThenThe
   ASSERT_TRUE(ads->is_ads_admob);
   ASSERT_TRUE(sdk.last_interstitial());
   ASSERT_TRUE(sdk.last_banner());
+  std::vector<AdFormat> loaded;
+  for (const auto& call : sdk.load_calls()) loaded.push_back(call.format);
+  EXPECT_EQ(loaded, (std::vector<AdFormat>{AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner}));
   EXPECT_EQ(sdk.last_banner()->position(), platform::AdPosition::Top);
   EXPECT_EQ(sdk.request_configuration()->same_app_key_enabled, true);
   ads->show_ads_Interstitial();
