@@ -1,5 +1,7 @@
 #include "game/apps.h"
 
+#include "framework/ads/tolvek_ads.h"
+#include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/pref_keys.h"
 #include "framework/hub/tolvek.h"
 #include "game/paint_manager.h"
@@ -21,7 +23,7 @@ void show(const platform::Ref<UiObject>& obj, bool shown) {
 
 void Apps::start() {
   if (tolvek) tolvek->Load_Tolvek([this] { check_exit_app(); });
-  // The background music joins here when the music service is built (load_bk_music(sound_bk)).
+  if (tolvek && tolvek->game) tolvek->game->load_bk_music(sound_bk.get());
   show(panel_home, true);
   show(panel_play, false);
   show(obj_pic, false);
@@ -33,6 +35,11 @@ void Apps::start() {
 
 void Apps::show_level() {
   if (txt_level) txt_level->text = std::to_string(level);
+}
+
+void Apps::show_ads_Interstitial() {
+  if (!tolvek) return;
+  if (auto* ads = dynamic_cast<tolvek::Tolvek_ads*>(tolvek->ads.get())) ads->show_ads_Interstitial();
 }
 
 bool Apps::painting_shown() const { return panel_play && panel_play->shown(); }
@@ -72,7 +79,7 @@ void Apps::btn_play(int index_pic) {
   // The picture's full-size art is read now; the one open before lets go of its own.
   auto* shelf = object().get_component<Picture_Shelf>();
   if (shelf && !shelf->open(std::size_t(index_pic))) return;
-  // Interstitial advertisements join here when the ads control is built (show_ads_Interstitial).
+  show_ads_Interstitial();
   for (auto& p : pic) {
     if (p) p->object().set_active(false);
   }
@@ -86,6 +93,7 @@ void Apps::btn_play(int index_pic) {
 }
 
 void Apps::btn_back_home() {
+  show_ads_Interstitial();
   if (tolvek) tolvek->play_sound_click();
   show(panel_play, false);
   show(panel_home, true);

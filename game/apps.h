@@ -47,6 +47,7 @@ class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
 
  private:
   void show_level();
+  void show_ads_Interstitial();  // through the hub's ads control, when the scene placed one
   int level = 0;
 };
 

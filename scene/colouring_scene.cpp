@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/ads/tolvek_ads.h"
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/tolvek.h"
 #include "game/art_paths.h"
@@ -15,8 +16,10 @@
 #include "platform/base/log.h"
 #include "platform/widgets/canvas_scaler.h"
 #include "scene/home_panel.h"
+#include "scene/house_banner.h"
 #include "scene/language_box.h"
 #include "scene/kit.h"
+#include "scene/music_service.h"
 #include "scene/painting_panel.h"
 #include "scene/picture_stage.h"
 #include "scene/quit_prompt.h"
@@ -81,6 +84,14 @@ void add_click_sound(Scene& scene, UiObject& hub_obj, tolvek::Tolvek& hub, const
   if (audio && wav) click.set_clip(audio->clip_from_bytes(*wav));
 }
 
+// House ads only: no ad network exists on this platform.
+void build_ads_service(Scene& scene, UiObject& hub_obj, tolvek::Tolvek& hub, UiObject& templates, SceneArt& art) {
+  auto& ads = hub_obj.add_component<tolvek::Tolvek_ads>();
+  ads.window_ads_template = &build_house_ad_template(scene, templates, art);
+  ads.banner_ads_template = &build_house_banner_template(scene, templates, art);
+  hub.ads = &ads;
+}
+
 // The thumbnails' pixels as the home screen shows them on this screen.
 int thumbnail_pixels(const CanvasScaler& scaler, const SceneSettings& settings) {
   if (settings.thumbnail_pixels > 0) return settings.thumbnail_pixels;
@@ -116,11 +127,13 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   hub.make_list_app = [](tolvek::Tolvek& h) { return std::make_unique<QuitPrompt>(h); };
   build_window_templates(scene, templates, hub, art);
   build_language_service(scene, hub_obj, hub, templates, art, settings.assets_dir);
+  build_ads_service(scene, hub_obj, hub, templates, art);
 
   UiObject& app = scene.create("App");
   auto& apps = app.add_component<colouring::Apps>();
   auto& paint = app.add_component<colouring::Paint_Manager>();
   apps.sound_bk = &app.add_component<AudioSource>();
+  build_music_service(scene, hub_obj, hub, *apps.sound_bk, art, settings.assets_dir);
   apps.tolvek = &hub;
   apps.paint = &paint;
   paint.app = &apps;

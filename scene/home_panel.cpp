@@ -7,6 +7,9 @@
 #include "platform/widgets/scroll_rect.h"
 #include "scene/kit.h"
 #include "scene/language_box.h"
+#include "framework/ads/tolvek_ads.h"
+#include "framework/gamepad/tolvek_game.h"
+#include "scene/music_service.h"
 #include "scene/style.h"
 
 namespace scene {
@@ -41,6 +44,17 @@ void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring
     const Place place = at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0});
     build_language_button(scene, bar, art, *hub, place).rect_transform().pivot = {1, 0.5f};
     x -= style::kIconButton + style::kGap;
+    if (hub->game) {
+      const Place beside = at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0});
+      build_music_button(scene, bar, art, *hub, beside).rect_transform().pivot = {1, 0.5f};
+      x -= style::kIconButton + style::kGap;
+    }
+    // The house banner's place: between the level and the buttons.
+    if (auto* ads = dynamic_cast<tolvek::Tolvek_ads*>(hub->ads.get())) {
+      UiObject& slot = node(scene, "banner_area", bar, at(1, 0.5f, {300, 64}, {x + style::kGap - 24, 0}));
+      slot.rect_transform().pivot = {1, 0.5f};
+      ads->area_banner_ads = &slot;
+    }
   }
   for (int i = 4; i >= 0; --i) {
     IconButton b = icon_button(scene, bar, art, names[i], icons[i], at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0}),

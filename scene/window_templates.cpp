@@ -1,5 +1,6 @@
 #include "scene/window_templates.h"
 
+#include "framework/ads/window_ads.h"
 #include "framework/hub/box.h"
 #include "framework/hub/tolvek_ui.h"
 #include "framework/hub/window_input.h"
@@ -269,6 +270,53 @@ void build_box(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
 }
 
 }  // namespace
+
+// The house ad: the promoted app's icon, name and description, a download button, the timer bar
+// along the bottom and, in the header, the seconds left where the close button appears after them.
+UiObject& build_house_ad_template(Scene& scene, UiObject& templates, SceneArt& art) {
+  WindowFrame frame = window_frame(scene, templates, art, "window_ads", {760, 440});
+  auto& ad = frame.root.add_component<Tolvek_Window_Ads>();
+  auto& texts = frame.root.add_component<Tolvek_lang_show>();
+  localize_label(texts, header_title(scene, frame, 24), "house_ad_title", "From the makers of this game");
+  // The close button takes the countdown's place, over it.
+  UiObject& countdown = node(scene, "countdown", frame.header, at(1, 0.5f, {56, 56}, {-16, 0}));
+  countdown.rect_transform().pivot = {1, 0.5f};
+  add_shape(countdown, art, "circle", 28, style::kOnPrimary);
+  UiObject& seconds = node(scene, "seconds", countdown, fill(6));
+  ad.txt_ads_countdown = &add_label(scene, seconds, "text", "10", style::kBody, style::kPrimary, TextAlign::Center, true);
+
+  IconButton close = icon_button(scene, frame.header, art, "close", "close", at(1, 0.5f, {56, 56}, {-16, 0}),
+                                 style::kOnPrimary, style::kPrimary);
+  close.obj.rect_transform().pivot = {1, 0.5f};
+  close.button.add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Window_Ads>()->close(); });
+  close.obj.set_active(false);  // shown when the timer ends
+  ad.button_close_ads = &close.obj;
+  UiObject& icon = node(scene, "icon", frame.body, at(0, 1, {168, 168}, {24, -24}));
+  icon.rect_transform().pivot = {0, 1};
+  ad.pic_img_ads = &icon.add_component<ImageWidget>();
+  ad.pic_img_ads->picture = art.icon("app");
+  ad.pic_img_ads->color = style::kSecondary;  // the app's own icon replaces this in its colours
+  ad.pic_img_ads->raycast_target = false;
+  UiObject& name = node(scene, "name", frame.body, {{0, 1}, {1, 1}, {0, 1}, {216, -24}, {-232, 48}});
+  ad.txt_ads_product_title = &add_label(scene, name, "text", "", style::kHeading, style::kInk, TextAlign::Left, true);
+  UiObject& tip = node(scene, "tip", frame.body, {{0, 1}, {1, 1}, {0, 1}, {216, -84}, {-232, 108}});
+  ad.txt_ads_product_tip = &add_label(scene, tip, "text", "", style::kBody, style::kInkMuted, TextAlign::TopLeft);
+
+  UiObject& buttons = button_row(scene, frame.body);
+  buttons.rect_transform().anchored_position.y += 28;
+  TextButton download = text_button(scene, buttons, art, "download", at(0, 0, kActionButton), style::kSecondary,
+                                    style::kOnPrimary);
+  localize_label(texts, download.label, "house_ad_download", "Download");
+  download.button.add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Window_Ads>()->btn_ads_download_app(); });
+  UiObject& bar = node(scene, "timer", frame.body, band(Edge::Bottom, 14, style::kGap));
+  auto& slider = bar.add_component<Slider>();
+  slider.interactable = false;
+  slider.colors.disabled = {1, 1, 1, 1};
+  ad.slider_timer_ads = &slider;
+  ad.UI = &add_window_ui(frame, buttons);
+  ad.UI->obj_gamepad = {Ref<UiObject>(&close.obj)};
+  return frame.root;
+}
 
 void build_window_templates(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
   build_msg(scene, templates, hub, art);

@@ -11,4 +11,7 @@ namespace scene {
 void build_window_templates(platform::Scene& scene, platform::UiObject& templates, tolvek::Tolvek& hub,
                             SceneArt& art);
 
+// The house-ad window, for the ads control.
+platform::UiObject& build_house_ad_template(platform::Scene& scene, platform::UiObject& templates, SceneArt& art);
+
 }  // namespace scene

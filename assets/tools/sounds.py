@@ -1,4 +1,5 @@
-"""Writes the game's sounds to assets/sounds: short tones synthesised here, as 16-bit mono WAV.
+"""Writes the game's sounds to assets/sounds, synthesised here as 16-bit mono WAV: the click and the
+game's own background music, a short loop that joins its end to its start without a seam.
 
 Run from anywhere: python3 assets/tools/sounds.py
 """
@@ -26,6 +27,36 @@ def pop(seconds=0.06, start_hz=1400.0, end_hz=700.0, volume=0.45):
     return frames
 
 
+def note_hz(midi):
+    return 440.0 * 2 ** ((midi - 69) / 12.0)
+
+
+def pluck(mix, start, seconds, midi, level, decay):
+    """A soft plucked tone added into `mix` from sample `start`; what runs past the end wraps
+    round to the start, so the loop's last notes ring on into its first bar."""
+    hz = note_hz(midi)
+    for i in range(int(seconds * RATE)):
+        t = i / RATE
+        envelope = min(1.0, t / 0.008) * math.exp(-t * decay)
+        phase = 2 * math.pi * hz * t
+        value = math.sin(phase) + 0.2 * math.sin(2 * phase) + 0.05 * math.sin(3 * phase)
+        mix[(start + i) % len(mix)] += level * envelope * value
+
+
+def music_loop(bpm=88, chords=((60, 64, 67, 72), (57, 60, 64, 69), (53, 57, 60, 65), (55, 59, 62, 67)),
+               pattern=(0, 2, 1, 2, 3, 2, 1, 2), volume=0.5):
+    """Four bars of a gentle arpeggio over a bass note per bar, in C major: C, Am, F, G."""
+    eighth = 30.0 / bpm
+    bar = int(round(8 * eighth * RATE))
+    mix = [0.0] * (bar * len(chords))
+    for b, chord in enumerate(chords):
+        pluck(mix, b * bar, 8 * eighth, chord[0] - 12, 0.5, 0.9)
+        for n, tone in enumerate(pattern):
+            pluck(mix, b * bar + int(round(n * eighth * RATE)), 3 * eighth, chord[tone], 0.28, 3.0)
+    peak = max(abs(v) for v in mix) or 1.0
+    return [int(round(v / peak * volume * 32767)) for v in mix]
+
+
 def write(name, samples):
     os.makedirs(SOUNDS, exist_ok=True)
     with wave.open(os.path.join(SOUNDS, name), "wb") as out:
@@ -37,3 +68,4 @@ def write(name, samples):
 
 if __name__ == "__main__":
     write("click.wav", pop())
+    write("music_bk.wav", music_loop())

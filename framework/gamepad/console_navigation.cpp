@@ -44,7 +44,7 @@ platform::FrameTask click_after(Tolvek_game* game, double seconds) {
 }  // namespace
 
 void Tolvek_game::load_tolvek_game(Tolvek& hub) {
-  hub_ = &hub;
+  tolvek = &hub;
   color_sel_item_btn_gamepad = hub.get_color_highlight_blur(kFocusFade);
 }
 
@@ -62,7 +62,7 @@ void Tolvek_game::set_list_button_gamepad_console(const std::vector<UiObject*>& 
 }
 
 void Tolvek_game::set_list_button_gamepad_console(const std::vector<UiObject*>& objs, int fade_color_sel) {
-  if (Tolvek* hub = hub_.get()) color_sel_item_btn_gamepad = hub->get_color_highlight_blur(fade_color_sel);
+  if (Tolvek* hub = tolvek.get()) color_sel_item_btn_gamepad = hub->get_color_highlight_blur(fade_color_sel);
   set_list_button_gamepad_console(objs);
 }
 

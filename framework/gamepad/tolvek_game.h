@@ -1,9 +1,16 @@
 #pragma once
 // The game services, on the hub's object: console focus navigation (defined in
-// gamepad/console_navigation.cpp); gamepads, music and rankings join as they are built.
+// gamepad/console_navigation.cpp) and the background music with its catalogue of the server's
+// tracks (music/tolvek_game_music.cpp); gamepads and rankings join as they are built.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/base/color.h"
+#include "platform/image/image.h"
+#include "platform/interfaces/audio_source.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_object.h"
 #include "platform/widgets/scroll_rect.h"
@@ -11,11 +18,40 @@
 namespace tolvek {
 
 class Tolvek;
+class Tolvek_Box;
+class Tolvek_Box_Item;
+class Tolvek_Window_Loading;
+struct Mp3Download;
 
 class Tolvek_game : public platform::ComponentOf<Tolvek_game> {
  public:
   // Start-up of the game services (from the hub's start-up, for games).
   void load_tolvek_game(Tolvek& hub);
+  platform::Ref<Tolvek> tolvek;
+
+  // --- background music ---
+  platform::PictureRef icon_list_music_game, icon_pause_music_game, icon_play_music_game, icon_waiting_music_game;
+  platform::Ref<platform::AudioSource> sound_bk_game;
+  platform::Ref<platform::AudioSource> sound_bk_game_test;
+  platform::Ref<Tolvek_Box_Item> box_setting_item_bkmusic;
+  platform::Ref<Tolvek_Box> box_list_music_game;
+  std::vector<std::string> list_link_music_bk;
+  std::optional<std::vector<std::uint8_t>> data_music_temp;
+  platform::Ref<Tolvek_Box_Item> item_bk_music_play;
+  std::string id_select_play_bk_music;
+
+  void show_list_music_game(Tolvek_Box_Item* setting_row);
+  void act_show_list_music_game(const std::string& s_data);
+  void act_close_list_music();
+  void play_item_music_background_game(Tolvek_Box_Item& item_muic_bk, int index_links, const std::string& id_music_bk);
+  void act_play_music(const Mp3Download& download);
+  void act_cancel_play_music();
+  void act_change_bk_music_game(const std::string& id_change_bk_music, int index_link_bk_music);
+  void download_and_set_bk_music(const Mp3Download& download);
+  void load_bk_music(platform::AudioSource* audio_bk_music);
+  platform::FrameTask downloadAudio(std::string url_audio);
+  void delete_bk_music();
+  platform::AudioSource* get_audio_source_bk() const { return sound_bk_game.get(); }
 
   // --- console focus navigation ---
   int index_gampad_item = 0;
@@ -40,7 +76,8 @@ class Tolvek_game : public platform::ComponentOf<Tolvek_game> {
   void update_pos_scrollrect();
 
   void visit_refs(platform::RefVisitor& v) override {
-    v(list_obj_gamapad_console, scrollRect_gamepad_console, hub_, focused_background_);
+    v(list_obj_gamapad_console, scrollRect_gamepad_console, tolvek, sound_bk_game, sound_bk_game_test,
+      box_setting_item_bkmusic, box_list_music_game, item_bk_music_play, focused_background_, loading_preview);
   }
 
  private:
@@ -48,9 +85,14 @@ class Tolvek_game : public platform::ComponentOf<Tolvek_game> {
   void focus(int index);  // gives the element that had the focus its own colour back first
   void release_focus();
   void move_focus(int step);
-  platform::Ref<Tolvek> hub_;
   platform::Ref<platform::Graphic> focused_background_;  // wears the focus colour
   platform::RgbaF focused_own_colour_;                   // the colour it had before
+  // Stores a picked track as "music_bk", plays it and closes the catalogue.
+  void store_and_play_bk_music(std::span<const std::uint8_t> bytes);
+  // The game's own music, by the sound flag.
+  void play_own_bk_music();
+  platform::Ref<Tolvek_Window_Loading> loading_preview;  // the download of the current preview
+  platform::AudioClipRef own_music;                       // the game's own, kept from the first player
 };
 
 // The scroll position that brings a focused element into view (1 = top), from the layout

@@ -15,6 +15,7 @@
 #include "framework/hub/app_catalogue.h"
 #include "framework/hub/enums.h"
 #include "framework/hub/tolvek_service.h"
+#include "framework/music/mp3_download.h"
 #include "framework/net/tolvek_tool.h"
 #include "platform/interfaces/audio_source.h"
 #include "platform/base/color.h"
@@ -185,6 +186,13 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
                              const std::string& path_save);
   void get_img(const std::string& url, ImageCallback act_download_img);
   const Tolvek_tool& get_tool() const { return tool; }
+
+  // --- audio downloads (music/get_mp3.cpp) ---
+  // Downloads a track under the loading window with its progress bar, and returns that window.
+  // `act_done` gets the track when it is audio that can be played; otherwise the failure is logged
+  // and `act_fail` runs. The loading window is closed before either.
+  Tolvek_Window_Loading* get_mp3(const std::string& url, Mp3Callback act_done, Action act_fail);
+  platform::FrameTask get_mp3_form_url(std::string url, Mp3Callback act_done, Action act_fail);
 
   // --- request channel ---
   std::string get_url() const { return url + "/" + path_php_file_action; }

@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "platform/automation/node_path.h"
+#include "platform/interfaces/audio_source.h"
 #include "platform/ui/scene.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/dropdown.h"
@@ -107,6 +108,10 @@ Json describe_component(const Component& component) {
     out["expanded"] = dropdown->expanded();
   } else if (const auto* scroll = dynamic_cast<const ScrollRect*>(&component)) {
     out["vertical_position"] = rounded(scroll->vertical_normalized_position());
+  } else if (const auto* audio = dynamic_cast<const AudioSource*>(&component)) {
+    out["playing"] = audio->is_playing();
+    out["clip_seconds"] = audio->clip() ? Json(rounded(audio->clip()->length_seconds())) : Json();
+    out["loop"] = audio->loop();
   }
   return out;
 }

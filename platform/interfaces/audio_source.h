@@ -16,6 +16,7 @@ class AudioSource : public ComponentOf<AudioSource> {
   void set_clip(AudioClipRef clip);
   const AudioClipRef& clip() const { return clip_; }
   void set_loop(bool loop);
+  bool loop() const { return loop_; }
   void set_volume(float volume);
   void play();  // from the start
   void stop();

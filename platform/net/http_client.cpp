@@ -17,6 +17,8 @@ struct HttpTransfer {
   std::string upload;       // the POST body; curl reads it in place
   std::string status_line;  // of the last response, without the line break
   std::vector<std::uint8_t> received;
+  std::size_t max_body = 0;  // 0: no limit
+  bool too_large = false;
   char error[CURL_ERROR_SIZE] = {};
 
   ~HttpTransfer() {
@@ -41,6 +43,10 @@ bool init_curl_once() {
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto& t = *static_cast<HttpTransfer*>(user);
+  if (t.max_body && size * count > t.max_body - t.received.size()) {
+    t.too_large = true;
+    return 0;  // curl ends the transfer with a write error
+  }
   t.received.insert(t.received.end(), data, data + size * count);
   return size * count;
 }
@@ -65,6 +71,8 @@ HttpResult failure(std::string error, long status = 0) {
 HttpResult outcome(HttpTransfer& t, CURLcode code) {
   long status = 0;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  if (t.too_large || code == CURLE_FILESIZE_EXCEEDED)
+    return failure("Reply larger than " + std::to_string(t.max_body) + " bytes", status);
   if (code != CURLE_OK) return failure(t.error[0] ? t.error : curl_easy_strerror(code), status);
   // Only a 2xx reply carries what was asked for. curl hands on a 3xx it did not follow, and reads
   // "HTTP/2 <any number>" leniently on an HTTP/1 connection, so a reply without a valid status line
@@ -154,9 +162,12 @@ std::unique_ptr<HttpTransfer> HttpClient::new_transfer(const std::string& url) {
   return t;
 }
 
-std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url) {
+std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, std::size_t max_body) {
   auto t = new_transfer(url);
   if (t->easy) {
+    t->max_body = max_body;
+    // A reply that announces a larger body is refused before any of it is read.
+    if (max_body) curl_easy_setopt(t->easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(max_body));
     curl_easy_setopt(t->easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(t->easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(t->easy, CURLOPT_MAXREDIRS, 5L);

@@ -77,7 +77,8 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  std::shared_ptr<HttpRequest> get(const std::string& url);
+  // With `max_body`, a reply body longer than that many bytes ends the transfer as a failure.
+  std::shared_ptr<HttpRequest> get(const std::string& url, std::size_t max_body = 0);
   std::shared_ptr<HttpRequest> post(const std::string& url, const PostForm& form);
 
   // For requests started afterwards.

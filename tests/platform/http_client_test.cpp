@@ -140,6 +140,22 @@ TEST_F(HttpClientTest, RefusedConnectionIsAFailureWithAnErrorText) {
   }
 }
 
+TEST_F(HttpClientTest, AGetWithABodyLimitFailsOnALongerBodyAnnouncedOrNot) {
+  const std::string piece(1000, 'x');
+  server.reply("/announced", {.body = piece, .chunks = 5, .chunked = false});
+  server.reply("/unannounced", {.body = piece, .chunks = 5});
+  for (const char* path : {"/announced", "/unannounced"}) {
+    SCOPED_TRACE(path);
+    const HttpResult over = finish(client.get(server.url(path), 4999));
+    EXPECT_FALSE(over.success);
+    EXPECT_EQ(over.error, "Reply larger than 4999 bytes");
+    EXPECT_TRUE(over.body.empty());
+    const HttpResult at = finish(client.get(server.url(path), 5000));
+    EXPECT_TRUE(at.success) << at.error;
+    EXPECT_EQ(at.body.size(), 5000u);
+  }
+}
+
 TEST_F(HttpClientTest, GetFollowsRedirects) {
   server.reply("/old", {.status = 302, .body = "moved", .headers = {{"Location", "/new"}}});
   server.reply("/new", {.body = "the picture"});
