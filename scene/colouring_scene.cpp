@@ -11,6 +11,7 @@
 #include "platform/store/data_folder.h"
 #include "platform/base/log.h"
 #include "platform/widgets/canvas_scaler.h"
+#include "scene/account_windows.h"
 #include "scene/home_panel.h"
 #include "scene/language_box.h"
 #include "scene/kit.h"
@@ -107,6 +108,8 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   hub.make_list_app = [](tolvek::Tolvek& h) { return std::make_unique<QuitPrompt>(h); };
   build_window_templates(scene, templates, hub, art);
   build_language_service(scene, hub_obj, hub, templates, art, settings.assets_dir);
+  build_user_service(scene, hub_obj, hub, templates, art);
+  build_rankings(scene, *hub.game, templates, art, settings.assets_dir);
 
   UiObject& app = scene.create("App");
   auto& apps = app.add_component<colouring::Apps>();

@@ -1,9 +1,12 @@
 #pragma once
 // The game services, on the hub's object: console focus navigation (defined in
-// gamepad/console_navigation.cpp); gamepads, music and rankings join as they are built.
+// gamepad/console_navigation.cpp) and player rankings (user/tolvek_game_rankings.cpp); gamepads and
+// music join as they are built.
+#include <string>
 #include <vector>
 
 #include "platform/base/color.h"
+#include "platform/image/image.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_object.h"
 #include "platform/widgets/scroll_rect.h"
@@ -39,8 +42,18 @@ class Tolvek_game : public platform::ComponentOf<Tolvek_game> {
   void gamepad_keydown_enter_console();
   void update_pos_scrollrect();
 
+  // --- player rankings ---
+  platform::PictureRef icon_top_player;
+  platform::Template item_top_player_template;
+  std::vector<platform::PictureRef> icon_rank_player;  // badges of the first rows, in order
+
+  void Show_List_Top_player();
+  void act_success_list_top_player(const std::string& s_data);
+  // Posts a score of the logged-in player, unseen; nothing when nobody is logged in.
+  void update_scores_player(int scores, int type);
+
   void visit_refs(platform::RefVisitor& v) override {
-    v(list_obj_gamapad_console, scrollRect_gamepad_console, hub_, focused_background_);
+    v(list_obj_gamapad_console, scrollRect_gamepad_console, hub_, focused_background_, item_top_player_template);
   }
 
  private:

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "devserver/server.h"
+#include "tests/support/dev_server.h"
 #include "platform/base/json.h"
 #include "tests/sdl/app_process.h"
 #include "tests/support/temp_dir.h"
@@ -19,15 +19,6 @@ using testsupport::node_at;
 constexpr const char* kTitle = "Canvas/panel_home/top_bar/title/text";
 constexpr const char* kLevelCaption = "Canvas/panel_home/top_bar/level_badge/caption/text";
 
-std::unique_ptr<devserver::DevServer> start_server(const std::filesystem::path& dir) {
-  devserver::Options options;
-  options.port = 0;
-  options.db_path = dir / "server" / "devserver.sqlite";
-  options.threads = 2;
-  options.hash_threads = 1;
-  auto server = std::make_unique<devserver::DevServer>(options);
-  return server->start() ? std::move(server) : nullptr;
-}
 
 // The path of the language row showing that name, or "".
 std::string row_named(const Json& tree, const std::string& name) {
@@ -45,7 +36,7 @@ Json advance(AppProcess& app, double seconds) {
 
 TEST(LanguageApp, FrenchPickedFromTheServerStaysAfterARestartWithTheServerGone) {
   testsupport::TempDir dir;
-  auto server = start_server(dir.path());
+  auto server = testsupport::start_dev_server(dir.path());
   ASSERT_TRUE(server);
   const std::vector<std::string> options = {"--automation", "--headless", "--server-port",
                                             std::to_string(server->port())};
