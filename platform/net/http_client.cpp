@@ -17,6 +17,8 @@ struct HttpTransfer {
   std::string upload;       // the POST body; curl reads it in place
   std::string status_line;  // of the last response, without the line break
   std::vector<std::uint8_t> received;
+  std::size_t max_body = 0;  // 0: no limit
+  bool too_large = false;    // the body went past max_body
   char error[CURL_ERROR_SIZE] = {};
 
   ~HttpTransfer() {
@@ -41,6 +43,10 @@ bool init_curl_once() {
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto& t = *static_cast<HttpTransfer*>(user);
+  if (t.max_body && t.received.size() + size * count > t.max_body) {
+    t.too_large = true;
+    return 0;  // curl ends the transfer as failed
+  }
   t.received.insert(t.received.end(), data, data + size * count);
   return size * count;
 }
@@ -65,6 +71,7 @@ HttpResult failure(std::string error, long status = 0) {
 HttpResult outcome(HttpTransfer& t, CURLcode code) {
   long status = 0;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  if (t.too_large) return failure("Reply larger than " + std::to_string(t.max_body) + " bytes", status);
   if (code != CURLE_OK) return failure(t.error[0] ? t.error : curl_easy_strerror(code), status);
   // Only a 2xx reply carries what was asked for. curl hands on a 3xx it did not follow, and reads
   // "HTTP/2 <any number>" leniently on an HTTP/1 connection, so a reply without a valid status line
@@ -154,8 +161,9 @@ std::unique_ptr<HttpTransfer> HttpClient::new_transfer(const std::string& url) {
   return t;
 }
 
-std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url) {
+std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, std::size_t max_body_bytes) {
   auto t = new_transfer(url);
+  t->max_body = max_body_bytes;
   if (t->easy) {
     curl_easy_setopt(t->easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(t->easy, CURLOPT_FOLLOWLOCATION, 1L);

@@ -77,7 +77,9 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  std::shared_ptr<HttpRequest> get(const std::string& url);
+  // A reply body longer than max_body_bytes (0: no limit) ends the transfer as a failure as soon
+  // as it is that long.
+  std::shared_ptr<HttpRequest> get(const std::string& url, std::size_t max_body_bytes = 0);
   std::shared_ptr<HttpRequest> post(const std::string& url, const PostForm& form);
 
   // For requests started afterwards.

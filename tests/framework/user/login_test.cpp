@@ -140,6 +140,27 @@ TEST_F(AccountScene, RepliesThatAreNoUserRecordStoreNothing) {
   EXPECT_EQ(user->get_data_user_login("email"), "");
 }
 
+TEST_F(AccountScene, AnAvatarThatDoesNotLoadLeavesTheIconAndTheStoreAsTheyWere) {
+  testsupport::TestHttpServer pictures;
+  pictures.reply("/missing.png", {.status = 404, .body = "no"});
+  pictures.reply("/garbage.png", {.body = "\x89PNG but not really", .content_type = "image/png"});
+  pictures.reply("/huge.png", {.body = std::string(20u << 20, '\x89'), .content_type = "image/png"});
+  for (const char* path : {"/missing.png", "/garbage.png", "/huge.png"}) {
+    SCOPED_TRACE(path);
+    const platform::Json record = {{"error", "0"}, {"user_id", "41"}, {"user_password", "pw"},
+                                   {"avatar", pictures.url(path)}, {"list_info", platform::Json::array()}};
+    user->set_data_user_login(record);
+    user->show_info_user_by_data(record);  // the header icon downloads it too
+    settle();
+    user->check_btn_login();
+    EXPECT_FALSE(prefs(*this).has_key(pref_keys::tolvek_user_avatar));
+    EXPECT_EQ(hub->img_btn_login->picture, user->icon_user_login_true);
+    EXPECT_EQ(user->box_info_user->img_icon->picture, user->icon_user_info);
+    user->box_info_user->close();
+  }
+  EXPECT_THAT(hub->get_list_log(), Contains(HasSubstr("larger than")));
+}
+
 TEST_F(AccountScene, ALostPasswordReplyClosesTheWindowThenShowsOneMessage) {
   ASSERT_TRUE(server);
   user->show_window_lost_password();
