@@ -115,6 +115,17 @@ TEST_F(AccountScene, LogoutFallsBackToTheLoggedOutIconAndForgetsTheAvatar) {
   EXPECT_NE(top<Tolvek_Window_User_Login>(), nullptr) << "the account opens again: the login window";
 }
 
+TEST_F(AccountScene, DeletingAllDataLogsOutAndClearsTheCredentialEntry) {
+  ASSERT_TRUE(server);
+  log_in("demo", "demo1234");
+  user->box_info_user->close();
+  hub->act_delete_all_data_yes();
+  EXPECT_EQ(user->get_id_user_login(), "");
+  EXPECT_EQ(app.scene.services().credentials->get_secret("password_user_login"), std::nullopt);
+  settle();  // the restart
+  EXPECT_EQ(user->s_password_user_login, "") << "read again at start: nothing";
+}
+
 TEST_F(AccountScene, GetDataUserLoginReadsOneProfileField) {
   ASSERT_TRUE(server);
   register_on_server("fiona", "secret99", {{"email", "fiona@example.org"}});
