@@ -104,8 +104,9 @@ void Apps::add_level() {
   ++level;
   if (platform::PrefStore* prefs = scene().services().prefs) prefs->set_int(kLevelKey, level);
   show_level();
-  // Posting the level as the player's score joins here when rankings are built
-  // (update_scores_player(level, 0)).
+  if (tolvek::Tolvek* hub = tolvek.get()) {
+    if (tolvek::Tolvek_game* game = hub->game.get()) game->update_scores_player(level, 0);
+  }
 }
 
 }  // namespace colouring

@@ -1,5 +1,7 @@
 #include "scene/home_panel.h"
 
+#include "framework/gamepad/tolvek_game.h"
+#include "framework/user/tolvek_user.h"
 #include "game/pic.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/widgets/grid_layout.h"
@@ -39,8 +41,9 @@ void build_level_badge(Scene& scene, UiObject& bar, colouring::Apps& apps, Scene
 void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring::Apps& apps) {
   const char* icons[] = {"rate", "share", "settings", "user", "ranking"};
   const char* names[] = {"btn_rate", "btn_share", "btn_setting", "btn_user", "btn_top_player"};
+  tolvek::Tolvek* hub = apps.tolvek.get();
   float x = -24;
-  if (tolvek::Tolvek* hub = apps.tolvek.get()) {
+  if (hub) {
     const Place place = at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0});
     build_language_button(scene, bar, art, *hub, place).rect_transform().pivot = {1, 0.5f};
     x -= style::kIconButton + style::kGap;
@@ -57,11 +60,25 @@ void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring
     }
   }
   for (int i = 4; i >= 0; --i) {
-    IconButton b = icon_button(scene, bar, art, names[i], icons[i], at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0}),
-                               style::kSecondary, style::kOnPrimary);
+    const std::string name = names[i];
+    const bool is_user = name == "btn_user";
+    IconButton b = icon_button(scene, bar, art, name, icons[i], at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0}),
+                               is_user ? style::kSurface : style::kSecondary, style::kOnPrimary);
     b.obj.rect_transform().pivot = {1, 0.5f};
-    b.obj.set_active(false);
     x -= style::kIconButton + style::kGap;
+    Ref<tolvek::Tolvek> hub_ref(hub);
+    if (hub && is_user && hub->user) {
+      hub->img_btn_login = &b.glyph;  // the login icon: the player's avatar once logged in
+      b.button.add(b.obj, [hub_ref](UiObject&) {
+        if (hub_ref) hub_ref->show_login();
+      });
+    } else if (hub && name == "btn_top_player" && hub->game) {
+      b.button.add(b.obj, [hub_ref](UiObject&) {
+        if (hub_ref && hub_ref->game) hub_ref->game->Show_List_Top_player();
+      });
+    } else {
+      b.obj.set_active(false);
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/widgets/vertical_layout.h"
 #include "scene/kit.h"
 #include "scene/style.h"
+#include "scene/window_frame.h"
 
 namespace scene {
 
@@ -22,62 +23,6 @@ using namespace platform;
 using namespace tolvek;
 
 namespace {
-
-constexpr float kHeader = 72;
-constexpr Vec2 kActionButton{200, 56};
-
-// Every window: a shade over the whole screen that takes the pointer (the window is modal), a
-// card in the middle and the card's coloured header, which follows the hub's theme colour.
-struct WindowFrame {
-  UiObject& root;
-  UiObject& card;
-  UiObject& header;
-  ImageWidget& header_shape;
-  UiObject& body;
-};
-
-WindowFrame window_frame(Scene& scene, UiObject& templates, SceneArt& art, const std::string& name, Vec2 card_size) {
-  UiObject& root = node(scene, name, templates, fill());
-  auto& shade = root.add_component<ImageWidget>();
-  shade.color = style::kShade;
-  UiObject& card = node(scene, "card", root, at(0.5f, 0.5f, card_size));
-  add_shape(card, art, "panel", style::kCorner, style::kSurface, true);
-  UiObject& header = node(scene, "header", card, band(Edge::Top, kHeader));
-  auto& header_shape = add_shape(header, art, "panel", style::kCorner, style::kPrimary);
-  UiObject& body = node(scene, "body", card, {{0, 0}, {1, 1}, {0.5f, 0}, {0, 0}, {-2 * style::kGap, -kHeader - style::kGap}});
-  return {root, card, header, header_shape, body};
-}
-
-Tolvek_UI& add_window_ui(WindowFrame& frame, UiObject& button_area) {
-  auto& ui = frame.root.add_component<Tolvek_UI>();
-  ui.emp_theme = {Ref<ImageWidget>(&frame.header_shape)};
-  ui.area_btns = {Ref<UiObject>(&button_area)};
-  return ui;
-}
-
-TextLabel& header_title(Scene& scene, WindowFrame& frame, float left) {
-  UiObject& area = node(scene, "title_area", frame.header, {{0, 0}, {1, 1}, {0, 0.5f}, {left, 0}, {-left - 96, 0}});
-  return add_label(scene, area, "title", "", style::kHeading, style::kOnPrimary, TextAlign::Left, true);
-}
-
-// The icon at the header's left, until the window is given its own showing a neutral glyph.
-ImageWidget& header_icon(Scene& scene, WindowFrame& frame, SceneArt& art, float x) {
-  UiObject& icon = node(scene, "icon", frame.header, at(0, 0.5f, {44, 44}, {x, 0}));
-  auto& image = icon.add_component<ImageWidget>();
-  image.picture = art.icon("all_category");
-  image.raycast_target = false;
-  return image;
-}
-
-// A row of action buttons along the bottom of the body, laid out as a grid of equal cells.
-UiObject& button_row(Scene& scene, UiObject& body) {
-  UiObject& row = node(scene, "buttons", body, band(Edge::Bottom, kActionButton.y, style::kGap));
-  auto& grid = row.add_component<GridLayout>();
-  grid.cell_size = kActionButton;
-  grid.cell_spacing = {style::kGap, style::kGap};
-  grid.center_rows = true;
-  return row;
-}
 
 void build_msg(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
   WindowFrame frame = window_frame(scene, templates, art, "window_msg", {600, 330});
@@ -133,16 +78,6 @@ void build_loading(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art
   hub.window_loading_template = &frame.root;
 }
 
-InputField& input_field(Scene& scene, SceneArt& art, UiObject& parent) {
-  UiObject& obj = node(scene, "field", parent, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -72}, {0, 60}});
-  auto& field = obj.add_component<InputField>();
-  field.target_graphic = &add_shape(obj, art, "button", style::kButtonCorner, style::kSurfaceSunk, true);
-  UiObject& area = node(scene, "area", obj, fill(16));
-  field.text_component = &add_label(scene, area, "text", "", style::kBody, style::kInk, TextAlign::Left);
-  field.placeholder_component = &add_label(scene, area, "placeholder", "", style::kBody, style::kInkMuted, TextAlign::Left);
-  return field;
-}
-
 void build_input(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
   WindowFrame frame = window_frame(scene, templates, art, "window_input", {640, 340});
   auto& input = frame.root.add_component<Tolvek_Window_Input>();
@@ -151,7 +86,7 @@ void build_input(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) 
   input.title = &header_title(scene, frame, 80);
   UiObject& tip = node(scene, "tip", frame.body, band(Edge::Top, 56));
   input.tip = &add_label(scene, tip, "tip", "", style::kCaption, style::kInkMuted, TextAlign::Left);
-  input.inp_text = &input_field(scene, art, frame.body);
+  input.inp_text = &input_field(scene, art, frame.body, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -72}, {0, 60}});
   UiObject& buttons = button_row(scene, frame.body);
   TextButton done = text_button(scene, buttons, art, "done", at(0, 0, kActionButton), style::kSecondary,
                                 style::kOnPrimary);
@@ -229,6 +164,7 @@ UiObject& hat(Scene& scene, UiObject& card, SceneArt& art, const char* name, Rgb
 void build_box(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
   WindowFrame frame = window_frame(scene, templates, art, "window_box", {900, 640});
   auto& box = frame.root.add_component<Tolvek_Box>();
+  frame.root.add_component<Tolvek_lang_show>();  // the texts a box's rows are given, for a change of language
   box.img_icon = &header_icon(scene, frame, art, 64);  // clear of the seasonal hat
   box.txt_title = &header_title(scene, frame, 100);
   UiObject& header_buttons = node(scene, "header_buttons", frame.header, {{1, 0}, {1, 1}, {1, 0.5f}, {-88, 0}, {260, -16}});

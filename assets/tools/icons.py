@@ -150,6 +150,10 @@ def phone():
     return [rect(32, 14, 32, 68, 7), line((44, 70), (52, 70))]
 
 
+def user_body():
+    return [circle(48, 30, 17, solid=True), path("M14 84 C14 64 30 56 48 56 C66 56 82 64 82 84 Z", solid=True)]
+
+
 def gamepad_body():
     body = ("M26 28 H70 C80 28 86 36 88 48 L90 62 C92 74 80 80 72 70 L66 62 H30 L24 70 "
             "C16 80 4 74 6 62 L8 48 C10 36 16 28 26 28 Z")
@@ -224,8 +228,8 @@ ICON_SET = {
                      path("M22 40 V78 C22 82 24 84 28 84 H40 V62 H56 V84 H68 C72 84 74 82 74 78 V40 "
                           "L48 18 Z", solid=True)],
     "settings": gear,
-    "user": lambda: [circle(48, 30, 17, solid=True),
-                     path("M14 84 C14 64 30 56 48 56 C66 56 82 64 82 84 Z", solid=True)],
+    "user": lambda: user_body(),
+    "user_on": lambda: [cut_out(ring_d(74, 24, 23), *user_body()), check_badge(74, 24, 15)],
     "ranking": lambda: [rect(12, 56, 20, 28, 3, solid=True), rect(38, 40, 20, 44, 3, solid=True),
                         rect(64, 64, 20, 20, 3, solid=True),
                         polygon(*star_points(48, 18, 13, 5.5), width=4)],
@@ -296,6 +300,18 @@ ICON_SET = {
     "waiting": lambda: [circle(48, 48, 36), line((48, 26), (48, 48), (64, 58))],
     "plus": lambda: [line((18, 48), (78, 48), width=BOLD), line((48, 18), (48, 78), width=BOLD)],
     "minus": lambda: [line((18, 48), (78, 48), width=BOLD)],
+    "user_add": lambda: [circle(40, 30, 16, solid=True),
+                         path("M8 84 C8 64 24 56 40 56 C52 56 62 60 66 68 V84 Z", solid=True),
+                         line((80, 50), (80, 82)), line((64, 66), (96 - 8, 66))],
+    "lock": lambda: [path("M30 44 V30 C30 18 38 12 48 12 C58 12 66 18 66 30 V44"),
+                     cut_out("M44 60 H52 V72 H44 Z", rect(18, 44, 60, 42, 8, solid=True))],
+    "logout": lambda: [path("M50 14 H22 C18 14 16 16 16 20 V76 C16 80 18 82 22 82 H50"),
+                       line((40, 48), (84, 48)), line((68, 32), (84, 48), (68, 64))],
+    "done": lambda: [line((18, 50), (38, 70), (78, 26), width=BOLD)],
+    "camera": lambda: [cut_out(ring_d(48, 52, 17),
+                               path("M12 34 C12 30 14 28 18 28 H30 L36 18 H60 L66 28 H78 C82 28 84 30 84 34 "
+                                    "V76 C84 80 82 82 78 82 H18 C14 82 12 80 12 76 Z", solid=True)),
+                       circle(48, 52, 9, solid=True)],
 }
 
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game services, on the hub's object: console focus navigation (defined in
-// gamepad/console_navigation.cpp) and the background music with its catalogue of the server's
-// tracks (music/tolvek_game_music.cpp); gamepads and rankings join as they are built.
+// gamepad/console_navigation.cpp), the background music with its catalogue of the server's
+// tracks (music/tolvek_game_music.cpp) and player rankings (user/tolvek_game_rankings.cpp);
+// gamepads join as they are built.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -75,9 +76,20 @@ class Tolvek_game : public platform::ComponentOf<Tolvek_game> {
   void gamepad_keydown_enter_console();
   void update_pos_scrollrect();
 
+  // --- player rankings ---
+  platform::PictureRef icon_top_player;
+  platform::Template item_top_player_template;
+  std::vector<platform::PictureRef> icon_rank_player;  // badges of the first rows, in order
+
+  void Show_List_Top_player();
+  void act_success_list_top_player(const std::string& s_data);
+  // Posts a score of the logged-in player, unseen; nothing when nobody is logged in.
+  void update_scores_player(int scores, int type);
+
   void visit_refs(platform::RefVisitor& v) override {
     v(list_obj_gamapad_console, scrollRect_gamepad_console, tolvek, sound_bk_game, sound_bk_game_test,
-      box_setting_item_bkmusic, box_list_music_game, item_bk_music_play, focused_background_, loading_preview);
+      box_setting_item_bkmusic, box_list_music_game, item_bk_music_play, focused_background_, loading_preview,
+      item_top_player_template);
   }
 
  private:

@@ -6,6 +6,7 @@
 #include "framework/hub/window_msg.h"
 #include "framework/lang/localized.h"
 #include "framework/net/secret_mask.h"
+#include "framework/user/tolvek_user.h"
 #include "platform/store/data_folder.h"
 #include "platform/interfaces/device.h"
 #include "platform/interfaces/input.h"
@@ -30,7 +31,7 @@ void Tolvek::Load_Tolvek() {
     game = nullptr;  // an app keeps no game services
   }
   tool = Tolvek_tool(&scene().services());
-  for (auto* service : {lang.get(), user.get(), camera_pro.get(), ads.get()}) {
+  for (Tolvek_service* service : {lang.get(), static_cast<Tolvek_service*>(user.get()), camera_pro.get(), ads.get()}) {
     if (service) service->load(*this);
   }
   list_Window.clear();
@@ -160,7 +161,7 @@ void Tolvek::act_delete_all_data_yes() {
       localized(scene(), "delete_all_data", "Clear all application data"),
       localized(scene(), "delete_all_data_success", "Erase all settings settings and app data successfully!"),
       Msg_Icon::Success);
-  // Logging the user out joins here when the user service is built (delete_data_user_login).
+  if (Tolvek_User* account = user.get()) account->delete_data_user_login();
   platform::Services& s = scene().services();
   if (s.prefs) s.prefs->delete_all();
   if (s.data) {

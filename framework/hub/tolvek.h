@@ -34,6 +34,7 @@ class Tolvek_Window_Loading;
 class Tolvek_Window_Input;
 class Tolvek_Box;
 class Tolvek_lang_show;
+class Tolvek_User;
 enum class Msg_Icon;
 
 using Action = std::function<void()>;
@@ -75,7 +76,7 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
 
   // Services placed by the scene; an absent one is skipped.
   platform::Ref<Tolvek_service> lang;
-  platform::Ref<Tolvek_service> user;
+  platform::Ref<Tolvek_User> user;
   platform::Ref<Tolvek_service> ads;
   platform::Ref<Tolvek_service> camera_pro;
   platform::Ref<Tolvek_game> game;
@@ -168,6 +169,10 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   // --- the language box, forwarded to the language service (lang/tolvek_lang.cpp) ---
   void show_list_lang();
   void show_list_lang(TextCallback call_func);
+
+  // --- the account, forwarded to the user service (user/tolvek_user.cpp) ---
+  void show_login();
+  void show_user_register();
 
   // --- item boxes (hub/hub_boxes.cpp) ---
   Tolvek_Box* Create_Box();

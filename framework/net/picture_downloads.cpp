@@ -20,6 +20,9 @@ struct Download {
   std::string error;
 };
 
+// Pictures come from servers: a body past this is no picture the app shows, and is not read on.
+constexpr std::size_t kMaxPictureBytes = 8u << 20;
+
 std::string not_loaded(const std::string& url, const std::string& reason) {
   return "Picture " + url + " did not load: " + reason;
 }
@@ -30,7 +33,7 @@ FrameTask download(platform::HttpClient* http, std::string url, Download* out) {
     out->error = not_loaded(url, "no HTTP client on this platform");
     co_return;
   }
-  auto request = http->get(url);
+  auto request = http->get(url, kMaxPictureBytes);
   co_await request->wait();
   const platform::HttpResult& result = request->result();
   if (!result.success) {

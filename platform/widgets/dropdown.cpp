@@ -7,7 +7,7 @@
 namespace platform {
 
 void Dropdown::assign(int v, bool notify) {
-  const int c = options.empty() ? 0 : std::clamp(v, 0, int(options.size()) - 1);
+  const int c = v < 0 ? kNone : options.empty() ? 0 : std::clamp(v, 0, int(options.size()) - 1);
   const bool changed = c != value_;
   value_ = c;
   refresh_shown_value();
@@ -19,7 +19,7 @@ void Dropdown::set_value_without_notify(int v) { assign(v, false); }
 
 void Dropdown::refresh_shown_value() {
   if (TextLabel* caption = caption_text.get()) {
-    caption->text = value_ < int(options.size()) ? options[std::size_t(value_)] : std::string();
+    caption->text = value_ >= 0 && value_ < int(options.size()) ? options[std::size_t(value_)] : std::string();
   }
 }
 

@@ -64,6 +64,17 @@ TEST_F(HttpClientTest, SuccessHandsOnTheBodyBytesAndStatus) {
   }
 }
 
+TEST_F(HttpClientTest, AGetPastItsBodyLimitFailsWithoutTheBody) {
+  server.reply("/big", {.body = std::string(3'000'000, 'x')});
+  const HttpResult capped = finish(client.get(server.url("/big"), 1'000'000));
+  EXPECT_FALSE(capped.success);
+  EXPECT_TRUE(capped.body.empty());
+  EXPECT_EQ(capped.error, "Reply larger than 1000000 bytes");
+  const HttpResult exact = finish(client.get(server.url("/big"), 3'000'000));
+  EXPECT_TRUE(exact.success) << "a body of exactly the limit is read";
+  EXPECT_EQ(exact.body.size(), 3'000'000u);
+}
+
 struct ErrorStatusCase {
   bool post;
   int status;

@@ -94,6 +94,11 @@ TEST_F(WidgetFixture, DropdownShowsItsChosenOption) {
   EXPECT_EQ(caption.text, "Khác");
   d.set_value_without_notify(0);
   EXPECT_EQ(changes, 1);
+  d.set_value_without_notify(Dropdown::kNone);
+  EXPECT_EQ(d.value(), Dropdown::kNone) << "no option chosen";
+  EXPECT_EQ(caption.text, "");
+  d.choose(1);
+  EXPECT_EQ(caption.text, "Nữ");
 }
 
 TEST_F(WidgetFixture, ButtonReplaceAllDropsAuthoredActions) {

@@ -1,0 +1,36 @@
+#include "framework/net/url_opener.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "platform/base/log.h"
+#include "platform/interfaces/device.h"
+#include "platform/ui/scene.h"
+
+namespace tolvek {
+
+bool is_openable_address(std::string_view url) {
+  const auto colon = url.find(':');
+  if (colon == std::string_view::npos) return false;
+  std::string scheme(url.substr(0, colon));
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  const bool web = scheme == "http" || scheme == "https";
+  if (web && url.substr(colon + 1, 2) != "//") return false;
+  if (!web && scheme != "mailto" && scheme != "tel" && scheme != "market") return false;
+  // Control characters never belong in an address the opener is handed.
+  return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+bool open_address(const platform::Scene& scene, std::string_view url) {
+  if (!is_openable_address(url)) {
+    platform::log_line("Not opening \"" + std::string(url.substr(0, 200)) + "\": not a web, e-mail, telephone or store address");
+    return false;
+  }
+  platform::Device* device = scene.services().device;
+  if (!device) return false;
+  device->open_url(url);
+  return true;
+}
+
+}  // namespace tolvek

@@ -1,0 +1,17 @@
+#pragma once
+// Opening an address through the platform's URL opener, for the schemes a user expects of an app:
+// web pages, e-mail, telephone and store links. Addresses come from servers and from other
+// players' profiles, so any other scheme (file:, javascript:, a custom handler) is refused.
+#include <string_view>
+
+namespace platform {
+class Scene;
+}
+
+namespace tolvek {
+
+bool is_openable_address(std::string_view url);
+// False, with a log line, when the address is refused or the platform has no device.
+bool open_address(const platform::Scene& scene, std::string_view url);
+
+}  // namespace tolvek
