@@ -51,8 +51,12 @@ TEST_F(AccountScene, TheNameIsSentTrimmedAndThePasswordAsTyped) {
   hub->localhost_port = recorder.port();
   hub->Load_Tolvek();
   log_in(" \tdemo  ", " pass word ");
-  ASSERT_EQ(recorder.request_count(), 1u);
-  EXPECT_THAT(recorder.requests()[0].body, HasSubstr("&login_username=demo&login_password=%20pass%20word%20"));
+  // The hub's start-up asks for other things too (the house banner): only the login counts here.
+  std::vector<std::string> logins;
+  for (const auto& request : recorder.requests())
+    if (request.body.find("function=login&") != std::string::npos) logins.push_back(request.body);
+  ASSERT_EQ(logins.size(), 1u);
+  EXPECT_THAT(logins[0], HasSubstr("&login_username=demo&login_password=%20pass%20word%20"));
   auto* msg = top<Tolvek_Window_Msg>();
   ASSERT_NE(msg, nullptr);
   EXPECT_EQ(msg->msg_txt->text, "Wrong") << "the server message: no pack holds its key";
