@@ -21,19 +21,34 @@ using namespace platform;
 namespace {
 
 constexpr float kTopBar = 104;
+constexpr float kTopBarWidth = 1280;  // on the reference screen; the banner stretches with the bar
+constexpr float kBadgeWidth = 220;
 constexpr Vec2 kThumb{208, 208};
 constexpr float kThumbGap = 24;
 constexpr float kGridSide = 48;
 
 void build_level_badge(Scene& scene, UiObject& bar, colouring::Apps& apps, SceneArt& art,
                        tolvek::Tolvek_lang_show& texts) {
-  UiObject& badge = node(scene, "level_badge", bar, at(0.5f, 0.5f, {220, 68}));
+  UiObject& badge = node(scene, "level_badge", bar, at(0.5f, 0.5f, {kBadgeWidth, 68}));
   add_shape(badge, art, "button", 34, style::kAccent);
   UiObject& caption = node(scene, "caption", badge, {{0, 0}, {0.5f, 1}, {0, 0.5f}, {20, 0}, {0, -8}});
   localize_label(texts, add_label(scene, caption, "text", "", style::kBody, style::kInk, TextAlign::Left, true),
                  "game_level", "Level");
   UiObject& value = node(scene, "value", badge, {{0.5f, 0}, {1, 1}, {1, 0.5f}, {-20, 0}, {0, 0}});
   apps.txt_level = &add_label(scene, value, "text", "0", style::kHeading, style::kInk, TextAlign::Right, true);
+}
+
+// The house banner's place: between the level badge and the buttons that are shown, `right` units
+// from the bar's right edge; none when there is too little room for one.
+void build_banner_area(Scene& scene, UiObject& bar, tolvek::Tolvek* hub, float right) {
+  auto* ads = hub ? dynamic_cast<tolvek::Tolvek_ads*>(hub->ads.get()) : nullptr;
+  if (!ads) return;
+  constexpr float kLeft = kBadgeWidth / 2 + style::kGap;  // from the bar's middle
+  constexpr float kLeastWidth = 160;
+  const float width = kTopBarWidth / 2 - kLeft - right;
+  if (width < kLeastWidth) return;
+  ads->area_banner_ads = &node(scene, "banner_area", bar,
+                               {{0.5f, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {(kLeft - right) / 2, 0}, {-(kLeft + right), 64}});
 }
 
 // The buttons of the framework services the home screen offers. A service that this build does
@@ -51,12 +66,6 @@ void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring
       const Place beside = at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0});
       build_music_button(scene, bar, art, *hub, beside).rect_transform().pivot = {1, 0.5f};
       x -= style::kIconButton + style::kGap;
-    }
-    // The house banner's place: between the level and the buttons.
-    if (auto* ads = dynamic_cast<tolvek::Tolvek_ads*>(hub->ads.get())) {
-      UiObject& slot = node(scene, "banner_area", bar, at(1, 0.5f, {300, 64}, {x + style::kGap - 24, 0}));
-      slot.rect_transform().pivot = {1, 0.5f};
-      ads->area_banner_ads = &slot;
     }
   }
   for (int i = 4; i >= 0; --i) {
@@ -78,8 +87,10 @@ void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring
       });
     } else {
       b.obj.set_active(false);
+      x += style::kIconButton + style::kGap;  // a hidden button takes no room
     }
   }
+  build_banner_area(scene, bar, hub, -x);
 }
 
 void build_top_bar(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt& art,
