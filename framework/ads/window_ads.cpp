@@ -83,11 +83,7 @@ void Tolvek_Window_Ads::btn_ads_download_app() {
 
 void Tolvek_Window_Ads::close() {
   if (Tolvek* hub = tolvek.get()) hub->play_sound_click();
-  if (UI) {
-    UI->close();
-  } else {
-    object().destroy();
-  }
+  close_window(object(), UI.get());
 }
 
 }  // namespace tolvek

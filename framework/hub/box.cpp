@@ -217,11 +217,7 @@ void Tolvek_Box::close() {
     }
     act_close_change_parameter(changed);
   }
-  if (UI) {
-    UI->close();
-  } else {
-    object().destroy();
-  }
+  close_window(object(), UI.get());
 }
 
 }  // namespace tolvek

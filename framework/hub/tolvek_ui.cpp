@@ -58,4 +58,12 @@ void Tolvek_UI::close() {
   if (!destroyed && !object().get_component<GamepadMappingWindow>()) object().destroy();
 }
 
+void close_window(platform::UiObject& window, Tolvek_UI* ui) {
+  if (ui) {
+    ui->close();
+  } else {
+    window.destroy();
+  }
+}
+
 }  // namespace tolvek

@@ -32,6 +32,9 @@ class Tolvek_UI : public platform::ComponentOf<Tolvek_UI> {
   void visit_refs(platform::RefVisitor& v) override { v(emp_theme, emp_theme_txt, area_btns, obj_gamepad, scrollRect); }
 };
 
+// Closes a window: through its Tolvek_UI when the template gave it one, else by destroying it.
+void close_window(platform::UiObject& window, Tolvek_UI* ui);
+
 // Clones a template under `parent` with local z 0, scale 1 and no rotation; nullptr when either is
 // absent.
 platform::UiObject* clone_unrotated(const platform::Template& tmpl, platform::UiObject* parent);

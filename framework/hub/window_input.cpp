@@ -57,11 +57,7 @@ void Tolvek_Window_Input::inp_done_act() {
 
 void Tolvek_Window_Input::close() {
   if (Tolvek* hub = tolvek.get()) hub->play_sound_click();
-  if (UI) {
-    UI->close();
-  } else {
-    object().destroy();
-  }
+  close_window(object(), UI.get());
 }
 
 }  // namespace tolvek

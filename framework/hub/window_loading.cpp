@@ -21,11 +21,7 @@ void Tolvek_Window_Loading::cancel_session() {
 
 void Tolvek_Window_Loading::close() {
   cancel_session();
-  if (UI) {
-    UI->close();
-  } else {
-    object().destroy();
-  }
+  close_window(object(), UI.get());
 }
 
 }  // namespace tolvek

@@ -15,11 +15,7 @@ void Tolvek_Window_Msg::load(Tolvek& hub) {
 }
 
 void Tolvek_Window_Msg::close() {
-  if (UI) {
-    UI->close();
-  } else {
-    object().destroy();
-  }
+  close_window(object(), UI.get());
 }
 
 UiObject* Tolvek_Window_Msg::add_btn_msg(const std::string& txt, Action act) {

@@ -43,11 +43,7 @@ void Tolvek_Window_User_Lost_Password::get_password_done(const std::string& data
 }
 
 void Tolvek_Window_User_Lost_Password::close() {
-  if (UI) {
-    UI->close();
-  } else {
-    object().destroy();
-  }
+  close_window(object(), UI.get());
 }
 
 void Tolvek_Window_User_Lost_Password::set_enable_gamepad_console(bool is_user_console) {

@@ -108,11 +108,7 @@ void Tolvek_Window_User_Login::after_select_lang(const std::string&) {
 
 void Tolvek_Window_User_Login::close() {
   if (Tolvek* hub = tolvek.get()) hub->play_sound_click();
-  if (UI) {
-    UI->close();
-  } else {
-    object().destroy();
-  }
+  close_window(object(), UI.get());
 }
 
 void Tolvek_Window_User_Login::set_enable_gamepad_console(bool is_user_console) {
