@@ -1,8 +1,8 @@
 #include "framework/ads/house_ad.h"
 
 #include "framework/hub/tolvek.h"
+#include "framework/net/url_opener.h"
 #include "platform/base/json.h"
-#include "platform/device/url_schemes.h"
 #include "platform/ui/scene.h"
 
 namespace tolvek {
@@ -17,11 +17,8 @@ std::optional<HouseAd> read_house_ad(std::string_view reply) {
 }
 
 void open_house_ad_link(Tolvek& hub, const std::string& url) {
-  platform::Device* device = hub.scene().services().device;
-  if (!device) return;
   // The link comes from the server: only a web page is opened.
-  if (!platform::open_url_if_scheme(*device, url, platform::kWebSchemes))
-    hub.log_failure("house ad: not opening \"" + url + "\", not a web link");
+  if (!open_address(hub.scene(), url, Addresses::Web)) hub.log_failure("house ad: the link was not opened");
 }
 
 }  // namespace tolvek

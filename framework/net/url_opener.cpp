@@ -10,21 +10,23 @@
 
 namespace tolvek {
 
-bool is_openable_address(std::string_view url) {
+bool is_openable_address(std::string_view url, Addresses allowed) {
   const auto colon = url.find(':');
   if (colon == std::string_view::npos) return false;
   std::string scheme(url.substr(0, colon));
   std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
   const bool web = scheme == "http" || scheme == "https";
-  if (web && url.substr(colon + 1, 2) != "//") return false;
-  if (!web && scheme != "mailto" && scheme != "tel" && scheme != "market") return false;
+  if (web && (url.substr(colon + 1, 2) != "//" || url.size() <= colon + 3)) return false;
+  if (!web && (allowed == Addresses::Web || (scheme != "mailto" && scheme != "tel" && scheme != "market")))
+    return false;
   // Control characters never belong in an address the opener is handed.
   return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
-bool open_address(const platform::Scene& scene, std::string_view url) {
-  if (!is_openable_address(url)) {
-    platform::log_line("Not opening \"" + std::string(url.substr(0, 200)) + "\": not a web, e-mail, telephone or store address");
+bool open_address(const platform::Scene& scene, std::string_view url, Addresses allowed) {
+  if (!is_openable_address(url, allowed)) {
+    platform::log_line("Not opening \"" + std::string(url.substr(0, 200)) + "\": " +
+                       (allowed == Addresses::Web ? "not a web address" : "not a web, e-mail, telephone or store address"));
     return false;
   }
   platform::Device* device = scene.services().device;

@@ -10,8 +10,12 @@ class Scene;
 
 namespace tolvek {
 
-bool is_openable_address(std::string_view url);
+// Which addresses a caller opens: web pages only (a link in a house ad), or any of the kinds above
+// (a field of a player's profile).
+enum class Addresses { Web, Any };
+
+bool is_openable_address(std::string_view url, Addresses allowed = Addresses::Any);
 // False, with a log line, when the address is refused or the platform has no device.
-bool open_address(const platform::Scene& scene, std::string_view url);
+bool open_address(const platform::Scene& scene, std::string_view url, Addresses allowed = Addresses::Any);
 
 }  // namespace tolvek
