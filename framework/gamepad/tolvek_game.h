@@ -1,7 +1,17 @@
 #pragma once
 // The game services, on the hub's object: console focus navigation (defined in
-// gamepad/console_navigation.cpp); gamepads, music and rankings join as they are built.
+// gamepad/console_navigation.cpp), the gamepads and their connection check (gamepad/gamepad_list.cpp);
+// music and rankings join as they are built.
+//
+// A game's hub may start with `type_control` None and still be played with a gamepad or keys: the
+// game services turn console control on (GamePad) the first time a controller is connected or a
+// gamepad's key goes down, so a player who only uses the mouse never sees a focus frame.
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "framework/hub/enums.h"
 
 #include "platform/base/color.h"
 #include "platform/ui/graphic.h"
@@ -12,10 +22,29 @@ namespace tolvek {
 
 class Tolvek;
 
-class Tolvek_game : public platform::ComponentOf<Tolvek_game> {
+class Tolvek_Gamepad;
+
+class Tolvek_game : public platform::ComponentOf<Tolvek_game, platform::Behaviour> {
  public:
   // Start-up of the game services (from the hub's start-up, for games).
   void load_tolvek_game(Tolvek& hub);
+
+  // --- gamepads ---
+  platform::Template obj_gamepad_template;
+  std::vector<platform::Ref<Tolvek_Gamepad>> list_gamepad;
+  std::function<void(bool)> act_handle_detection;
+
+  Tolvek_Gamepad* create_gamepad(const std::string& s_id_gamepad);
+  const std::vector<platform::Ref<Tolvek_Gamepad>>& get_list_gamepad() const { return list_gamepad; }
+  void set_act_handle_detection(std::function<void(bool)> act) { act_handle_detection = std::move(act); }
+  void check_connect_gamepad();
+  platform::FrameTask try_check_gamepad_connect();
+  // Console control on (the hub's type_control becomes GamePad when it was None): the connection
+  // check starts and the top window's buttons go to the focus navigation.
+  void use_console_control();
+  // Watches the joysticks between connection checks: a controller plugged in turns console control
+  // on, one unplugged ends an assignment its gamepad was waiting for.
+  void update(float dt) override;
 
   // --- console focus navigation ---
   int index_gampad_item = 0;
@@ -40,10 +69,14 @@ class Tolvek_game : public platform::ComponentOf<Tolvek_game> {
   void update_pos_scrollrect();
 
   void visit_refs(platform::RefVisitor& v) override {
-    v(list_obj_gamapad_console, scrollRect_gamepad_console, hub_, focused_background_);
+    v(list_obj_gamapad_console, scrollRect_gamepad_console, hub_, focused_background_, obj_gamepad_template,
+      list_gamepad);
   }
 
  private:
+  void start_connection_check();
+  bool is_checking_connection_ = false;
+  std::vector<std::string> seen_joysticks_;
   bool navigating() const;
   void focus(int index);  // gives the element that had the focus its own colour back first
   void release_focus();
