@@ -2,6 +2,7 @@
 
 #include "framework/hub/pref_keys.h"
 #include "framework/hub/tolvek.h"
+#include "game/game_controls.h"
 #include "game/paint_manager.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/scene.h"
@@ -20,6 +21,7 @@ void show(const platform::Ref<UiObject>& obj, bool shown) {
 
 void Apps::start() {
   if (tolvek) tolvek->Load_Tolvek([this] { check_exit_app(); });
+  if (controls) controls->load_controls();
   // The background music joins here when the music service is built (load_bk_music(sound_bk)).
   show(panel_home, true);
   show(panel_play, false);

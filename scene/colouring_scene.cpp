@@ -4,6 +4,7 @@
 #include "framework/hub/tolvek.h"
 #include "game/art_paths.h"
 #include "game/apps.h"
+#include "game/game_controls.h"
 #include "game/paint_manager.h"
 #include "game/picture_catalogue.h"
 #include "platform/interfaces/audio.h"
@@ -11,6 +12,7 @@
 #include "platform/store/data_folder.h"
 #include "platform/base/log.h"
 #include "platform/widgets/canvas_scaler.h"
+#include "scene/gamepad_window.h"
 #include "scene/home_panel.h"
 #include "scene/language_box.h"
 #include "scene/kit.h"
@@ -106,6 +108,7 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   add_click_sound(scene, hub_obj, hub, settings);
   hub.make_list_app = [](tolvek::Tolvek& h) { return std::make_unique<QuitPrompt>(h); };
   build_window_templates(scene, templates, hub, art);
+  build_gamepad_template(scene, templates, *hub.game, art);
   build_language_service(scene, hub_obj, hub, templates, art, settings.assets_dir);
 
   UiObject& app = scene.create("App");
@@ -115,10 +118,13 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   apps.tolvek = &hub;
   apps.paint = &paint;
   paint.app = &apps;
+  auto& controls = app.add_component<colouring::Game_Controls>();
+  apps.controls = &controls;
+  controls.app = &apps;
 
   UiObject& stage = build_picture_stage_node(scene, canvas);
   apps.obj_pic = &stage;
-  build_picture_stage(scene, stage, load_pictures(scene, settings), apps);
+  build_picture_stage(scene, stage, load_pictures(scene, settings), apps, art);
   build_painting_panel(scene, canvas, templates, apps, paint, art);
   build_home_panel(scene, canvas, templates, apps, art);
 }

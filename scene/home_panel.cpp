@@ -1,5 +1,6 @@
 #include "scene/home_panel.h"
 
+#include "game/game_controls.h"
 #include "game/pic.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/widgets/grid_layout.h"
@@ -42,6 +43,14 @@ void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring
     build_language_button(scene, bar, art, *hub, place).rect_transform().pivot = {1, 0.5f};
     x -= style::kIconButton + style::kGap;
   }
+  if (apps.controls) {  // the gamepads' keys, until the settings box offers them
+    IconButton pad = icon_button(scene, bar, art, "btn_gamepad", "gamepad",
+                                 at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0}), style::kSecondary,
+                                 style::kOnPrimary);
+    pad.obj.rect_transform().pivot = {1, 0.5f};
+    pad.button.add(apps.object(), [](UiObject& a) { a.get_component<colouring::Game_Controls>()->btn_customise_gamepad(); });
+    x -= style::kIconButton + style::kGap;
+  }
   for (int i = 4; i >= 0; --i) {
     IconButton b = icon_button(scene, bar, art, names[i], icons[i], at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0}),
                                style::kSecondary, style::kOnPrimary);
@@ -61,7 +70,7 @@ void build_top_bar(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt
   build_service_buttons(scene, bar, art, apps);
 }
 
-UiObject& build_thumb_grid(Scene& scene, UiObject& home) {
+UiObject& build_thumb_grid(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt& art) {
   UiObject& view = node(scene, "thumbs_view", home, {{0, 0}, {1, 1}, {0.5f, 0}, {0, 0}, {0, -kTopBar}});
   view.add_component<RectMask>();
   auto& hit = view.add_component<ImageWidget>();  // takes the wheel and drags between thumbnails
@@ -74,6 +83,12 @@ UiObject& build_thumb_grid(Scene& scene, UiObject& home) {
   layout.padding = {kGridSide + 24, kGridSide, 8, kGridSide};  // five columns, centred on the reference width
   grid.add_component<ContentSizeFitter>();
   scroll.content = &grid;
+  if (colouring::Game_Controls* controls = apps.controls.get()) {
+    UiObject& frame = node(scene, "focus_thumb", view, at(0, 0, kThumb));
+    add_shape(frame, art, "ring", style::kCorner + 8, to_rgbaf(style::kHighlight));
+    frame.set_active(false);
+    controls->obj_focus_thumb = &frame;
+  }
   return grid;
 }
 
@@ -103,7 +118,7 @@ void build_home_panel(Scene& scene, UiObject& canvas, UiObject& templates, colou
   paper.color = style::kPaper;
   auto& texts = home.add_component<tolvek::Tolvek_lang_show>();
   build_top_bar(scene, home, apps, art, texts);
-  apps.tr_menu_lits_pic = &build_thumb_grid(scene, home);
+  apps.tr_menu_lits_pic = &build_thumb_grid(scene, home, apps, art);
   apps.thumb_menu_template = &build_thumb_template(scene, templates, art);
   apps.panel_home = &home;
 }

@@ -6,11 +6,13 @@
 #include "game/apps.h"
 #include "game/picture_catalogue.h"
 #include "platform/ui/scene.h"
+#include "scene/scene_art.h"
 
 namespace scene {
 
-// Fills `stage` with the pictures and lists them on `apps` in catalogue order.
+// Fills `stage` with the pictures and lists them on `apps` in catalogue order; adds the frame
+// around the region a gamepad highlights.
 void build_picture_stage(platform::Scene& scene, platform::UiObject& stage, const std::vector<colouring::PictureArt>& pictures,
-                         colouring::Apps& apps);
+                         colouring::Apps& apps, SceneArt& art);
 
 }  // namespace scene

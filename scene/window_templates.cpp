@@ -1,5 +1,7 @@
 #include "scene/window_templates.h"
 
+#include "scene/window_frame.h"
+
 #include "framework/hub/box.h"
 #include "framework/hub/tolvek_ui.h"
 #include "framework/hub/window_input.h"
@@ -19,21 +21,6 @@ namespace scene {
 
 using namespace platform;
 using namespace tolvek;
-
-namespace {
-
-constexpr float kHeader = 72;
-constexpr Vec2 kActionButton{200, 56};
-
-// Every window: a shade over the whole screen that takes the pointer (the window is modal), a
-// card in the middle and the card's coloured header, which follows the hub's theme colour.
-struct WindowFrame {
-  UiObject& root;
-  UiObject& card;
-  UiObject& header;
-  ImageWidget& header_shape;
-  UiObject& body;
-};
 
 WindowFrame window_frame(Scene& scene, UiObject& templates, SceneArt& art, const std::string& name, Vec2 card_size) {
   UiObject& root = node(scene, name, templates, fill());
@@ -59,7 +46,6 @@ TextLabel& header_title(Scene& scene, WindowFrame& frame, float left) {
   return add_label(scene, area, "title", "", style::kHeading, style::kOnPrimary, TextAlign::Left, true);
 }
 
-// The icon at the header's left, until the window is given its own showing a neutral glyph.
 ImageWidget& header_icon(Scene& scene, WindowFrame& frame, SceneArt& art, float x) {
   UiObject& icon = node(scene, "icon", frame.header, at(0, 0.5f, {44, 44}, {x, 0}));
   auto& image = icon.add_component<ImageWidget>();
@@ -68,7 +54,6 @@ ImageWidget& header_icon(Scene& scene, WindowFrame& frame, SceneArt& art, float 
   return image;
 }
 
-// A row of action buttons along the bottom of the body, laid out as a grid of equal cells.
 UiObject& button_row(Scene& scene, UiObject& body) {
   UiObject& row = node(scene, "buttons", body, band(Edge::Bottom, kActionButton.y, style::kGap));
   auto& grid = row.add_component<GridLayout>();
@@ -77,6 +62,8 @@ UiObject& button_row(Scene& scene, UiObject& body) {
   grid.center_rows = true;
   return row;
 }
+
+namespace {
 
 void build_msg(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
   WindowFrame frame = window_frame(scene, templates, art, "window_msg", {600, 330});
