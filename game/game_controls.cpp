@@ -12,6 +12,7 @@
 #include "game/paint_manager.h"
 #include "platform/interfaces/input.h"
 #include "platform/ui/scene.h"
+#include "platform/widgets/button.h"
 #include "platform/widgets/scroll_rect.h"
 
 namespace colouring {
@@ -25,7 +26,7 @@ using tolvek::localized;
 namespace {
 
 constexpr float kScrollMargin = 16;
-constexpr float kGridSlope = 0.1f;
+constexpr float kRowSlope = 0.1f;
 
 // A controller in the usual pad layout (the platform's controller button numbers) on any
 // joystick: the d-pad, back and start, Y, X, A, B.
@@ -150,7 +151,7 @@ void Game_Controls::gamepad_keydown_a() {
     case Screen::window:
       if (tolvek::Tolvek_game* game = app->tolvek->game.get()) game->gamepad_keydown_enter_console();
       return;
-    case Screen::home: return app->btn_play(int(thumb_));
+    case Screen::home: return open_focused();
     case Screen::pour: {
       const Pic* pic = app->paint ? app->paint->picture() : nullptr;
       if (!pic || region_ >= pic->sp_renderer.size() || !pic->sp_renderer[region_]) return;
@@ -164,7 +165,7 @@ void Game_Controls::gamepad_keydown_a() {
 void Game_Controls::gamepad_keydown_start() {
   switch (screen()) {
     case Screen::window: return gamepad_keydown_a();
-    case Screen::home: return app->btn_play(int(thumb_));
+    case Screen::home: return open_focused();
     case Screen::pour:
     case Screen::brush:
       if (app->paint) app->paint->btn_view_pic();
@@ -198,23 +199,33 @@ void Game_Controls::cycle_colour(int step) {
   }
 }
 
-// --- home: the thumbnail grid --------------------------------------------------------------------
+// --- home: the thumbnail grid and the top bar's buttons --------------------------------------------
+
+std::vector<UiObject*> Game_Controls::home_targets() const {
+  std::vector<UiObject*> targets;
+  if (UiObject* grid = app->tr_menu_lits_pic.get()) targets = grid->children();
+  for (const auto& b : obj_home_buttons) {
+    if (b && b->shown()) targets.push_back(b.get());
+  }
+  return targets;
+}
 
 void Game_Controls::move_thumb(Vec2 step) {
-  UiObject* grid = app->tr_menu_lits_pic.get();
-  if (!grid || grid->child_count() == 0) return;
-  const std::vector<UiObject*> thumbs = grid->children();
+  const std::vector<UiObject*> targets = home_targets();
+  if (targets.empty()) return;
   std::vector<Vec2> centres;
-  for (UiObject* t : thumbs) centres.push_back(centre(*t));
-  thumb_ = std::min(thumb_, thumbs.size() - 1);
-  // Along its row or column: at the end of a row the focus stays rather than climbing a row.
-  if (const auto next = step_in_direction(centres, thumb_, step, kGridSlope)) thumb_ = *next;
+  for (UiObject* t : targets) centres.push_back(centre(*t));
+  thumb_ = std::min(thumb_, targets.size() - 1);
+  // Sideways along a row only: at the end of a row the focus stays rather than climbing a row.
+  const float slope = step.x != 0 ? kRowSlope : 1;
+  if (const auto next = step_in_direction(centres, thumb_, step, slope)) thumb_ = *next;
   if (app->tolvek) app->tolvek->play_sound_click();
   // Into view: the grid's scroll view moves by what the thumbnail sticks out, and a margin.
-  UiObject* view = grid->parent();
+  UiObject* grid = app->tr_menu_lits_pic.get();
+  UiObject* view = grid ? grid->parent() : nullptr;
   auto* scroll = view ? view->get_component<platform::ScrollRect>() : nullptr;
-  if (!scroll) return;
-  const platform::Rect t = thumbs[thumb_]->world_rect(), v = view->world_rect();
+  if (!scroll || targets[thumb_]->parent() != grid) return;
+  const platform::Rect t = targets[thumb_]->world_rect(), v = view->world_rect();
   if (t.y + t.h > v.y + v.h) {
     scroll->scroll_by(-(t.y + t.h - (v.y + v.h) + kScrollMargin));
   } else if (t.y < v.y) {
@@ -222,20 +233,28 @@ void Game_Controls::move_thumb(Vec2 step) {
   }
 }
 
-// The frame lies over the grid's view, not in the grid: the grid's cells are rebuilt with the
-// catalogue, and the view's mask clips the frame with the thumbnail it surrounds.
+void Game_Controls::open_focused() {
+  const std::vector<UiObject*> targets = home_targets();
+  if (thumb_ >= targets.size()) return;
+  UiObject* grid = app->tr_menu_lits_pic.get();
+  if (targets[thumb_]->parent() == grid) return app->btn_play(int(thumb_));
+  if (auto* button = targets[thumb_]->get_component<platform::Button>()) button->click();
+}
+
+// The frame lies over the home panel, not in the grid: the grid's cells are rebuilt with the
+// catalogue, and the frame also goes round the top bar's buttons.
 void Game_Controls::show_thumb_frame() {
   UiObject* frame = obj_focus_thumb.get();
-  UiObject* grid = app->tr_menu_lits_pic.get();
-  UiObject* view = grid ? grid->parent() : nullptr;
-  if (!frame) return;
-  const bool shown = console_on() && screen() == Screen::home && view && grid->child_count() > 0;
+  UiObject* home = app->panel_home.get();
+  if (!frame || !home) return;
+  const std::vector<UiObject*> targets = home_targets();
+  const bool shown = console_on() && screen() == Screen::home && !targets.empty();
   show(obj_focus_thumb, shown);
   if (!shown) return;
-  thumb_ = std::min(thumb_, grid->child_count() - 1);
-  if (frame->parent() != view) frame->set_parent(view);
-  if (frame->sibling_index() != int(view->child_count()) - 1) frame->set_as_last_sibling();
-  const platform::Rect t = grid->children()[thumb_]->world_rect(), v = view->world_rect();
+  thumb_ = std::min(thumb_, targets.size() - 1);
+  if (frame->parent() != home) frame->set_parent(home);
+  if (frame->sibling_index() != int(home->child_count()) - 1) frame->set_as_last_sibling();
+  const platform::Rect t = targets[thumb_]->world_rect(), v = home->world_rect();
   auto& place = frame->rect_transform();
   place.anchor_min = place.anchor_max = place.pivot = {0, 0};
   place.anchored_position = {t.x - v.x - frame_margin, t.y - v.y - frame_margin};

@@ -6,6 +6,8 @@
 // to region and fill it; on a paint picture the stick or the arrows move a brush cursor that paints
 // while A is held; over a window they drive the console focus navigation.
 #include <cstddef>
+#include <optional>
+#include <vector>
 
 #include "framework/gamepad/tolvek_gamepad.h"
 #include "platform/base/geometry.h"
@@ -24,6 +26,8 @@ class Game_Controls : public platform::ComponentOf<Game_Controls, platform::Beha
   platform::Ref<platform::UiObject> obj_focus_thumb;
   platform::Ref<platform::UiObject> obj_focus_region;
   platform::Ref<platform::UiObject> obj_brush_cursor;
+  // Buttons of the home screen the focus reaches besides the thumbnails.
+  std::vector<platform::Ref<platform::UiObject>> obj_home_buttons;
   // How far the brush cursor goes in a second at full deflection, as a share of the canvas.
   float brush_speed = 0.5f;
   // How far the thumbnail's frame stands out around it, in layout units.
@@ -37,6 +41,7 @@ class Game_Controls : public platform::ComponentOf<Game_Controls, platform::Beha
   // Opens a gamepad's customise window: the controller's when one is connected, else the keyboard's.
   void btn_customise_gamepad();
 
+  // On the home screen: a thumbnail's index, or past them one of obj_home_buttons.
   std::size_t focused_thumb() const { return thumb_; }
   std::size_t focused_region() const { return region_; }
   platform::Vec2 brush_position() const { return cursor_; }
@@ -55,7 +60,7 @@ class Game_Controls : public platform::ComponentOf<Game_Controls, platform::Beha
   void update(float dt) override;
 
   void visit_refs(platform::RefVisitor& v) override {
-    v(app, obj_focus_thumb, obj_focus_region, obj_brush_cursor, pad_, keyboard_);
+    v(app, obj_focus_thumb, obj_focus_region, obj_brush_cursor, obj_home_buttons, pad_, keyboard_);
   }
 
  private:
@@ -64,7 +69,9 @@ class Game_Controls : public platform::ComponentOf<Game_Controls, platform::Beha
   bool console_on() const;
   void direction(platform::Vec2 step);
   void cycle_colour(int step);
+  std::vector<platform::UiObject*> home_targets() const;
   void move_thumb(platform::Vec2 step);
+  void open_focused();
   void move_region(platform::Vec2 step);
   void show_thumb_frame();
   void show_region_frame();

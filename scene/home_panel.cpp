@@ -40,7 +40,9 @@ void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring
   float x = -24;
   if (tolvek::Tolvek* hub = apps.tolvek.get()) {
     const Place place = at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0});
-    build_language_button(scene, bar, art, *hub, place).rect_transform().pivot = {1, 0.5f};
+    UiObject& lang = build_language_button(scene, bar, art, *hub, place);
+    lang.rect_transform().pivot = {1, 0.5f};
+    if (apps.controls) apps.controls->obj_home_buttons.emplace_back(&lang);
     x -= style::kIconButton + style::kGap;
   }
   if (apps.controls) {  // the gamepads' keys, until the settings box offers them
@@ -49,6 +51,7 @@ void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring
                                  style::kOnPrimary);
     pad.obj.rect_transform().pivot = {1, 0.5f};
     pad.button.add(apps.object(), [](UiObject& a) { a.get_component<colouring::Game_Controls>()->btn_customise_gamepad(); });
+    apps.controls->obj_home_buttons.emplace_back(&pad.obj);
     x -= style::kIconButton + style::kGap;
   }
   for (int i = 4; i >= 0; --i) {
@@ -84,7 +87,7 @@ UiObject& build_thumb_grid(Scene& scene, UiObject& home, colouring::Apps& apps, 
   grid.add_component<ContentSizeFitter>();
   scroll.content = &grid;
   if (colouring::Game_Controls* controls = apps.controls.get()) {
-    UiObject& frame = node(scene, "focus_thumb", view, at(0, 0, kThumb));
+    UiObject& frame = node(scene, "focus_thumb", home, at(0, 0, kThumb));
     add_shape(frame, art, "ring", style::kCorner + 8, to_rgbaf(style::kHighlight));
     frame.set_active(false);
     controls->obj_focus_thumb = &frame;

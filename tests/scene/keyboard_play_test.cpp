@@ -71,6 +71,37 @@ TEST(KeyboardPlay, TheFocusCrossesTheGridAndTheGridScrollsToKeepItInView) {
             view.y + view.h + 0.5f);
 }
 
+// The top bar's gamepad and language buttons are in reach: up from the last column, Space
+// presses them; the customise window that opens is driven by the same keys.
+TEST(KeyboardPlay, UpFromTheGridReachesTheTopBarButtons) {
+  KeyboardPlay s;
+  for (int i = 0; i < 4; ++i) s.key(KeyCode::RightArrow);
+  s.key(KeyCode::UpArrow);
+  const std::size_t thumbs = s.thumbs().child_count();
+  // Past the thumbnails: the language button, then the gamepad button left of it.
+  ASSERT_EQ(s.controls.focused_thumb(), thumbs + 1) << "the gamepad button, nearest above";
+  s.key(KeyCode::RightArrow);
+  EXPECT_EQ(s.controls.focused_thumb(), thumbs) << "the language button";
+  s.key(KeyCode::LeftArrow);
+  s.key(KeyCode::Space);
+  ASSERT_EQ(s.hub.window_count(), 1u);
+  tolvek::Tolvek_Gamepad* keyboard = s.controls.keyboard();
+  EXPECT_EQ(s.hub.window_at(0), &keyboard->object()) << "no controller: the keyboard's window";
+  EXPECT_TRUE(keyboard->panel_gamepad->shown());
+  s.key(KeyCode::DownArrow);  // to the "Right" button
+  s.key(KeyCode::Space);
+  s.app.driver.run_for(0.35);
+  ASSERT_TRUE(keyboard->is_setup_gamepad);
+  EXPECT_EQ(keyboard->index_setup_gamepad, 1);
+  s.key(KeyCode::L);
+  s.app.driver.run_for(0.35);
+  EXPECT_EQ(keyboard->key_code_gamepad[1], KeyCode::L);
+  EXPECT_EQ(s.app.platform.prefs.get_string("Keyboard_gamepad_1"), "L");
+  s.key(KeyCode::Backspace);
+  EXPECT_EQ(s.hub.window_count(), 0u) << "B closes the window";
+  EXPECT_FALSE(keyboard->panel_gamepad->shown());
+}
+
 // From the first region, the four directions reach every region of every shipped pour picture.
 TEST(KeyboardPlay, EveryRegionOfEveryPourPictureIsReachableFromTheFirst) {
   KeyboardPlay s;
