@@ -238,7 +238,10 @@ void Tolvek_Gamepad::close_setting_gamepad() {
   if (UI) UI->close();
 }
 
+// Closed while a button waits for its key, the window takes the wait with it: a key pressed later
+// would otherwise be assigned unseen.
 void Tolvek_Gamepad::hide_mapping_panel() {
+  end_assignment();
   is_mapping = false;
   show(panel_gamepad, false);
 }

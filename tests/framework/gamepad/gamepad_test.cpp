@@ -296,12 +296,15 @@ TEST_F(GamepadFixture, TheCustomiseWindowIsOnTheStackOnceAndClosingKeepsTheGamep
   EXPECT_EQ(pad.object().name(), "Window_Gamepad");
   EXPECT_EQ(app.scene.selected(), &pad.btn_gamepad[0]->object()) << "its buttons go to the focus navigation";
   EXPECT_EQ(label(pad, 5), "Return");
-  hub.act_Escape();  // the back key closes it
+  pad.setup_button_gamepad(3);
+  hub.act_Escape();  // the back key closes it, and the wait for a key with it
+  EXPECT_FALSE(pad.is_setup_gamepad);
   EXPECT_EQ(hub.window_count(), 0u);
   EXPECT_FALSE(pad.panel_gamepad->active_self());
   EXPECT_TRUE(pad.object().active_self());
   tap(KeyCode::Return);
   EXPECT_EQ(calls, (std::vector<std::string>{"start"}));
+  EXPECT_EQ(pad.key_code_gamepad[3], KeyCode::DownArrow);
 }
 
 }  // namespace
