@@ -141,8 +141,8 @@ void Game_Controls::direction(Vec2 step) {
       }
       return;
     case Screen::home: return move_thumb(step);
-    case Screen::pour: return move_region(step);
-    case Screen::brush: return;  // the cursor follows what is held, each frame
+    case Screen::pour:
+    case Screen::brush: return move_paint_focus(step);
   }
 }
 
@@ -152,13 +152,17 @@ void Game_Controls::gamepad_keydown_a() {
       if (tolvek::Tolvek_game* game = app->tolvek->game.get()) game->gamepad_keydown_enter_console();
       return;
     case Screen::home: return open_focused();
-    case Screen::pour: {
+    case Screen::pour:
+    case Screen::brush: {
+      if (UiObject* b = focused_button_.get()) {
+        if (auto* button = b->get_component<platform::Button>()) button->click();
+        return;
+      }
       const Pic* pic = app->paint ? app->paint->picture() : nullptr;
-      if (!pic || region_ >= pic->sp_renderer.size() || !pic->sp_renderer[region_]) return;
+      if (screen() == Screen::brush || !pic || region_ >= pic->sp_renderer.size() || !pic->sp_renderer[region_]) return;
       if (auto* region = pic->sp_renderer[region_]->object().get_component<Item_Pic>()) region->fill();
-      return;
+      return;  // on the canvas A paints while held, each frame
     }
-    case Screen::brush: return;  // paints while held, each frame
   }
 }
 
@@ -197,6 +201,17 @@ void Game_Controls::cycle_colour(int step) {
   } else {
     paint->select_tool_color(next);
   }
+}
+
+// On top of everything in `panel`, `frame_margin` out around `target`.
+void Game_Controls::frame_around(UiObject& frame, UiObject& panel, const UiObject& target) const {
+  if (frame.parent() != &panel) frame.set_parent(&panel);
+  if (frame.sibling_index() != int(panel.child_count()) - 1) frame.set_as_last_sibling();
+  const platform::Rect t = target.world_rect(), v = panel.world_rect();
+  auto& place = frame.rect_transform();
+  place.anchor_min = place.anchor_max = place.pivot = {0, 0};
+  place.anchored_position = {t.x - v.x - frame_margin, t.y - v.y - frame_margin};
+  place.size_delta = {t.w + 2 * frame_margin, t.h + 2 * frame_margin};
 }
 
 // --- home: the thumbnail grid and the top bar's buttons --------------------------------------------
@@ -252,23 +267,66 @@ void Game_Controls::show_thumb_frame() {
   show(obj_focus_thumb, shown);
   if (!shown) return;
   thumb_ = std::min(thumb_, targets.size() - 1);
-  if (frame->parent() != home) frame->set_parent(home);
-  if (frame->sibling_index() != int(home->child_count()) - 1) frame->set_as_last_sibling();
-  const platform::Rect t = targets[thumb_]->world_rect(), v = home->world_rect();
-  auto& place = frame->rect_transform();
-  place.anchor_min = place.anchor_max = place.pivot = {0, 0};
-  place.anchored_position = {t.x - v.x - frame_margin, t.y - v.y - frame_margin};
-  place.size_delta = {t.w + 2 * frame_margin, t.h + 2 * frame_margin};
+  frame_around(*frame, *home, *targets[thumb_]);
 }
 
 // --- pour pictures: region to region -------------------------------------------------------------
 
-void Game_Controls::move_region(Vec2 step) {
+std::vector<UiObject*> Game_Controls::painting_buttons() const {
+  std::vector<UiObject*> out;
+  auto walk = [&out](auto& self, UiObject& obj) -> void {
+    if (!obj.active_self()) return;
+    if (auto* b = obj.get_component<platform::Button>(); b && b->interactable) out.push_back(&obj);
+    for (UiObject* child : obj.children()) self(self, *child);
+  };
+  if (UiObject* panel = app->panel_play.get()) walk(walk, *panel);
+  return out;
+}
+
+// One plane of targets: the regions (or, with the brush, the cursor) and the painting screen's
+// buttons around them. The regions fill the stage and the buttons lie outside it, so a step that
+// has a region that way stays on the picture; at its edge the step reaches the toolbars.
+void Game_Controls::move_paint_focus(Vec2 step) {
   const Pic* pic = app->paint ? app->paint->picture() : nullptr;
-  if (!pic || pic->sp_renderer.empty()) return;
-  const std::vector<Vec2> centres = region_centres(*pic);
-  region_ = std::min(region_, centres.size() - 1);
-  if (const auto next = step_in_direction(centres, region_, step)) region_ = *next;
+  DrawOnImage* canvas = app->paint ? app->paint->Draw.get() : nullptr;
+  const bool brush = screen() == Screen::brush;
+  if (!pic || (brush && !canvas)) return;
+  if (brush && !focused_button_) {
+    // On the canvas the arrows move the cursor; pushed again at its edge, they leave it.
+    const bool at_edge = (step.x > 0 && cursor_.x >= 1) || (step.x < 0 && cursor_.x <= 0) ||
+                         (step.y > 0 && cursor_.y >= 1) || (step.y < 0 && cursor_.y <= 0);
+    if (!at_edge) return;
+  }
+  std::vector<Vec2> centres;
+  if (brush) {
+    // From a button, the canvas is as near as its nearest point: it is one large target.
+    const platform::Rect r = canvas->object().world_rect();
+    Vec2 point{r.x + cursor_.x * r.w, r.y + cursor_.y * r.h};
+    if (UiObject* b = focused_button_.get()) {
+      const Vec2 c = centre(*b);
+      point = {std::clamp(c.x, r.x, r.x + r.w), std::clamp(c.y, r.y, r.y + r.h)};
+    }
+    centres.push_back(point);
+  } else {
+    centres = region_centres(*pic);
+  }
+  const std::size_t on_picture = centres.size();
+  const std::vector<UiObject*> buttons = painting_buttons();
+  for (UiObject* b : buttons) centres.push_back(centre(*b));
+  if (centres.empty()) return;
+  std::size_t from = brush ? 0 : std::min(region_, on_picture ? on_picture - 1 : 0);
+  if (UiObject* b = focused_button_.get()) {
+    const auto at = std::find(buttons.begin(), buttons.end(), b);
+    if (at != buttons.end()) from = on_picture + std::size_t(at - buttons.begin());
+  }
+  const auto next = step_in_direction(centres, from, step);
+  if (!next) return;
+  if (*next < on_picture) {
+    focused_button_ = nullptr;
+    if (!brush) region_ = *next;
+  } else {
+    focused_button_ = buttons[*next - on_picture];
+  }
   if (app->tolvek) app->tolvek->play_sound_click();
   show_region_frame();
 }
@@ -279,10 +337,11 @@ void Game_Controls::show_region_frame() {
   if (!frame) return;
   if (pic != region_picture_) {  // a new picture starts at its first region
     region_ = 0;
+    focused_button_ = nullptr;
     region_picture_ = pic;
   }
-  const bool shown = console_on() && screen() == Screen::pour && pic && region_ < pic->sp_renderer.size() &&
-                     pic->sp_renderer[region_];
+  const bool shown = console_on() && screen() == Screen::pour && !focused_button_ && pic &&
+                     region_ < pic->sp_renderer.size() && pic->sp_renderer[region_];
   show(obj_focus_region, shown);
   if (!shown) return;
   // Over everything of the picture, over the region's own place, so it zooms with the picture.
@@ -294,6 +353,18 @@ void Game_Controls::show_region_frame() {
   t.anchor_max = region.rect_transform().anchor_max;
 }
 
+void Game_Controls::show_button_frame() {
+  UiObject* frame = obj_focus_button.get();
+  UiObject* panel = app->panel_play.get();
+  if (!frame || !panel) return;
+  UiObject* button = focused_button_.get();
+  const Screen s = screen();
+  const bool shown = console_on() && (s == Screen::pour || s == Screen::brush) && button && button->shown();
+  show(obj_focus_button, shown);
+  if (!shown) return;
+  frame_around(*frame, *panel, *button);
+}
+
 // --- paint pictures: the brush cursor ------------------------------------------------------------
 
 void Game_Controls::move_brush(float dt) {
@@ -302,7 +373,7 @@ void Game_Controls::move_brush(float dt) {
   const platform::Input* input = scene().services().input;
   const bool shown = console_on() && screen() == Screen::brush && canvas && canvas->object().shown() && input;
   show(obj_brush_cursor, shown);
-  if (!shown) {
+  if (!shown || focused_button_) {
     last_dab_.reset();
     return;
   }
@@ -348,6 +419,7 @@ void Game_Controls::update(float dt) {
   if (!app) return;
   show_thumb_frame();
   show_region_frame();
+  show_button_frame();
   move_brush(dt);
 }
 

@@ -4,7 +4,8 @@
 // buttons do what the screen in front of the player offers: on the home screen they move a focus
 // frame across the thumbnails and open the picture; on a pour picture they move a frame from region
 // to region and fill it; on a paint picture the stick or the arrows move a brush cursor that paints
-// while A is held; over a window they drive the console focus navigation.
+// while A is held; past the picture's edge the focus goes on to the painting screen's buttons; over
+// a window they drive the console focus navigation.
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -26,6 +27,8 @@ class Game_Controls : public platform::ComponentOf<Game_Controls, platform::Beha
   platform::Ref<platform::UiObject> obj_focus_thumb;
   platform::Ref<platform::UiObject> obj_focus_region;
   platform::Ref<platform::UiObject> obj_brush_cursor;
+  // Around the painting screen's button the focus is on, when it has left the picture.
+  platform::Ref<platform::UiObject> obj_focus_button;
   // Buttons of the home screen the focus reaches besides the thumbnails.
   std::vector<platform::Ref<platform::UiObject>> obj_home_buttons;
   // How far the brush cursor goes in a second at full deflection, as a share of the canvas.
@@ -44,6 +47,8 @@ class Game_Controls : public platform::ComponentOf<Game_Controls, platform::Beha
   // On the home screen: a thumbnail's index, or past them one of obj_home_buttons.
   std::size_t focused_thumb() const { return thumb_; }
   std::size_t focused_region() const { return region_; }
+  // The painting screen's button the focus is on; nullptr while it is on the picture.
+  platform::UiObject* focused_button() const { return focused_button_.get(); }
   platform::Vec2 brush_position() const { return cursor_; }
 
   void gamepad_keydown_down() override { direction({0, -1}); }
@@ -60,7 +65,8 @@ class Game_Controls : public platform::ComponentOf<Game_Controls, platform::Beha
   void update(float dt) override;
 
   void visit_refs(platform::RefVisitor& v) override {
-    v(app, obj_focus_thumb, obj_focus_region, obj_brush_cursor, obj_home_buttons, pad_, keyboard_);
+    v(app, obj_focus_thumb, obj_focus_region, obj_brush_cursor, obj_focus_button, obj_home_buttons, pad_, keyboard_,
+      focused_button_);
   }
 
  private:
@@ -72,7 +78,10 @@ class Game_Controls : public platform::ComponentOf<Game_Controls, platform::Beha
   std::vector<platform::UiObject*> home_targets() const;
   void move_thumb(platform::Vec2 step);
   void open_focused();
-  void move_region(platform::Vec2 step);
+  std::vector<platform::UiObject*> painting_buttons() const;
+  void move_paint_focus(platform::Vec2 step);
+  void show_button_frame();
+  void frame_around(platform::UiObject& frame, platform::UiObject& panel, const platform::UiObject& target) const;
   void show_thumb_frame();
   void show_region_frame();
   void move_brush(float dt);
@@ -83,6 +92,7 @@ class Game_Controls : public platform::ComponentOf<Game_Controls, platform::Beha
   platform::Ref<tolvek::Tolvek_Gamepad> keyboard_;
   std::size_t thumb_ = 0;
   std::size_t region_ = 0;
+  platform::Ref<platform::UiObject> focused_button_;
   const void* region_picture_ = nullptr;  // the picture region_ belongs to
   platform::Vec2 cursor_{0.5f, 0.5f};     // on the canvas, 0..1 each way
   std::optional<platform::Vec2> last_dab_;  // where the brush last painted while A is held

@@ -225,6 +225,12 @@ void build_painting_panel(Scene& scene, UiObject& canvas, UiObject& templates, A
   build_zoom(scene, panel, app, paint, art, texts);
   build_tray(scene, panel, templates, app, paint, art);
   build_corner_buttons(scene, panel, app, paint, art);
+  if (colouring::Game_Controls* controls = apps.controls.get()) {
+    UiObject& frame = node(scene, "focus_button", panel, at(0, 0, square(style::kIconButton)));
+    add_shape(frame, art, "ring", style::kIconButton / 2 + 8, to_rgbaf(style::kHighlight));
+    frame.set_active(false);
+    controls->obj_focus_button = &frame;
+  }
   paint.sp_icon_color = art.icon("palette");
   paint.color_nomal = style::kToolIdle;
   paint.color_select = style::kToolChosen;

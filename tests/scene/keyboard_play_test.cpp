@@ -187,6 +187,38 @@ TEST(KeyboardPlay, SpaceFillsTheRegionAndQAndEGoThroughTheTray) {
   EXPECT_TRUE(s.apps->panel_home->shown()) << "B is the back key";
 }
 
+// Past the picture's edge the focus reaches the toolbars: the brush tool, then its size, then
+// back onto the canvas, where the arrows move the brush again.
+TEST(KeyboardPlay, AtThePicturesEdgeTheFocusReachesTheToolbars) {
+  KeyboardPlay s;
+  s.open_picture(0);
+  auto focused = [&] { return s.controls.focused_button() ? s.controls.focused_button()->name() : "(the picture)"; };
+  // Left off the picture, through the tray's first colours below it, to the tool column.
+  for (int i = 0; i < 12 && focused() != "btn_reset"; ++i) s.key(KeyCode::LeftArrow);
+  ASSERT_EQ(focused(), "btn_reset");
+  for (int i = 0; i < 8 && focused() != "btn_paint_brush"; ++i) s.key(KeyCode::UpArrow);
+  ASSERT_EQ(focused(), "btn_paint_brush");
+  s.app.driver.step();
+  EXPECT_TRUE(s.controls.obj_focus_button->shown());
+  EXPECT_FALSE(s.controls.obj_focus_region->shown());
+  s.key(KeyCode::Space);
+  EXPECT_EQ(s.paint->mode(), pic_type::paint);
+  s.key(KeyCode::DownArrow);
+  EXPECT_EQ(focused(), "btn_paint_bucket");
+  s.key(KeyCode::DownArrow);
+  ASSERT_EQ(focused(), "btn_add_size") << "shown with the brush, below the tools";
+  s.key(KeyCode::Space);
+  EXPECT_EQ(s.paint->Draw->get_BrushSize(), 6);
+  s.key(KeyCode::RightArrow);
+  EXPECT_EQ(focused(), "(the picture)") << "back on the canvas";
+  const float x = s.controls.brush_position().x;
+  s.app.platform.input.press(KeyCode::RightArrow);
+  s.app.driver.run_for(0.2);
+  s.app.platform.input.release(KeyCode::RightArrow);
+  s.app.driver.step();
+  EXPECT_GT(s.controls.brush_position().x, x + 0.05f);
+}
+
 TEST(KeyboardPlay, TabOpensTheColourBoxAndTheFocusNavigationPicksAColour) {
   KeyboardPlay s;
   s.open_picture(0);
