@@ -333,9 +333,9 @@ void Game_Controls::move_paint_focus(Vec2 step) {
 
 void Game_Controls::show_region_frame() {
   UiObject* frame = obj_focus_region.get();
-  const Pic* pic = app && app->paint ? app->paint->picture() : nullptr;
+  Pic* pic = app && app->paint ? app->paint->picture() : nullptr;
   if (!frame) return;
-  if (pic != region_picture_) {  // a new picture starts at its first region
+  if (pic != region_picture_.get()) {  // a new picture starts at its first region
     region_ = 0;
     focused_button_ = nullptr;
     region_picture_ = pic;

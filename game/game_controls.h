@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/gamepad/tolvek_gamepad.h"
+#include "game/pic.h"
 #include "platform/base/geometry.h"
 #include "platform/ui/ui_object.h"
 
@@ -66,7 +67,7 @@ class Game_Controls : public platform::ComponentOf<Game_Controls, platform::Beha
 
   void visit_refs(platform::RefVisitor& v) override {
     v(app, obj_focus_thumb, obj_focus_region, obj_brush_cursor, obj_focus_button, obj_home_buttons, pad_, keyboard_,
-      focused_button_);
+      focused_button_, region_picture_);
   }
 
  private:
@@ -93,7 +94,7 @@ class Game_Controls : public platform::ComponentOf<Game_Controls, platform::Beha
   std::size_t thumb_ = 0;
   std::size_t region_ = 0;
   platform::Ref<platform::UiObject> focused_button_;
-  const void* region_picture_ = nullptr;  // the picture region_ belongs to
+  platform::Ref<Pic> region_picture_;  // the picture region_ belongs to
   platform::Vec2 cursor_{0.5f, 0.5f};     // on the canvas, 0..1 each way
   std::optional<platform::Vec2> last_dab_;  // where the brush last painted while A is held
 };
