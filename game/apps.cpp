@@ -4,6 +4,7 @@
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/pref_keys.h"
 #include "framework/hub/tolvek.h"
+#include "game/game_controls.h"
 #include "game/paint_manager.h"
 #include "game/picture_shelf.h"
 #include "platform/store/pref_store.h"
@@ -24,6 +25,7 @@ void show(const platform::Ref<UiObject>& obj, bool shown) {
 void Apps::start() {
   if (tolvek) tolvek->Load_Tolvek([this] { check_exit_app(); });
   if (tolvek && tolvek->game) tolvek->game->load_bk_music(sound_bk.get());
+  if (controls) controls->load_controls();
   show(panel_home, true);
   show(panel_play, false);
   show(obj_pic, false);

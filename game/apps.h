@@ -14,11 +14,13 @@ class Tolvek;
 namespace colouring {
 
 class Paint_Manager;
+class Game_Controls;
 
 class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
  public:
   platform::Ref<tolvek::Tolvek> tolvek;
   platform::Ref<Paint_Manager> paint;
+  platform::Ref<Game_Controls> controls;  // the gamepads and the keyboard
   platform::Ref<platform::UiObject> obj_pic;
   platform::Ref<platform::UiObject> tr_menu_lits_pic;
   platform::Ref<platform::UiObject> panel_home;
@@ -41,7 +43,7 @@ class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
   bool painting_shown() const;  // the painting screen is what the player sees
 
   void visit_refs(platform::RefVisitor& v) override {
-    v(tolvek, paint, obj_pic, tr_menu_lits_pic, panel_home, panel_play, txt_level, thumb_menu_template, pic,
+    v(tolvek, paint, controls, obj_pic, tr_menu_lits_pic, panel_home, panel_play, txt_level, thumb_menu_template, pic,
       sound_bk);
   }
 

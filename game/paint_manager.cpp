@@ -198,6 +198,7 @@ void Paint_Manager::btn_show_box_color() {
     if (tool) tint(tool->img, colour_box_cell(i));
   }
   box->set_act_before_closing([this] { act_close_box_color(); });
+  box->update_gamepad_cosonle_control();
 }
 
 // The box stays open when the back key leaves the painting screen; closed at home, it must not

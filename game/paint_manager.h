@@ -71,6 +71,7 @@ class Paint_Manager : public platform::ComponentOf<Paint_Manager> {
   int score() const { return scores; }
   bool toolbars_hidden() const { return is_show_pic; }
   tolvek::Tolvek_Box* colour_box() const { return box_color.get(); }
+  Pic* picture() const { return p.get(); }  // the picture being painted
   const std::vector<platform::Ref<Item_paint_tool>>& tray() const { return list_tool_color; }
 
   void visit_refs(platform::RefVisitor& v) override;

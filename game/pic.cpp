@@ -15,7 +15,9 @@ void Thumb_Item::click() {
   if (act) act();
 }
 
-void Item_Pic::on_pointer_down(const platform::PointerEvent&) {
+void Item_Pic::on_pointer_down(const platform::PointerEvent&) { fill(); }
+
+void Item_Pic::fill() {
   platform::UiObject* app = scene().find("App");
   Paint_Manager* paint = app ? app->get_component<Paint_Manager>() : nullptr;
   auto* region = object().get_component<platform::ImageWidget>();

@@ -44,6 +44,8 @@ class Thumb_Item : public platform::ComponentOf<Thumb_Item> {
 // On each region of a pour picture: a press on the region's shape fills it with the current colour.
 class Item_Pic : public platform::ComponentOf<Item_Pic>, public platform::PointerHandler {
  public:
+  // Tints the region with the current colour and counts the tap.
+  void fill();
   unsigned pointer_events() const override { return platform::kPointerDown; }
   void on_pointer_down(const platform::PointerEvent&) override;
 };

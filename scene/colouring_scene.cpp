@@ -8,6 +8,7 @@
 #include "framework/hub/tolvek.h"
 #include "game/art_paths.h"
 #include "game/apps.h"
+#include "game/game_controls.h"
 #include "game/paint_manager.h"
 #include "game/picture_shelf.h"
 #include "platform/interfaces/audio.h"
@@ -16,6 +17,7 @@
 #include "platform/base/log.h"
 #include "platform/widgets/canvas_scaler.h"
 #include "scene/account_windows.h"
+#include "scene/gamepad_window.h"
 #include "scene/home_panel.h"
 #include "scene/house_banner.h"
 #include "scene/language_box.h"
@@ -127,6 +129,7 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   add_click_sound(scene, hub_obj, hub, settings);
   hub.make_list_app = [](tolvek::Tolvek& h) { return std::make_unique<QuitPrompt>(h); };
   build_window_templates(scene, templates, hub, art);
+  build_gamepad_template(scene, templates, *hub.game, art);
   build_language_service(scene, hub_obj, hub, templates, art, settings.assets_dir);
   build_ads_service(scene, hub_obj, hub, templates, art);
   build_user_service(scene, hub_obj, hub, templates, art);
@@ -140,12 +143,15 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   apps.tolvek = &hub;
   apps.paint = &paint;
   paint.app = &apps;
+  auto& controls = app.add_component<colouring::Game_Controls>();
+  apps.controls = &controls;
+  controls.app = &apps;
 
   UiObject& stage = build_picture_stage_node(scene, canvas);
   apps.obj_pic = &stage;
   auto& shelf = app.add_component<colouring::Picture_Shelf>();
   load_pictures(scene, shelf, thumbnail_pixels(scaler, settings), settings);
-  build_picture_stage(scene, stage, shelf, apps);
+  build_picture_stage(scene, stage, shelf, apps, art);
   build_painting_panel(scene, canvas, templates, apps, paint, art);
   build_home_panel(scene, canvas, templates, apps, art);
 }

@@ -2,6 +2,7 @@
 
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/user/tolvek_user.h"
+#include "game/game_controls.h"
 #include "game/pic.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/widgets/grid_layout.h"
@@ -21,15 +22,19 @@ using namespace platform;
 namespace {
 
 constexpr float kTopBar = 104;
-constexpr float kTopBarWidth = 1280;  // on the reference screen; the banner stretches with the bar
-constexpr float kBadgeWidth = 220;
+// Along the top bar, from the left: the title, the level badge, the house banner (stretching with
+// the bar), then the buttons from the right edge.
+constexpr float kTopBarWidth = 1280;  // on the reference screen
+constexpr float kTitleLeft = 40, kTitleWidth = 400;
+constexpr float kBadgeLeft = kTitleLeft + kTitleWidth + style::kGap;
+constexpr float kBadgeWidth = 160;
 constexpr Vec2 kThumb{208, 208};
 constexpr float kThumbGap = 24;
 constexpr float kGridSide = 48;
 
 void build_level_badge(Scene& scene, UiObject& bar, colouring::Apps& apps, SceneArt& art,
                        tolvek::Tolvek_lang_show& texts) {
-  UiObject& badge = node(scene, "level_badge", bar, at(0.5f, 0.5f, {kBadgeWidth, 68}));
+  UiObject& badge = node(scene, "level_badge", bar, at(0, 0.5f, {kBadgeWidth, 68}, {kBadgeLeft, 0}));
   add_shape(badge, art, "button", 34, style::kAccent);
   UiObject& caption = node(scene, "caption", badge, {{0, 0}, {0.5f, 1}, {0, 0.5f}, {20, 0}, {0, -8}});
   localize_label(texts, add_label(scene, caption, "text", "", style::kBody, style::kInk, TextAlign::Left, true),
@@ -43,12 +48,11 @@ void build_level_badge(Scene& scene, UiObject& bar, colouring::Apps& apps, Scene
 void build_banner_area(Scene& scene, UiObject& bar, tolvek::Tolvek* hub, float right) {
   auto* ads = hub ? dynamic_cast<tolvek::Tolvek_ads*>(hub->ads.get()) : nullptr;
   if (!ads) return;
-  constexpr float kLeft = kBadgeWidth / 2 + style::kGap;  // from the bar's middle
+  constexpr float kLeft = kBadgeLeft + kBadgeWidth + style::kGap;
   constexpr float kLeastWidth = 160;
-  const float width = kTopBarWidth / 2 - kLeft - right;
-  if (width < kLeastWidth) return;
+  if (kTopBarWidth - kLeft - right < kLeastWidth) return;
   ads->area_banner_ads = &node(scene, "banner_area", bar,
-                               {{0.5f, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {(kLeft - right) / 2, 0}, {-(kLeft + right), 64}});
+                               {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {(kLeft - right) / 2, 0}, {-(kLeft + right), 64}});
 }
 
 // The buttons of the framework services the home screen offers. A service that this build does
@@ -60,13 +64,25 @@ void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring
   float x = -24;
   if (hub) {
     const Place place = at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0});
-    build_language_button(scene, bar, art, *hub, place).rect_transform().pivot = {1, 0.5f};
+    UiObject& lang = build_language_button(scene, bar, art, *hub, place);
+    lang.rect_transform().pivot = {1, 0.5f};
+    if (apps.controls) apps.controls->obj_home_buttons.emplace_back(&lang);
     x -= style::kIconButton + style::kGap;
-    if (hub->game) {
-      const Place beside = at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0});
-      build_music_button(scene, bar, art, *hub, beside).rect_transform().pivot = {1, 0.5f};
-      x -= style::kIconButton + style::kGap;
-    }
+  }
+  if (apps.controls) {  // the gamepads' keys, until the settings box offers them
+    IconButton pad = icon_button(scene, bar, art, "btn_gamepad", "gamepad",
+                                 at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0}), style::kSecondary,
+                                 style::kOnPrimary);
+    pad.obj.rect_transform().pivot = {1, 0.5f};
+    pad.button.add(apps.object(), [](UiObject& a) { a.get_component<colouring::Game_Controls>()->btn_customise_gamepad(); });
+    apps.controls->obj_home_buttons.emplace_back(&pad.obj);
+    x -= style::kIconButton + style::kGap;
+  }
+  if (hub && hub->game) {
+    UiObject& music = build_music_button(scene, bar, art, *hub, at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0}));
+    music.rect_transform().pivot = {1, 0.5f};
+    if (apps.controls) apps.controls->obj_home_buttons.emplace_back(&music);
+    x -= style::kIconButton + style::kGap;
   }
   for (int i = 4; i >= 0; --i) {
     const std::string name = names[i];
@@ -88,7 +104,9 @@ void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring
     } else {
       b.obj.set_active(false);
       x += style::kIconButton + style::kGap;  // a hidden button takes no room
+      continue;
     }
+    if (apps.controls) apps.controls->obj_home_buttons.emplace_back(&b.obj);
   }
   build_banner_area(scene, bar, hub, -x);
 }
@@ -96,14 +114,16 @@ void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring
 void build_top_bar(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt& art,
                    tolvek::Tolvek_lang_show& texts) {
   UiObject& bar = node(scene, "top_bar", home, band(Edge::Top, kTopBar));
-  UiObject& title = node(scene, "title", bar, {{0, 0}, {0.4f, 1}, {0, 0.5f}, {40, 0}, {0, 0}});
+  UiObject& title = node(scene, "title", bar, {{0, 0}, {0, 1}, {0, 0.5f}, {kTitleLeft, 0}, {kTitleWidth, 0}});
+  // One line: a longer title in another language shrinks instead.
   localize_label(texts, add_label(scene, title, "text", "", style::kTitle, style::kPrimary, TextAlign::Left, true),
-                 "game_title", "Tolvek Colouring");
+                 "game_title", "Tolvek Colouring")
+      .wrap = false;
   build_level_badge(scene, bar, apps, art, texts);
   build_service_buttons(scene, bar, art, apps);
 }
 
-UiObject& build_thumb_grid(Scene& scene, UiObject& home) {
+UiObject& build_thumb_grid(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt& art) {
   UiObject& view = node(scene, "thumbs_view", home, {{0, 0}, {1, 1}, {0.5f, 0}, {0, 0}, {0, -kTopBar}});
   view.add_component<RectMask>();
   auto& hit = view.add_component<ImageWidget>();  // takes the wheel and drags between thumbnails
@@ -116,6 +136,12 @@ UiObject& build_thumb_grid(Scene& scene, UiObject& home) {
   layout.padding = {kGridSide + 24, kGridSide, 8, kGridSide};  // five columns, centred on the reference width
   grid.add_component<ContentSizeFitter>();
   scroll.content = &grid;
+  if (colouring::Game_Controls* controls = apps.controls.get()) {
+    UiObject& frame = node(scene, "focus_thumb", home, at(0, 0, kThumb));
+    add_shape(frame, art, "ring", style::kCorner + 8, to_rgbaf(style::kHighlight));
+    frame.set_active(false);
+    controls->obj_focus_thumb = &frame;
+  }
   return grid;
 }
 
@@ -145,7 +171,7 @@ void build_home_panel(Scene& scene, UiObject& canvas, UiObject& templates, colou
   paper.color = style::kPaper;
   auto& texts = home.add_component<tolvek::Tolvek_lang_show>();
   build_top_bar(scene, home, apps, art, texts);
-  apps.tr_menu_lits_pic = &build_thumb_grid(scene, home);
+  apps.tr_menu_lits_pic = &build_thumb_grid(scene, home, apps, art);
   apps.thumb_menu_template = &build_thumb_template(scene, templates, art);
   apps.panel_home = &home;
 }

@@ -1,5 +1,6 @@
 #include "scene/painting_panel.h"
 
+#include "game/game_controls.h"
 #include "platform/widgets/grid_layout.h"
 #include "platform/widgets/slider.h"
 #include "scene/kit.h"
@@ -182,7 +183,7 @@ void build_corner_buttons(Scene& scene, UiObject& panel, UiObject& app, Paint_Ma
 
 // The brush canvas over the stage's place, its line drawing on top (inside it, so both zoom
 // together); shown for brush painting.
-void build_brush_canvas(Scene& scene, UiObject& panel, Paint_Manager& paint) {
+void build_brush_canvas(Scene& scene, UiObject& panel, Apps& apps, Paint_Manager& paint, SceneArt& art) {
   UiObject& panel_draw = node(scene, "panel_draw", panel, fill());
   UiObject& canvas_obj = node(scene, "canvas", panel_draw, at(0.5f, 0.5f, kStageSize, kStageCentre));
   auto& image = canvas_obj.add_component<ImageWidget>();
@@ -195,6 +196,15 @@ void build_brush_canvas(Scene& scene, UiObject& panel, Paint_Manager& paint) {
   paint.img_draw = &image;
   paint.img_sketch = &lines;
   paint.Draw = &draw;
+  // Where a gamepad's or the arrows' brush paints; the game moves it over the canvas.
+  if (colouring::Game_Controls* controls = apps.controls.get()) {
+    UiObject& cursor = node(scene, "brush_cursor", canvas_obj, at(0.5f, 0.5f, square(36)));
+    add_shape(cursor, art, "ring", 18, style::kInk);
+    UiObject& dot = node(scene, "dot", cursor, at(0.5f, 0.5f, square(8)));
+    add_shape(dot, art, "circle", 4, style::kInk);
+    cursor.set_active(false);
+    controls->obj_brush_cursor = &cursor;
+  }
 }
 
 }  // namespace
@@ -208,13 +218,19 @@ void build_painting_panel(Scene& scene, UiObject& canvas, UiObject& templates, A
   UiObject& app = apps.object();
   UiObject& panel = node(scene, "panel_play", canvas, fill());
   apps.panel_play = &panel;
-  build_brush_canvas(scene, panel, paint);
+  build_brush_canvas(scene, panel, apps, paint, art);
   build_progress(scene, panel, paint);
   auto& texts = panel.add_component<tolvek::Tolvek_lang_show>();
   build_tools(scene, panel, app, paint, art, texts);
   build_zoom(scene, panel, app, paint, art, texts);
   build_tray(scene, panel, templates, app, paint, art);
   build_corner_buttons(scene, panel, app, paint, art);
+  if (colouring::Game_Controls* controls = apps.controls.get()) {
+    UiObject& frame = node(scene, "focus_button", panel, at(0, 0, square(style::kIconButton)));
+    add_shape(frame, art, "ring", style::kIconButton / 2 + 8, to_rgbaf(style::kHighlight));
+    frame.set_active(false);
+    controls->obj_focus_button = &frame;
+  }
   paint.sp_icon_color = art.icon("palette");
   paint.color_nomal = style::kToolIdle;
   paint.color_select = style::kToolChosen;

@@ -1,5 +1,6 @@
 #include "scene/picture_stage.h"
 
+#include "game/game_controls.h"
 #include "game/pic.h"
 #include "game/pic_art.h"
 #include "scene/kit.h"
@@ -38,8 +39,16 @@ void add_picture(Scene& scene, UiObject& stage, const colouring::Picture_Shelf::
 
 }  // namespace
 
-void build_picture_stage(Scene& scene, UiObject& stage, colouring::Picture_Shelf& shelf, colouring::Apps& apps) {
+void build_picture_stage(Scene& scene, UiObject& stage, colouring::Picture_Shelf& shelf, colouring::Apps& apps,
+                         SceneArt& art) {
   for (std::size_t i = 0; i < shelf.pictures().size(); ++i) add_picture(scene, stage, shelf.pictures()[i], i, shelf, apps);
+  // The frame around the region a gamepad highlights; it moves into the picture shown.
+  if (colouring::Game_Controls* controls = apps.controls.get()) {
+    UiObject& frame = node(scene, "focus_region", stage, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {20, 20}});
+    add_shape(frame, art, "ring", 16, to_rgbaf(style::kHighlight));
+    frame.set_active(false);
+    controls->obj_focus_region = &frame;
+  }
 }
 
 }  // namespace scene

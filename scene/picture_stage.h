@@ -5,11 +5,13 @@
 #include "game/apps.h"
 #include "game/picture_shelf.h"
 #include "platform/ui/scene.h"
+#include "scene/scene_art.h"
 
 namespace scene {
 
-// Fills `stage` with the shelf's pictures and lists them on `apps` in catalogue order.
+// Fills `stage` with the shelf's pictures and lists them on `apps` in catalogue order; adds the frame
+// around the region a gamepad highlights.
 void build_picture_stage(platform::Scene& scene, platform::UiObject& stage, colouring::Picture_Shelf& shelf,
-                         colouring::Apps& apps);
+                         colouring::Apps& apps, SceneArt& art);
 
 }  // namespace scene

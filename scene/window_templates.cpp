@@ -1,6 +1,7 @@
 #include "scene/window_templates.h"
 
 #include "framework/ads/window_ads.h"
+#include "scene/window_frame.h"
 #include "framework/hub/box.h"
 #include "framework/hub/tolvek_ui.h"
 #include "framework/hub/window_input.h"

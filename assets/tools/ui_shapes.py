@@ -23,6 +23,13 @@ def top_rounded(r):
             f'V{SIZE} Z" fill="#fff"/>')
 
 
+def ring(r, width):
+    half = width / 2
+    side = SIZE - width
+    return (f'<rect x="{half}" y="{half}" width="{side}" height="{side}" rx="{r - half}" fill="none" '
+            f'stroke="#fff" stroke-width="{width}"/>')
+
+
 def soft_shadow(r, blur):
     inset = 2 * blur
     side = SIZE - 2 * inset
@@ -41,6 +48,7 @@ SHAPES = {
     "cell": rounded(12),          # thumbnails, list rows, colour swatches
     "tray": top_rounded(24),      # bars that sit on the bottom edge of the screen
     "shadow": soft_shadow(24, 4),  # tinted dark and half clear, drawn under a panel
+    "ring": ring(24, 12),         # the outline a gamepad's focus draws around what it is on
 }
 
 

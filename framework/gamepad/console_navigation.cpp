@@ -45,6 +45,7 @@ platform::FrameTask click_after(Tolvek_game* game, double seconds) {
 
 void Tolvek_game::load_tolvek_game(Tolvek& hub) {
   tolvek = &hub;
+  if (hub.type_control != TypeControl::None) start_connection_check();
   color_sel_item_btn_gamepad = hub.get_color_highlight_blur(kFocusFade);
 }
 

@@ -1,13 +1,20 @@
 #pragma once
 // The game services, on the hub's object: console focus navigation (defined in
-// gamepad/console_navigation.cpp), the background music with its catalogue of the server's
-// tracks (music/tolvek_game_music.cpp) and player rankings (user/tolvek_game_rankings.cpp);
-// gamepads join as they are built.
+// gamepad/console_navigation.cpp), the gamepads and their connection check (gamepad/gamepad_list.cpp),
+// the background music with its catalogue of the server's tracks (music/tolvek_game_music.cpp)
+// and player rankings (user/tolvek_game_rankings.cpp).
+//
+// A game's hub may start with `type_control` None and still be played with a gamepad or keys: the
+// game services turn console control on (GamePad) the first time a controller is connected or a
+// gamepad's key goes down, so a player who only uses the mouse never sees a focus frame.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "framework/hub/enums.h"
 
 #include "platform/base/color.h"
 #include "platform/image/image.h"
@@ -24,7 +31,9 @@ class Tolvek_Box_Item;
 class Tolvek_Window_Loading;
 struct Mp3Download;
 
-class Tolvek_game : public platform::ComponentOf<Tolvek_game> {
+class Tolvek_Gamepad;
+
+class Tolvek_game : public platform::ComponentOf<Tolvek_game, platform::Behaviour> {
  public:
   // Start-up of the game services (from the hub's start-up, for games).
   void load_tolvek_game(Tolvek& hub);
@@ -53,6 +62,23 @@ class Tolvek_game : public platform::ComponentOf<Tolvek_game> {
   platform::FrameTask downloadAudio(std::string url_audio);
   void delete_bk_music();
   platform::AudioSource* get_audio_source_bk() const { return sound_bk_game.get(); }
+
+  // --- gamepads ---
+  platform::Template obj_gamepad_template;
+  std::vector<platform::Ref<Tolvek_Gamepad>> list_gamepad;
+  std::function<void(bool)> act_handle_detection;
+
+  Tolvek_Gamepad* create_gamepad(const std::string& s_id_gamepad);
+  const std::vector<platform::Ref<Tolvek_Gamepad>>& get_list_gamepad() const { return list_gamepad; }
+  void set_act_handle_detection(std::function<void(bool)> act) { act_handle_detection = std::move(act); }
+  void check_connect_gamepad();
+  platform::FrameTask try_check_gamepad_connect();
+  // Console control on (the hub's type_control becomes GamePad when it was None): the connection
+  // check starts and the top window's buttons go to the focus navigation.
+  void use_console_control();
+  // Watches the joysticks between connection checks: a controller plugged in turns console control
+  // on, one unplugged ends an assignment its gamepad was waiting for.
+  void update(float dt) override;
 
   // --- console focus navigation ---
   int index_gampad_item = 0;
@@ -89,10 +115,13 @@ class Tolvek_game : public platform::ComponentOf<Tolvek_game> {
   void visit_refs(platform::RefVisitor& v) override {
     v(list_obj_gamapad_console, scrollRect_gamepad_console, tolvek, sound_bk_game, sound_bk_game_test,
       box_setting_item_bkmusic, box_list_music_game, item_bk_music_play, focused_background_, loading_preview,
-      item_top_player_template);
+      item_top_player_template, obj_gamepad_template, list_gamepad);
   }
 
  private:
+  void start_connection_check();
+  bool is_checking_connection_ = false;
+  std::vector<std::string> seen_joysticks_;
   bool navigating() const;
   void focus(int index);  // gives the element that had the focus its own colour back first
   void release_focus();

@@ -539,9 +539,12 @@ TEST(ArtUiShapes, LoadAsNineSliceWithScaledBorders) {
     EXPECT_EQ(shape->border.left, 64) << "96-unit shapes drawn at 192 pixels";
     EXPECT_EQ(shape->border.top, 64);
     const Image& image = image_of(shape);
-    EXPECT_EQ(image.get_pixel32(96, 96).a, 255) << file.path() << " has no solid middle";
+    // The ring is the one outline: clear inside, solid on its edge.
+    const bool outline = file.path().stem() == "ring";
+    EXPECT_EQ(image.get_pixel32(96, 96).a, outline ? 0 : 255) << file.path() << (outline ? " is not clear inside" : " has no solid middle");
+    if (outline) EXPECT_EQ(image.get_pixel32(96, 4).a, 255) << file.path() << " has no solid edge";
   }
-  for (std::string name : {"panel", "button", "circle"}) EXPECT_TRUE(found.count(name)) << name;
+  for (std::string name : {"panel", "button", "circle", "ring"}) EXPECT_TRUE(found.count(name)) << name;
 }
 
 TEST(ArtPaths, EnvironmentOverridesTheBuiltInFolder) {

@@ -11,7 +11,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/text_label.h"
 #include "scene/colouring_scene.h"
-#include "tests/support/headless_app.h"
+#include "tests/scene/played_scene.h"
 
 namespace scene {
 namespace {
@@ -20,41 +20,6 @@ using namespace platform;
 using colouring::Apps;
 using colouring::Paint_Manager;
 using colouring::pic_type;
-
-struct PlayedScene {
-  explicit PlayedScene(Vec2 screen = {1280, 720}) : app(screen) {
-    build_colouring_scene(app.scene, {colouring::assets_dir(), 8765, 256});
-    app.driver.step();  // "App" starts: the hub, the thumbnails, the level
-    apps = app.scene.find("App")->get_component<Apps>();
-    paint = app.scene.find("App")->get_component<Paint_Manager>();
-  }
-
-  UiObject& thumbs() const { return *apps->tr_menu_lits_pic; }
-
-  void tap_on(const UiObject& obj) {
-    app.scene.layout();
-    const auto point = reachable_point(app.scene, obj);
-    ASSERT_TRUE(point) << obj.name() << " cannot be reached by the pointer";
-    app.driver.tap(*point);
-    app.driver.step();
-  }
-
-  void back_key() {
-    app.platform.input.tap(KeyCode::Escape);
-    app.driver.step();
-  }
-
-  int first_of_kind(pic_type kind) const {
-    for (std::size_t i = 0; i < apps->pic.size(); ++i) {
-      if (apps->pic[i]->type == kind) return int(i);
-    }
-    return -1;
-  }
-
-  testsupport::HeadlessApp app;
-  Apps* apps = nullptr;
-  Paint_Manager* paint = nullptr;
-};
 
 TEST(ColouringScene, EveryPictureHasAThumbnailThatOpensIt) {
   PlayedScene s;
