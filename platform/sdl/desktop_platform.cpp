@@ -6,7 +6,6 @@
 #include "platform/base/log.h"
 #include "platform/sdl/desktop_window.h"
 #include "platform/sdl/event_pump.h"
-#include "platform/sdl/frame_signature.h"
 #include "platform/sdl/pointer_router.h"
 #include "platform/sdl/screen_capture.h"
 #include "platform/sdl/sdl_audio.h"
@@ -144,15 +143,14 @@ void DesktopPlatform::resize(int width, int height) {
 }
 
 void DesktopPlatform::render() {
-  constexpr int kRefreshFrames = 60;
   if (!renderer_ || !scene_) return;
-  const std::uint64_t signature = frame_signature(*scene_);
-  if (!redraw_ && signature == shown_signature_ && ++frames_since_draw_ < kRefreshFrames) return;
-  renderer_->draw(*scene_);
-  window_->present(renderer_->target().surface());
-  shown_signature_ = signature;
+  const ScreenRegion changed = renderer_->update(*scene_);
+  if (redraw_) {
+    window_->present(renderer_->target().surface(), ScreenRegion::whole(renderer_->width(), renderer_->height()));
+  } else if (!changed.empty()) {
+    window_->present(renderer_->target().surface(), changed);
+  }
   redraw_ = false;
-  frames_since_draw_ = 0;
 }
 
 void DesktopPlatform::queue_input(std::function<void()> event) { queued_.push_back(std::move(event)); }

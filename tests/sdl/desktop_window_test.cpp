@@ -82,7 +82,7 @@ TEST(DesktopWindow, ShowsExactlyTheOffscreenPixels) {
   FontLibrary fonts;
   UiRenderer renderer(640, 400, fonts);
   renderer.draw(scene);
-  window.present(renderer.target().surface());
+  window.present(renderer.target().surface(), ScreenRegion::whole(640, 400));
   const auto shown = window_pixels(window.handle());
   ASSERT_TRUE(shown);
   ASSERT_EQ(shown->width(), 640);
