@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/base/log.h"
-#include "platform/sdl/image_resampler.h"
 #include "platform/sdl/sdl_library.h"
 #include "platform/widgets/image_widget.h"
 
@@ -109,6 +108,8 @@ SDL_Texture* TextureCache::shown(const ImageWidget& widget, const ShownArea& are
   entry.is_whole = false;
   entry.area = area;
   entry.tint = tint;
+  entry.pieces.clear();
+  for (const Piece& p : pieces(area)) entry.pieces.emplace_back(*image, p.source, p.target);
   if (!make(entry, *image, area.width, area.height)) return nullptr;
   write(entry, *image, {0, 0, area.width, area.height});
   return entry.texture;
@@ -151,9 +152,7 @@ void TextureCache::write(Entry& entry, const Image& image, const SDL_Rect& regio
                   std::size_t(region.w) * sizeof(Rgba32));
     }
   } else {
-    for (const Piece& p : pieces(entry.area)) {
-      ImageResampler(image, p.source, p.target).write(region, pixels.data(), region.w, region.x, region.y);
-    }
+    for (const ImageResampler& piece : entry.pieces) piece.write(region, pixels.data(), region.w, region.x, region.y);
     const Rgba32 t = entry.tint;
     if (t != Rgba32{255, 255, 255, 255}) {
       for (Rgba32& c : pixels) c = {times(c.r, t.r), times(c.g, t.g), times(c.b, t.b), times(c.a, t.a)};
@@ -180,8 +179,8 @@ void TextureCache::patch(Entry& entry, const Image& image, const IntRect& change
     return;
   }
   SDL_Rect region{0, 0, 0, 0};
-  for (const Piece& p : pieces(entry.area)) {
-    const SDL_Rect reached = ImageResampler(image, p.source, p.target).reading(changed);
+  for (const ImageResampler& piece : entry.pieces) {
+    const SDL_Rect reached = piece.reading(changed);
     if (reached.w <= 0 || reached.h <= 0) continue;
     if (region.w == 0) {
       region = reached;

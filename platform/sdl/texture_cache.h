@@ -16,8 +16,10 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/image/image.h"
+#include "platform/sdl/image_resampler.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -73,6 +75,7 @@ class TextureCache {
     SDL_Texture* texture = nullptr;
     bool is_whole = false;  // the whole image 1:1, untinted; else `area` with `tint`
     ShownArea area;
+    std::vector<ImageResampler> pieces;  // of `area`: one, or the nine of a 9-slice
     Rgba32 tint{};
     std::uint64_t seen = 0;  // the frame that last synced it
   };

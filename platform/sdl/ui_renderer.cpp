@@ -20,7 +20,6 @@ UiRenderer::UiRenderer(int width, int height, FontLibrary& fonts)
       unanswered_(ScreenRegion::whole(target_.width(), target_.height())) {}
 
 ScreenRegion UiRenderer::scan(Scene& scene) {
-  scene.layout();
   ClipStack measuring(nullptr, {0, 0, width(), height()});
   DrawContext ctx{target_.renderer(), textures_, texts_, measuring, scene, height()};
   return damage_.scan(ctx, width(), height());
@@ -28,6 +27,7 @@ ScreenRegion UiRenderer::scan(Scene& scene) {
 
 void UiRenderer::draw(Scene& scene) {
   if (!ok()) return;
+  scene.layout();
   for (const SDL_Rect& r : scan(scene)) unanswered_.add(r, width(), height());
   redraw(scene, {0, 0, width(), height()}, true);
   end_frame();

@@ -30,8 +30,9 @@ class UiRenderer {
 
   // Lays the scene out and draws it whole.
   void draw(Scene& scene);
-  // Lays the scene out and redraws only what changed since the last draw or update: answers the
-  // part of the target whose pixels the window does not show yet (empty when nothing changed).
+  // Redraws only what changed since the last draw or update, of a laid-out scene (the frame loop
+  // lays it out before its render hooks run): answers the part of the target whose pixels the
+  // window does not show yet (empty when nothing changed).
   ScreenRegion update(Scene& scene);
   // What the last draw left on the target (row 0 at the bottom).
   std::shared_ptr<Image> capture() const { return target_.read_image(); }

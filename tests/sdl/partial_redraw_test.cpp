@@ -19,6 +19,12 @@ namespace {
 
 std::vector<SDL_Rect> rects_of(const ScreenRegion& region) { return {region.begin(), region.end()}; }
 
+// As in a frame: laid out, then redrawn where it changed.
+ScreenRegion redraw_changes(UiRenderer& renderer, Scene& scene) {
+  scene.layout();
+  return renderer.update(scene);
+}
+
 bool same(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 std::string text_of(const std::vector<SDL_Rect>& rects) {
@@ -80,9 +86,9 @@ TEST(PartialRedraw, AChangedObjectRedrawsExactlyItsRectangle) {
   };
   for (const Case& c : cases) {
     ChangeScene f;
-    f.renderer.update(f.scene);
+    redraw_changes(f.renderer, f.scene);
     c.change(f);
-    const std::vector<SDL_Rect> redrawn = rects_of(f.renderer.update(f.scene));
+    const std::vector<SDL_Rect> redrawn = rects_of(redraw_changes(f.renderer, f.scene));
     bool equal = redrawn.size() == c.redrawn.size();
     for (std::size_t i = 0; equal && i < redrawn.size(); ++i) {
       bool found = false;
@@ -97,10 +103,10 @@ TEST(PartialRedraw, AnIdleFrameRedrawsNothingAndMakesNoTexture) {
   ChangeScene f;
   UiRenderer& renderer = f.renderer;
   Scene& scene = f.scene;
-  renderer.update(scene);
+  redraw_changes(renderer, scene);
   const auto uploads = renderer.textures().uploads();
   const auto texts = renderer.texts().renders();
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(renderer.update(scene).empty());
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(redraw_changes(renderer, scene).empty());
   EXPECT_EQ(renderer.textures().uploads(), uploads);
   EXPECT_EQ(renderer.texts().renders(), texts);
 }
@@ -141,13 +147,13 @@ TEST(PartialRedraw, GivesThePixelsOfAFullRedraw) {
   };
   FontLibrary fonts;
   UiRenderer partial(640, 400, fonts);
-  partial.update(scene);
+  redraw_changes(partial, scene);
   // The sheet is shown smaller than its image and the picture larger: both go through resampling.
   sheet.rect_transform().size_delta = {96, 200};
-  partial.update(scene);
+  redraw_changes(partial, scene);
   for (const Step& step : steps) {
     step.change();
-    const ScreenRegion redrawn = partial.update(scene);
+    const ScreenRegion redrawn = redraw_changes(partial, scene);
     UiRenderer full(640, 400, fonts);
     full.draw(scene);
     const auto a = partial.capture(), b = full.capture();
