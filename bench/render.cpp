@@ -4,7 +4,8 @@
 // frame timed in the same benchmark; and one brush drag event on the painting screen from the
 // input to the present in a window, beside a full redraw of that screen presented whole.
 //
-// The game runs in a window of SDL's offscreen video driver (no display needed). Every benchmark
+// The game runs in a window of SDL's offscreen video driver (no display needed), drawn by SDL's
+// software renderer unless SDL_RENDER_DRIVER names another (this machine has no GPU). Every benchmark
 // reports the same counters, so every output format can hold them: `reference_ms` (the other side
 // of the ratio), `ratio` (this one over the reference) and `bound` (the most the ratio may be).
 #include <benchmark/benchmark.h>
@@ -140,6 +141,7 @@ class WindowedGame {
   static DesktopOptions options() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
     static benchsupport::ScratchFolder root;  // the picture cache is made once a run
     DesktopOptions o;
     o.size = {kWidth, kHeight};

@@ -85,7 +85,7 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options, const Clock& game_clock
     SDL_StartTextInput();
   }
   audio = make_audio(options_.headless, game_clock);  // after the window: no device is opened for nothing
-  renderer_ = std::make_unique<UiRenderer>(size.width, size.height, fonts_);
+  renderer_ = make_renderer(size);
 }
 
 DesktopPlatform::~DesktopPlatform() = default;
@@ -137,15 +137,27 @@ void DesktopPlatform::attach(Scene& scene, FrameLoop& loop) {
 void DesktopPlatform::resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   if (renderer_ && renderer_->width() == width && renderer_->height() == height) return;
-  renderer_ = std::make_unique<UiRenderer>(width, height, fonts_);
+  renderer_.reset();  // a window has one renderer at a time
+  renderer_ = make_renderer({width, height});
   redraw_ = true;
   if (scene_) scene_->set_screen_size({float(width), float(height)});
+}
+
+std::unique_ptr<UiRenderer> DesktopPlatform::make_renderer(ScreenSize size) {
+  if (window_) {
+    auto target = std::make_unique<RenderTarget>(window_->handle());
+    if (target->ok()) return std::make_unique<UiRenderer>(std::move(target), fonts_);
+  }
+  return std::make_unique<UiRenderer>(size.width, size.height, fonts_);
 }
 
 void DesktopPlatform::render() {
   if (!renderer_ || !scene_) return;
   const ScreenRegion changed = renderer_->update(*scene_);
-  if (redraw_) {
+  if (renderer_->target().accelerated()) {
+    // The window's buffers are swapped, not kept: the whole frame goes up, a copy on the GPU.
+    if (redraw_ || !changed.empty()) renderer_->target().present();
+  } else if (redraw_) {
     window_->present(renderer_->target().surface(), ScreenRegion::whole(renderer_->width(), renderer_->height()));
   } else if (!changed.empty()) {
     window_->present(renderer_->target().surface(), changed);

@@ -96,6 +96,8 @@ class DesktopPlatform {
   void resize(int width, int height);
   void deliver_queued_input();
   void render();
+  // On the window's accelerated renderer when there is one, else in memory.
+  std::unique_ptr<UiRenderer> make_renderer(ScreenSize size);
 
   std::unique_ptr<DesktopWindow> window_;
   FontLibrary fonts_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/base/log.h"
 #include "platform/sdl/sdl_library.h"
@@ -22,22 +23,69 @@ RenderTarget::RenderTarget(int width, int height)
   if (!renderer_) log_line("render: cannot create the software renderer: " + sdl_error());
 }
 
+RenderTarget::RenderTarget(SDL_Window* window, int driver) {
+  SDL_GetWindowSize(window, &width_, &height_);
+  width_ = std::max(1, width_), height_ = std::max(1, height_);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, driver, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  SDL_RendererInfo info{};
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED) ||
+      !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    return;
+  }
+  frame_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
+  if (!frame_ || SDL_SetRenderTarget(renderer, frame_) != 0) {
+    log_line(std::string("render: cannot draw into a texture of the ") + info.name + " renderer: " + sdl_error());
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    SDL_DestroyRenderer(renderer);
+    return;
+  }
+  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  renderer_ = renderer;
+  log_line(std::string("render: drawing with the ") + info.name + " renderer");
+}
+
 RenderTarget::~RenderTarget() {
+  if (frame_) SDL_DestroyTexture(frame_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
+}
+
+void RenderTarget::present() {
+  if (!frame_) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  SDL_SetRenderTarget(renderer_, frame_);
 }
 
 std::shared_ptr<Image> RenderTarget::read_image() const {
   if (!ok()) return nullptr;
   auto image = std::make_shared<Image>(width_, height_);
   Rgba32* out = image->mutable_pixels();
-  const auto* pixels = static_cast<const std::uint8_t*>(surface_->pixels);
+  std::vector<std::uint8_t> read;
+  const std::uint8_t* pixels = nullptr;
+  int pitch = 0;
+  if (surface_) {
+    pixels = static_cast<const std::uint8_t*>(surface_->pixels);
+    pitch = surface_->pitch;
+  } else {
+    pitch = width_ * int(sizeof(Rgba32));
+    read.resize(std::size_t(pitch) * std::size_t(height_));
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, read.data(), pitch) != 0) {
+      log_line("render: cannot read the frame back: " + sdl_error());
+    }
+    pixels = read.data();
+  }
   const std::size_t row_bytes = std::size_t(width_) * sizeof(Rgba32);
   for (int row = 0; row < height_; ++row) {
-    // Surface row 0 is the top of the screen; image row 0 is the bottom.
+    // Target row 0 is the top of the screen; image row 0 is the bottom.
     Rgba32* line = out + std::size_t(height_ - 1 - row) * width_;
-    std::memcpy(line, pixels + std::size_t(row) * surface_->pitch, row_bytes);
-    // The screen is opaque; SDL's blending can leave the surface's alpha a step short of full.
+    std::memcpy(line, pixels + std::size_t(row) * std::size_t(pitch), row_bytes);
+    // The screen is opaque; blending can leave the target's alpha a step short of full.
     for (int x = 0; x < width_; ++x) line[x].a = 255;
   }
   image->apply();

@@ -14,14 +14,17 @@
 namespace platform {
 
 UiRenderer::UiRenderer(int width, int height, FontLibrary& fonts)
-    : target_(width, height),
-      textures_(target_.renderer()),
-      texts_(target_.renderer(), fonts),
-      unanswered_(ScreenRegion::whole(target_.width(), target_.height())) {}
+    : UiRenderer(std::make_unique<RenderTarget>(width, height), fonts) {}
+
+UiRenderer::UiRenderer(std::unique_ptr<RenderTarget> target, FontLibrary& fonts)
+    : target_(std::move(target)),
+      textures_(target_->renderer()),
+      texts_(target_->renderer(), fonts),
+      unanswered_(ScreenRegion::whole(target_->width(), target_->height())) {}
 
 ScreenRegion UiRenderer::scan(Scene& scene) {
   ClipStack measuring(nullptr, {0, 0, width(), height()});
-  DrawContext ctx{target_.renderer(), textures_, texts_, measuring, scene, height()};
+  DrawContext ctx{target_->renderer(), textures_, texts_, measuring, scene, height()};
   return damage_.scan(ctx, width(), height());
 }
 
@@ -44,7 +47,7 @@ ScreenRegion UiRenderer::update(Scene& scene) {
 }
 
 void UiRenderer::redraw(Scene& scene, const SDL_Rect& area, bool whole) {
-  SDL_Renderer* renderer = target_.renderer();
+  SDL_Renderer* renderer = target_->renderer();
   ClipStack clip(renderer, area);
   DrawContext ctx{renderer, textures_, texts_, clip, scene, height()};
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -58,7 +61,7 @@ void UiRenderer::redraw(Scene& scene, const SDL_Rect& area, bool whole) {
 }
 
 void UiRenderer::end_frame() {
-  SDL_RenderPresent(target_.renderer());  // runs the queued drawing into the target
+  SDL_RenderFlush(target_->renderer());  // runs the queued drawing
   textures_.end_frame();
   texts_.end_frame();
 }

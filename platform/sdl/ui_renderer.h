@@ -21,12 +21,14 @@ inline constexpr Rgba32 kClearColor{0, 0, 0, 255};
 
 class UiRenderer {
  public:
+  // Offscreen, in memory.
   UiRenderer(int width, int height, FontLibrary& fonts);
+  UiRenderer(std::unique_ptr<RenderTarget> target, FontLibrary& fonts);
 
-  bool ok() const { return target_.ok(); }
-  int width() const { return target_.width(); }
-  int height() const { return target_.height(); }
-  const RenderTarget& target() const { return target_; }
+  bool ok() const { return target_->ok(); }
+  int width() const { return target_->width(); }
+  int height() const { return target_->height(); }
+  RenderTarget& target() { return *target_; }
 
   // Lays the scene out and draws it whole.
   void draw(Scene& scene);
@@ -35,7 +37,7 @@ class UiRenderer {
   // window does not show yet (empty when nothing changed).
   ScreenRegion update(Scene& scene);
   // What the last draw left on the target (row 0 at the bottom).
-  std::shared_ptr<Image> capture() const { return target_.read_image(); }
+  std::shared_ptr<Image> capture() const { return target_->read_image(); }
 
   TextureCache& textures() { return textures_; }
   TextCache& texts() { return texts_; }
@@ -48,7 +50,7 @@ class UiRenderer {
   void draw_object(DrawContext& ctx, const UiObject& obj, const SDL_Rect* only);
   void end_frame();
 
-  RenderTarget target_;
+  std::unique_ptr<RenderTarget> target_;
   TextureCache textures_;
   TextCache texts_;
   DamageTracker damage_;
