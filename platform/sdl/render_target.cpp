@@ -11,9 +11,11 @@
 
 namespace platform {
 
+std::uint32_t frame_pixel_format() { return SDL_PIXELFORMAT_ARGB8888; }
+
 RenderTarget::RenderTarget(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)) {
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, frame_pixel_format());
   if (!surface_) {
     log_line("render: cannot create a " + std::to_string(width_) + "x" + std::to_string(height_) +
              " surface: " + sdl_error());
@@ -33,7 +35,7 @@ RenderTarget::RenderTarget(SDL_Window* window, int driver) {
     if (renderer) SDL_DestroyRenderer(renderer);
     return;
   }
-  frame_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
+  frame_ = SDL_CreateTexture(renderer, frame_pixel_format(), SDL_TEXTUREACCESS_TARGET, width_, height_);
   if (!frame_ || SDL_SetRenderTarget(renderer, frame_) != 0) {
     log_line(std::string("render: cannot draw into a texture of the ") + info.name + " renderer: " + sdl_error());
     if (frame_) SDL_DestroyTexture(frame_);
@@ -65,20 +67,17 @@ std::shared_ptr<Image> RenderTarget::read_image() const {
   if (!ok()) return nullptr;
   auto image = std::make_shared<Image>(width_, height_);
   Rgba32* out = image->mutable_pixels();
-  std::vector<std::uint8_t> read;
-  const std::uint8_t* pixels = nullptr;
-  int pitch = 0;
+  const int pitch = width_ * int(sizeof(Rgba32));
+  std::vector<std::uint8_t> read(std::size_t(pitch) * std::size_t(height_));
+  const std::uint8_t* pixels = read.data();
   if (surface_) {
-    pixels = static_cast<const std::uint8_t*>(surface_->pixels);
-    pitch = surface_->pitch;
+    SDL_ConvertPixels(width_, height_, surface_->format->format, surface_->pixels, surface_->pitch,
+                      SDL_PIXELFORMAT_RGBA32, read.data(), pitch);
   } else {
-    pitch = width_ * int(sizeof(Rgba32));
-    read.resize(std::size_t(pitch) * std::size_t(height_));
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, read.data(), pitch) != 0) {
       log_line("render: cannot read the frame back: " + sdl_error());
     }
-    pixels = read.data();
   }
   const std::size_t row_bytes = std::size_t(width_) * sizeof(Rgba32);
   for (int row = 0; row < height_; ++row) {

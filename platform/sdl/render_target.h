@@ -4,6 +4,7 @@
 // SDL's software renderer on it; a window shows a copy of the surface, so the window and an
 // offscreen capture hold the same pixels for the same tree. In a window with an accelerated
 // renderer: a target texture of that renderer, copied to the window to present it.
+#include <cstdint>
 #include <memory>
 
 #include "platform/image/image.h"
@@ -14,6 +15,10 @@ struct SDL_Texture;
 struct SDL_Window;
 
 namespace platform {
+
+// The pixel layout of the frame and of the textures drawn into it (SDL_PIXELFORMAT_ARGB8888): that
+// of X11 windows, and the one SDL's software blending has its fast paths for.
+std::uint32_t frame_pixel_format();
 
 class RenderTarget {
  public:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/log.h"
+#include "platform/sdl/render_target.h"
 #include "platform/sdl/sdl_library.h"
 #include "platform/widgets/image_widget.h"
 
@@ -132,7 +133,7 @@ SDL_Texture* TextureCache::whole(const ImageWidget& widget) {
 bool TextureCache::make(Entry& entry, const Image& image, int width, int height) {
   free(entry);
   if (image.width() == 0 || image.height() == 0) return false;
-  entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  entry.texture = SDL_CreateTexture(renderer_, frame_pixel_format(), SDL_TEXTUREACCESS_STATIC, width, height);
   if (!entry.texture) {
     log_line("render: cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
              " texture: " + sdl_error());
@@ -166,7 +167,12 @@ void TextureCache::write(Entry& entry, const Image& image, const SDL_Rect& regio
   SDL_QueryTexture(entry.texture, nullptr, nullptr, &width, &height);
   const bool full = region.x == 0 && region.y == 0 && region.w == width && region.h == height;
   if (full || !opaque) SDL_SetTextureBlendMode(entry.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (SDL_UpdateTexture(entry.texture, &region, pixels.data(), region.w * int(sizeof(Rgba32))) != 0) {
+  std::vector<std::uint32_t> packed(pixels.size());
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const Rgba32 c = pixels[i];
+    packed[i] = std::uint32_t(c.a) << 24 | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+  }
+  if (SDL_UpdateTexture(entry.texture, &region, packed.data(), region.w * 4) != 0) {
     log_line("render: cannot update a texture: " + sdl_error());
   }
   uploaded_pixels_ += std::uint64_t(region.w) * std::uint64_t(region.h);
