@@ -113,7 +113,7 @@ SDL_Rect DamageTracker::scan_object(DrawContext& ctx, const UiObject& obj, std::
   if (changed && dropdown && dropdown->expanded()) {
     // Open lists are drawn over everything, under no mask.
     ClipStack screen(nullptr, {0, 0, width_, height_});
-    DrawContext list{ctx.renderer, ctx.textures, ctx.texts, screen, ctx.scene, ctx.screen_height, &own};
+    DrawContext list{ctx.renderer, ctx.textures, ctx.texts, screen, ctx.scene, ctx.screen_height, &own, nullptr};
     draw_dropdown_list(list, *dropdown);
   }
   if (changed) {

@@ -12,6 +12,7 @@
 #include "platform/sdl/texture_cache.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace platform {
@@ -26,6 +27,8 @@ struct DrawContext {
   Scene& scene;
   int screen_height;
   SDL_Rect* measured = nullptr;
+  // The frame's pixels when they are in memory (the software renderer's), else null.
+  SDL_Surface* frame = nullptr;
 };
 
 // While measuring: adds what of `area` the clip lets through to `measured` and answers true.

@@ -24,6 +24,30 @@ void draw_quad_geometry(DrawContext& ctx, const ScreenQuad& q, SDL_Texture* text
   SDL_RenderGeometry(ctx.renderer, texture, v, 4, indices, 6);
 }
 
+// A colour blended over an area of the frame in memory (ARGB8888): SDL's software renderer blends a
+// solid colour one pixel at a time through generic code, which over a whole screen (the backdrop of
+// a window) is most of a frame; this loop the compiler vectorises.
+void blend_fill(DrawContext& ctx, const SDL_Rect& area, Rgba32 color) {
+  SDL_Rect r;
+  if (!SDL_IntersectRect(&area, &ctx.clip.current(), &r)) return;
+  SDL_RenderFlush(ctx.renderer);  // what is queued lies below
+  SDL_Surface* frame = ctx.frame;
+  const std::uint32_t a = color.a, keep = 255 - a;
+  const std::uint32_t red = color.r * a, green = color.g * a, blue = color.b * a;
+  auto over = [](std::uint32_t below, std::uint32_t keep, std::uint32_t added) {
+    const std::uint32_t v = below * keep + added;
+    return (v + 1 + (v >> 8)) >> 8;  // v / 255, rounded
+  };
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) + std::size_t(y) * std::size_t(frame->pitch));
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      const std::uint32_t d = row[x];
+      row[x] = 0xff000000u | over((d >> 16) & 255, keep, red) << 16 | over((d >> 8) & 255, keep, green) << 8 |
+               over(d & 255, keep, blue);
+    }
+  }
+}
+
 }  // namespace
 
 bool measure_only(DrawContext& ctx, const SDL_Rect& area) {
@@ -42,6 +66,7 @@ void fill_rect(DrawContext& ctx, const Affine& world, const Rect& local, Rgba32 
   if (color.a == 0) return;
   const ScreenQuad q = to_screen(world, local, ctx.screen_height);
   if (q.empty() || !ctx.clip.visible(q.bounds()) || measure_only(ctx, q.bounds())) return;
+  if (q.axis_aligned && color.a < 255 && ctx.frame) return blend_fill(ctx, q.pixels, color);
   if (q.axis_aligned) {
     // An opaque colour covers what is below exactly as blending it would, and far cheaper.
     SDL_SetRenderDrawBlendMode(ctx.renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

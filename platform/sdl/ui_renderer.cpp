@@ -49,7 +49,7 @@ ScreenRegion UiRenderer::update(Scene& scene) {
 void UiRenderer::redraw(Scene& scene, const SDL_Rect& area, bool whole) {
   SDL_Renderer* renderer = target_->renderer();
   ClipStack clip(renderer, area);
-  DrawContext ctx{renderer, textures_, texts_, clip, scene, height()};
+  DrawContext ctx{renderer, textures_, texts_, clip, scene, height(), nullptr, target_->surface()};
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
   SDL_RenderFillRect(renderer, &area);
