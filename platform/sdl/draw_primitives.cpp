@@ -38,11 +38,13 @@ void blend_fill(DrawContext& ctx, const SDL_Rect& area, Rgba32 color) {
     const std::uint32_t v = below * keep + added;
     return (v + 1 + (v >> 8)) >> 8;  // v / 255, rounded
   };
+  const int count = r.w;
   for (int y = r.y; y < r.y + r.h; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) + std::size_t(y) * std::size_t(frame->pitch));
-    for (int x = r.x; x < r.x + r.w; ++x) {
-      const std::uint32_t d = row[x];
-      row[x] = 0xff000000u | over((d >> 16) & 255, keep, red) << 16 | over((d >> 8) & 255, keep, green) << 8 |
+    std::uint32_t* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                                          std::size_t(y) * std::size_t(frame->pitch)) + r.x;
+    for (int i = 0; i < count; ++i) {
+      const std::uint32_t d = row[i];
+      row[i] = 0xff000000u | over((d >> 16) & 255, keep, red) << 16 | over((d >> 8) & 255, keep, green) << 8 |
                over(d & 255, keep, blue);
     }
   }
