@@ -166,7 +166,9 @@ void TextureCache::write(Entry& entry, const Image& image, const SDL_Rect& regio
   int width = 0, height = 0;
   SDL_QueryTexture(entry.texture, nullptr, nullptr, &width, &height);
   const bool full = region.x == 0 && region.y == 0 && region.w == width && region.h == height;
-  if (full || !opaque) SDL_SetTextureBlendMode(entry.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // The whole image is drawn with its tint applied then, maybe see-through: it always blends.
+  const bool covers = opaque && !entry.is_whole;
+  if (full || !opaque) SDL_SetTextureBlendMode(entry.texture, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   std::vector<std::uint32_t> packed(pixels.size());
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     const Rgba32 c = pixels[i];

@@ -83,6 +83,12 @@ TEST_F(RenderFixture, ImagesBlendWhatTheySeeThroughAndCoverWithWhatIsOpaque) {
   image->fill({6, 6, 8, 8}, {0, 0, 255, 255});
   image->apply();
   object_at("picture", {10, 10, 20, 20}).add_component<ImageWidget>().picture = make_picture(image);
+  // An opaque white picture turned a little and drawn half see-through.
+  UiObject& turned = object_at("turned", {60, 20, 40, 40});
+  turned.rect_transform().rotation = 10;
+  auto& half = turned.add_component<ImageWidget>();
+  half.picture = make_picture(solid_image(8, 8, {255, 255, 255, 255}));
+  half.color = {1, 1, 1, 0.5f};
   draw();
   struct Probe {
     int x, y;
@@ -91,6 +97,7 @@ TEST_F(RenderFixture, ImagesBlendWhatTheySeeThroughAndCoverWithWhatIsOpaque) {
       {11, 11, {255, 0, 0, 255}},     {28, 20, {255, 0, 0, 255}},     {20, 11, {255, 0, 0, 255}},
       {14, 20, {255, 128, 128, 255}}, {25, 20, {255, 128, 128, 255}}, {20, 14, {255, 128, 128, 255}},
       {20, 25, {255, 128, 128, 255}}, {20, 20, {0, 0, 255, 255}},     {16, 23, {0, 0, 255, 255}},
+      {80, 40, {255, 128, 128, 255}},
   };
   for (const Probe& p : probes) {
     const Rgba32 got = pixel(p.x, p.y);
