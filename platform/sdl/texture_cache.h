@@ -66,7 +66,7 @@ class TextureCache {
   std::uint64_t uploads() const { return uploads_; }
 
   // A shown area of more pixels than this is drawn from the whole image.
-  static constexpr std::int64_t kMaxShownPixels = std::int64_t(4096) * 4096;
+  static constexpr std::int64_t kMaxShownPixels = std::int64_t(2048) * 2048;
 
  private:
   struct Entry {
