@@ -62,11 +62,13 @@ TextureCache::~TextureCache() {
   for (auto& [widget, entry] : entries_) free(entry);
 }
 
-TextureCache::Entry& TextureCache::entry_for(const ImageWidget& widget, const std::shared_ptr<Image>& image) {
+TextureCache::Entry& TextureCache::entry_for(const ImageWidget& widget, const std::shared_ptr<Image>& image,
+                                             bool& replaced) {
   auto [it, added] = entries_.try_emplace(&widget);
   Entry& entry = it->second;
   // Another image, or an entry left at this address by a widget that is gone.
-  if (!added && entry.image.lock() != image) {
+  replaced = !added && entry.image.lock() != image;
+  if (replaced) {
     free(entry);
     entry = Entry{};
     added = true;
@@ -88,8 +90,11 @@ std::optional<IntRect> TextureCache::change_of(const std::shared_ptr<Image>& ima
 std::optional<IntRect> TextureCache::sync(const ImageWidget& widget) {
   const Picture* picture = widget.picture.get();
   if (!picture || !picture->image) return std::nullopt;
-  Entry& entry = entry_for(widget, picture->image);
+  bool replaced = false;
+  Entry& entry = entry_for(widget, picture->image, replaced);
   entry.seen = frame_;
+  // A new image where the widget showed another: all of it is new, even at the old one's address.
+  if (replaced) return IntRect{0, 0, picture->image->width(), picture->image->height()};
   if (entry.version == picture->image->version()) return std::nullopt;
   const std::optional<IntRect> changed = change_of(picture->image);
   entry.version = picture->image->version();

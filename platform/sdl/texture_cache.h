@@ -48,7 +48,8 @@ class TextureCache {
 
   // Marks the widget as shown this frame and brings its texture up to date with its image; returns
   // the rectangle of the image applied since the widget was last brought up to date (the same
-  // answer to every widget of that image all frame long).
+  // answer to every widget of that image all frame long), all of it when the widget now shows
+  // another image.
   std::optional<IntRect> sync(const ImageWidget& widget);
 
   // The widget's texture of `area` tinted with `tint`, to be copied 1:1; nullptr when it cannot be
@@ -83,7 +84,7 @@ class TextureCache {
     std::uint64_t version;
     std::optional<IntRect> rect;
   };
-  Entry& entry_for(const ImageWidget& widget, const std::shared_ptr<Image>& image);
+  Entry& entry_for(const ImageWidget& widget, const std::shared_ptr<Image>& image, bool& replaced);
   std::optional<IntRect> change_of(const std::shared_ptr<Image>& image);
   bool make(Entry& entry, const Image& image, int width, int height);
   void write(Entry& entry, const Image& image, const SDL_Rect& region);
