@@ -1,168 +1,213 @@
-// Desktop renderer costs: one offscreen 1280x720 frame of a grid box of 312 picture buttons (with
-// scrolling=1 the view moves every frame, so cells come into view and leave it; the first frame
-// of a renderer also uploads every picture and renders every caption), and a brush dab
-// on a 2048x2048 picture: a 7x7 write and the upload of just that block, against uploading the
-// whole picture again.
+// Frames of the real game at 1280x720, drawn by the desktop renderer as the app draws them: a full
+// redraw of the home screen, of the painting screen and of the painting screen with the colour
+// box open (as after a change that covers the screen), each beside one memcpy of the 1280x720 RGBA
+// frame timed in the same benchmark; and one brush drag event on the painting screen from the
+// input to the present in a window, beside a full redraw of that screen presented whole.
+//
+// The game runs in a window of SDL's offscreen video driver (no display needed), drawn by SDL's
+// software renderer unless SDL_RENDER_DRIVER names another (this machine has no GPU). Every benchmark
+// reports the same counters, so every output format can hold them: `reference_ms` (the other side
+// of the ratio), `ratio` (this one over the reference) and `bound` (the most the ratio may be).
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <functional>
 #include <memory>
-#include <string>
+#include <vector>
 
-#include "platform/ui/scene.h"
-#include "platform/sdl/font_library.h"
-#include "platform/sdl/render_target.h"
-#include "platform/sdl/texture_cache.h"
+#include "bench/scratch_folder.h"
+#include "game/apps.h"
+#include "game/art_paths.h"
+#include "game/draw_on_image.h"
+#include "game/pic.h"
+#include "platform/sdl/desktop_platform.h"
+#include "platform/sdl/desktop_window.h"
+#include "platform/sdl/pointer_router.h"
 #include "platform/sdl/ui_renderer.h"
-#include "platform/widgets/button.h"
-#include "platform/ui/content_size_fitter.h"
-#include "platform/widgets/grid_layout.h"
-#include "platform/widgets/image_widget.h"
-#include "platform/ui/rect_mask.h"
-#include "platform/widgets/scroll_rect.h"
-#include "platform/widgets/text_label.h"
-
-using namespace platform;
+#include "platform/ui/pointer.h"
+#include "platform/ui/scene.h"
+#include "scene/colouring_scene.h"
 
 namespace {
 
+using namespace platform;
+using Clock = std::chrono::steady_clock;
+
 constexpr int kWidth = 1280, kHeight = 720;
-constexpr int kCells = 312;
-constexpr int kThumbnailSide = 96;
+constexpr double kFrame = 1.0 / 60;
 
-// A thumbnail of its own for each cell, as a picture catalogue has.
-std::shared_ptr<Image> thumbnail(int i) {
-  auto image = std::make_shared<Image>(kThumbnailSide, kThumbnailSide);
-  image->fill({0, 0, kThumbnailSide, kThumbnailSide}, {255, 255, 255, 255});
-  image->fill({8, 8, 80, 80}, {std::uint8_t(i * 7), std::uint8_t(i * 13), std::uint8_t(i * 29), 255});
-  image->apply();
-  return image;
+// The median of `runs` timings of `work`, in milliseconds.
+double median_ms(int runs, const std::function<void()>& work) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    work();
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+  return times[std::size_t(runs / 2)];
 }
 
-// A full-screen scroll view whose content is a grid of picture buttons, each a panel with a
-// thumbnail and a caption.
-ScrollRect& build_grid_box(Scene& scene) {
-  UiObject& canvas = scene.create("Canvas");
-  canvas.rect_transform().stretch_full();
-  canvas.add_component<ImageWidget>().color = {0.93f, 0.95f, 0.97f, 1};
-
-  UiObject& view = scene.create("Grid", &canvas);
-  view.rect_transform().stretch_full();
-  view.rect_transform().size_delta = {-40, -40};
-  view.add_component<RectMask>();
-  auto& scroll = view.add_component<ScrollRect>();
-
-  UiObject& content = scene.create("Content", &view);
-  RectTransform& t = content.rect_transform();
-  t.anchor_min = {0, 1};
-  t.anchor_max = {1, 1};
-  t.pivot = {0.5f, 1};
-  auto& grid = content.add_component<GridLayout>();
-  grid.cell_size = {140, 170};
-  grid.cell_spacing = {12, 12};
-  content.add_component<ContentSizeFitter>();
-  scroll.content = &content;
-
-  for (int i = 0; i < kCells; ++i) {
-    UiObject& cell = scene.create("Cell", &content);
-    auto& panel = cell.add_component<ImageWidget>();
-    auto& button = cell.add_component<Button>();
-    button.target_graphic = &panel;
-
-    UiObject& icon = scene.create("Icon", &cell);
-    RectTransform& it = icon.rect_transform();
-    it.anchor_min = it.anchor_max = {0.5f, 1};
-    it.pivot = {0.5f, 1};
-    it.anchored_position = {0, -10};
-    it.size_delta = {float(kThumbnailSide), float(kThumbnailSide)};
-    icon.add_component<ImageWidget>().picture = make_picture(thumbnail(i));
-
-    UiObject& caption = scene.create("Label", &cell);
-    RectTransform& ct = caption.rect_transform();
-    ct.anchor_min = {0, 0};
-    ct.anchor_max = {1, 0};
-    ct.pivot = {0.5f, 0};
-    ct.size_delta = {-8, 50};
-    auto& label = caption.add_component<TextLabel>();
-    label.text = "Picture " + std::to_string(i + 1);
-    label.font_size = 18;
-    label.color = {0.13f, 0.14f, 0.17f, 1};
-    label.alignment = TextAlign::Center;
-  }
-  return scroll;
+// One copy of a whole 1280x720 RGBA frame.
+double frame_memcpy_ms() {
+  const std::size_t bytes = std::size_t(kWidth) * kHeight * 4;
+  std::vector<std::uint8_t> from(bytes, 7), to(bytes);
+  return median_ms(101, [&] {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  });
 }
 
-void BM_Frame312CellGrid(benchmark::State& state) {
-  const bool scrolling = state.range(0) != 0;
-  Scene scene({float(kWidth), float(kHeight)});
-  ScrollRect& scroll = build_grid_box(scene);
-  FontLibrary fonts;
-  UiRenderer renderer(kWidth, kHeight, fonts);
-  renderer.draw(scene);  // the first frame uploads every picture and renders the captions in view
-  float direction = -1;
-  for (auto _ : state) {
-    if (scrolling) {
-      const float p = scroll.vertical_normalized_position();
-      if (p <= 0.0f || p >= 1.0f) direction = -direction;
-      scroll.scroll_by(-direction * 23.0f);
-    }
-    renderer.draw(scene);
-  }
-  state.counters["textures"] = double(renderer.textures().size());
-  state.counters["texts_rendered"] = double(renderer.texts().renders());
+void report(benchmark::State& state, double measured_ms, double reference_ms, double bound) {
+  state.counters["reference_ms"] = reference_ms;
+  state.counters["ratio"] = measured_ms / reference_ms;
+  state.counters["bound"] = bound;
 }
-BENCHMARK(BM_Frame312CellGrid)->ArgName("scrolling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The first frame of a renderer: every picture is uploaded and every caption rendered.
-void BM_FirstFrame312CellGrid(benchmark::State& state) {
-  Scene scene({float(kWidth), float(kHeight)});
-  build_grid_box(scene);
-  FontLibrary fonts;
-  for (auto _ : state) {
-    UiRenderer renderer(kWidth, kHeight, fonts);
-    renderer.draw(scene);
-  }
-}
-BENCHMARK(BM_FirstFrame312CellGrid)->Unit(benchmark::kMillisecond);
+// The time of one iteration of the state's loop so far, in milliseconds.
+class IterationTimer {
+ public:
+  void add(Clock::duration d) { total_ += d, ++count_; }
+  double ms() const { return count_ ? std::chrono::duration<double, std::milli>(total_).count() / double(count_) : 0; }
 
-// A 2048x2048 picture with its texture made and up to date.
-struct PictureUpload {
-  static constexpr int kSide = 2048;
-  RenderTarget target{64, 64};
-  TextureCache textures{target.renderer()};
-  std::shared_ptr<Image> image = std::make_shared<Image>(kSide, kSide);
-
-  PictureUpload() {
-    image->apply();
-    textures.texture_for(image);
-  }
+ private:
+  Clock::duration total_{};
+  int count_ = 0;
 };
 
-void BM_DabWriteAndUpload2048(benchmark::State& state) {
-  PictureUpload picture;
-  constexpr int kDab = 7, kSpan = PictureUpload::kSide - kDab;
-  std::int64_t i = 0;
-  for (auto _ : state) {
-    // The dab walks over the picture, as a brush stroke does.
-    const IntRect dab{int((i * 37) % kSpan), int((i * 101) % kSpan), kDab, kDab};
-    ++i;
-    picture.image->fill(dab, {200, 40, 40, 255});
-    picture.image->apply();
-    benchmark::DoNotOptimize(picture.textures.texture_for(picture.image));
+UiObject* find_in(UiObject& obj, const std::function<bool(UiObject&)>& wanted) {
+  if (!obj.active_self()) return nullptr;
+  if (wanted(obj)) return &obj;
+  for (std::size_t i = 0; i < obj.child_count(); ++i) {
+    if (UiObject* found = find_in(*obj.child(i), wanted)) return found;
   }
-  state.counters["pixels_per_upload"] =
-      double(picture.textures.uploaded_pixels() - std::uint64_t(PictureUpload::kSide) * PictureUpload::kSide) /
-      double(picture.textures.uploads() - 1);
+  return nullptr;
 }
-BENCHMARK(BM_DabWriteAndUpload2048);
 
-void BM_FullUpload2048(benchmark::State& state) {
-  PictureUpload picture;
-  for (auto _ : state) {
-    picture.image->mutable_pixels();  // every pixel counts as written
-    picture.image->apply();
-    benchmark::DoNotOptimize(picture.textures.texture_for(picture.image));
+// The game in a 1280x720 window, started, its picture cache in a folder kept for the whole run.
+class WindowedGame {
+ public:
+  enum class Screen { Home, Painting, ColourBox };
+
+  explicit WindowedGame(Screen screen) : platform_(options(), scene_.game_clock()), loop_(scene_) {
+    if (!platform_.ok()) return;
+    platform_.attach(scene_, loop_);
+    scene::build_colouring_scene(scene_, {colouring::assets_dir(), 8765, 1024});
+    frames(30);
+    if (screen == Screen::Home) return;
+    auto* apps = scene_.find("App")->get_component<colouring::Apps>();
+    for (std::size_t i = 0; i < apps->pic.size(); ++i) {
+      if (apps->pic[i] && apps->pic[i]->type == colouring::pic_type::paint) {
+        tap(*apps->tr_menu_lits_pic->child(i));
+        break;
+      }
+    }
+    if (screen == Screen::ColourBox) {
+      UiObject* button = find_in(*scene_.find("Canvas"), [](UiObject& o) { return o.name() == "btn_show_box_color"; });
+      if (button) tap(*button);
+    }
+    frames(60);  // windows and panels come to rest
   }
+
+  bool ok() const { return platform_.ok(); }
+  Scene& scene() { return scene_; }
+  DesktopPlatform& platform() { return platform_; }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) loop_.frame(kFrame);
+  }
+  void tap(UiObject& target) {
+    scene_.layout();
+    const std::optional<Vec2> at = reachable_point(scene_, target);
+    if (!at) return;
+    platform_.queue_input([this, p = *at] {
+      platform_.pointer().press(p);
+      platform_.pointer().release(p);
+    });
+    frames(2);
+  }
+  // The shown brush canvas, if the screen has one.
+  UiObject* canvas() {
+    return find_in(*scene_.find("Canvas"), [](UiObject& o) {
+      auto* draw = o.get_component<colouring::DrawOnImage>();
+      return draw && draw->img && draw->img->object().active_self();
+    });
+  }
+
+ private:
+  static DesktopOptions options() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    static benchsupport::ScratchFolder root;  // the picture cache is made once a run
+    DesktopOptions o;
+    o.size = {kWidth, kHeight};
+    o.data_root = root.path();
+    return o;
+  }
+
+  Scene scene_{{float(kWidth), float(kHeight)}};
+  DesktopPlatform platform_;
+  FrameLoop loop_;
+};
+
+// A full redraw of the screen with every texture made.
+void BM_FullRedraw(benchmark::State& state) {
+  WindowedGame game(WindowedGame::Screen(state.range(0)));
+  if (!game.ok()) return state.SkipWithError("no window on the offscreen video driver");
+  FontLibrary fonts;
+  UiRenderer renderer(kWidth, kHeight, fonts);
+  renderer.draw(game.scene());
+  IterationTimer timer;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    renderer.draw(game.scene());
+    timer.add(Clock::now() - start);
+  }
+  report(state, timer.ms(), frame_memcpy_ms(), 10);
 }
-BENCHMARK(BM_FullUpload2048)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRedraw)->ArgName("home0_painting1_box2")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One movement of a brush drag on the painting screen: the frame that takes the event, paints the
+// dab, redraws what it changed and presents it. Beside it, the same screen redrawn whole and
+// presented whole in a window of its own.
+void BM_BrushDragEvent(benchmark::State& state) {
+  WindowedGame game(WindowedGame::Screen::Painting);
+  if (!game.ok()) return state.SkipWithError("no window on the offscreen video driver");
+  UiObject* canvas = game.canvas();
+  if (!canvas) return state.SkipWithError("the painting screen shows no brush canvas");
+  game.scene().layout();
+  const Rect area = canvas->world_rect();
+  const float left = area.x + area.w * 0.25f, right = area.x + area.w * 0.75f, y = area.y + area.h * 0.5f;
+  PointerRouter& pointer = game.platform().pointer();
+  game.platform().queue_input([&] { pointer.press({left, y}); });
+  game.frames(1);
+  float x = left, step = 3;
+  IterationTimer timer;
+  for (auto _ : state) {
+    if (x + step > right || x + step < left) step = -step;
+    x += step;
+    const auto start = Clock::now();
+    game.platform().queue_input([&pointer, p = Vec2{x, y}] { pointer.move(p); });
+    game.frames(1);
+    timer.add(Clock::now() - start);
+  }
+  game.platform().queue_input([&] { pointer.release({x, y}); });
+  game.frames(1);
+
+  FontLibrary fonts;
+  UiRenderer renderer(kWidth, kHeight, fonts);
+  DesktopWindow window("full redraw", {kWidth, kHeight});
+  renderer.draw(game.scene());
+  const double full_ms = median_ms(31, [&] {
+    renderer.draw(game.scene());
+    window.present(renderer.target().surface(), ScreenRegion::whole(kWidth, kHeight));
+  });
+  report(state, timer.ms(), full_ms, 1.0 / 20);
+}
+BENCHMARK(BM_BrushDragEvent)->Unit(benchmark::kMillisecond);
 
 }  // namespace

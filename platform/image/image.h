@@ -64,6 +64,7 @@ class Image {
 struct Border {
   float left = 0, bottom = 0, right = 0, top = 0;
   bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+  friend bool operator==(const Border&, const Border&) = default;
 };
 
 // An area of an image as a drawable: rect in image pixels, pivot in 0..1 of the rect.

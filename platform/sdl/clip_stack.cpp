@@ -4,10 +4,7 @@
 
 namespace platform {
 
-ClipStack::ClipStack(SDL_Renderer* renderer, int width, int height)
-    : renderer_(renderer), stack_{SDL_Rect{0, 0, width, height}} {
-  SDL_RenderSetClipRect(renderer_, nullptr);
-}
+ClipStack::ClipStack(SDL_Renderer* renderer, const SDL_Rect& base) : renderer_(renderer), stack_{base} { apply(); }
 
 void ClipStack::push(const SDL_Rect& area) {
   SDL_Rect narrowed{0, 0, 0, 0};
@@ -26,7 +23,7 @@ bool ClipStack::visible(const SDL_Rect& area) const { return SDL_HasIntersection
 
 void ClipStack::apply() const {
   // An empty clip draws nothing; callers skip drawing then, so only real areas reach SDL.
-  if (!empty()) SDL_RenderSetClipRect(renderer_, stack_.size() == 1 ? nullptr : &current());
+  if (renderer_ && !empty()) SDL_RenderSetClipRect(renderer_, &current());
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // The clipping of masked subtrees: each mask narrows the clip to its screen rect, nested masks to
-// the overlap, and leaving a mask restores the clip it found.
+// the overlap, and leaving a mask restores the clip it found. The outermost clip is the part of
+// the screen being drawn. Without a renderer it only follows the areas (to measure a frame).
 #include <SDL_rect.h>
 
 #include <vector>
@@ -11,7 +12,7 @@ namespace platform {
 
 class ClipStack {
  public:
-  ClipStack(SDL_Renderer* renderer, int width, int height);
+  ClipStack(SDL_Renderer* renderer, const SDL_Rect& base);
 
   void push(const SDL_Rect& area);
   void pop();

@@ -6,7 +6,6 @@
 #include "platform/base/log.h"
 #include "platform/sdl/desktop_window.h"
 #include "platform/sdl/event_pump.h"
-#include "platform/sdl/frame_signature.h"
 #include "platform/sdl/pointer_router.h"
 #include "platform/sdl/screen_capture.h"
 #include "platform/sdl/sdl_audio.h"
@@ -86,7 +85,7 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options, const Clock& game_clock
     SDL_StartTextInput();
   }
   audio = make_audio(options_.headless, game_clock);  // after the window: no device is opened for nothing
-  renderer_ = std::make_unique<UiRenderer>(size.width, size.height, fonts_);
+  renderer_ = make_renderer(size);
 }
 
 DesktopPlatform::~DesktopPlatform() = default;
@@ -138,21 +137,32 @@ void DesktopPlatform::attach(Scene& scene, FrameLoop& loop) {
 void DesktopPlatform::resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   if (renderer_ && renderer_->width() == width && renderer_->height() == height) return;
-  renderer_ = std::make_unique<UiRenderer>(width, height, fonts_);
+  renderer_.reset();  // a window has one renderer at a time
+  renderer_ = make_renderer({width, height});
   redraw_ = true;
   if (scene_) scene_->set_screen_size({float(width), float(height)});
 }
 
+std::unique_ptr<UiRenderer> DesktopPlatform::make_renderer(ScreenSize size) {
+  if (window_) {
+    auto target = std::make_unique<RenderTarget>(window_->handle());
+    if (target->ok()) return std::make_unique<UiRenderer>(std::move(target), fonts_);
+  }
+  return std::make_unique<UiRenderer>(size.width, size.height, fonts_);
+}
+
 void DesktopPlatform::render() {
-  constexpr int kRefreshFrames = 60;
   if (!renderer_ || !scene_) return;
-  const std::uint64_t signature = frame_signature(*scene_);
-  if (!redraw_ && signature == shown_signature_ && ++frames_since_draw_ < kRefreshFrames) return;
-  renderer_->draw(*scene_);
-  window_->present(renderer_->target().surface());
-  shown_signature_ = signature;
+  const ScreenRegion changed = renderer_->update(*scene_);
+  if (renderer_->target().accelerated()) {
+    // The window's buffers are swapped, not kept: the whole frame goes up, a copy on the GPU.
+    if (redraw_ || !changed.empty()) renderer_->target().present();
+  } else if (redraw_) {
+    window_->present(renderer_->target().surface(), ScreenRegion::whole(renderer_->width(), renderer_->height()));
+  } else if (!changed.empty()) {
+    window_->present(renderer_->target().surface(), changed);
+  }
   redraw_ = false;
-  frames_since_draw_ = 0;
 }
 
 void DesktopPlatform::queue_input(std::function<void()> event) { queued_.push_back(std::move(event)); }

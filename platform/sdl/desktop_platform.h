@@ -96,15 +96,14 @@ class DesktopPlatform {
   void resize(int width, int height);
   void deliver_queued_input();
   void render();
+  // On the window's accelerated renderer when there is one, else in memory.
+  std::unique_ptr<UiRenderer> make_renderer(ScreenSize size);
 
   std::unique_ptr<DesktopWindow> window_;
   FontLibrary fonts_;
   std::unique_ptr<UiRenderer> renderer_;
-  // The window is drawn again only when the frame would look different, when it was uncovered or
-  // resized, and at least once a second.
-  std::uint64_t shown_signature_ = 0;
+  // The window shows again what changed, and all of the frame when it was uncovered or resized.
   bool redraw_ = true;
-  int frames_since_draw_ = 0;
   Scene* scene_ = nullptr;
   std::unique_ptr<PointerRouter> router_;
   std::unique_ptr<EventPump> events_;

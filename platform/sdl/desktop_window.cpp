@@ -34,13 +34,16 @@ ScreenSize DesktopWindow::size() const {
   return s;
 }
 
-void DesktopWindow::present(SDL_Surface* frame) {
-  if (!window_ || !frame) return;
+void DesktopWindow::present(SDL_Surface* frame, const ScreenRegion& region) {
+  if (!window_ || !frame || region.empty()) return;
   SDL_Surface* shown = SDL_GetWindowSurface(window_);  // changes when the window is resized
   if (!shown) return;
   SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-  SDL_BlitSurface(frame, nullptr, shown, nullptr);
-  SDL_UpdateWindowSurface(window_);
+  for (const SDL_Rect& r : region) {
+    SDL_Rect source = r, target = r;
+    SDL_BlitSurface(frame, &source, shown, &target);
+  }
+  SDL_UpdateWindowSurfaceRects(window_, region.begin(), int(region.size()));
 }
 
 }  // namespace platform

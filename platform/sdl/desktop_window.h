@@ -1,9 +1,11 @@
 #pragma once
 // The app's window. It shows the render target's pixels as they are (a plain copy, no scaling),
-// so what the window shows is exactly what an offscreen capture of the same tree holds.
+// so what the window shows is exactly what an offscreen capture of the same tree holds. Only the
+// parts of the frame that changed are copied and sent to the display.
 #include <string>
 
 #include "platform/interfaces/device.h"
+#include "platform/sdl/screen_region.h"
 
 struct SDL_Surface;
 struct SDL_Window;
@@ -25,7 +27,8 @@ class DesktopWindow {
 
   bool ok() const { return window_ != nullptr; }
   ScreenSize size() const;
-  void present(SDL_Surface* frame);
+  // Shows the frame's pixels in `region`.
+  void present(SDL_Surface* frame, const ScreenRegion& region);
   SDL_Window* handle() const { return window_; }
 
  private:

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/sdl/graphic_tint.h"
+#include "platform/sdl/screen_space.h"
+#include "platform/sdl/text_layout.h"
 #include "platform/sdl/widget_draw.h"
 #include "platform/ui/ui_object.h"
 #include "platform/widgets/image_widget.h"
@@ -28,6 +30,11 @@ struct Bands {
   float edge[4];
 };
 
+// Screen pixels a border pixel takes.
+float border_scale(const Picture& picture) {
+  return picture.pixels_per_unit > 0 ? kReferencePixelsPerUnit / picture.pixels_per_unit : 1.0f;
+}
+
 Bands dest_bands(float start, float size, float lead, float trail) {
   const float both = lead + trail;
   if (both > size && both > 0) {  // too small for its borders: they shrink together
@@ -41,7 +48,7 @@ void draw_sliced(DrawContext& ctx, const Affine& world, const Rect& rect, const 
                  SDL_Texture* texture, Rgba32 color) {
   const Border& b = picture.border;
   const Rect& pr = picture.rect;
-  const float scale = picture.pixels_per_unit > 0 ? kReferencePixelsPerUnit / picture.pixels_per_unit : 1.0f;
+  const float scale = border_scale(picture);
   const Bands dx = dest_bands(rect.x, rect.w, b.left * scale, b.right * scale);
   const Bands dy = dest_bands(rect.y, rect.h, b.bottom * scale, b.top * scale);
   const Bands sx{{pr.x, pr.x + b.left, pr.x + pr.w - b.right, pr.x + pr.w}};
@@ -58,6 +65,31 @@ void draw_sliced(DrawContext& ctx, const Affine& world, const Rect& rect, const 
   }
 }
 
+// The picture as the quad shows it (the quad mirrors it when the copy is drawn).
+ShownArea shown_area(const ImageWidget& image, const Picture& picture, const ScreenQuad& q) {
+  ShownArea area{picture.rect, q.pixels.w, q.pixels.h, {}, {}};
+  if (image.type != ImageWidget::Type::Sliced || !picture.border.any()) return area;
+  const Vec2 px = pixel_scale(image.object().world_matrix()) * border_scale(picture);
+  const Border& b = picture.border;
+  area.border = b;
+  area.target_border = {b.left * px.x, b.bottom * px.y, b.right * px.x, b.top * px.y};
+  return area;
+}
+
+// Drawn from the image at its own size: turned, or too large to keep at its shown size.
+void draw_from_whole(DrawContext& ctx, const ImageWidget& image, const Picture& picture, Rgba32 color) {
+  const UiObject& obj = image.object();
+  SDL_Texture* texture = ctx.textures.whole(image);
+  if (!texture) return;
+  if (image.type == ImageWidget::Type::Sliced && picture.border.any()) {
+    draw_sliced(ctx, obj.world_matrix(), obj.rect(), picture, texture, color);
+    return;
+  }
+  const Rect& pr = picture.rect;
+  draw_texture(ctx, obj.world_matrix(), obj.rect(), texture,
+               texture_rect(*picture.image, pr.x, pr.y, pr.x + pr.w, pr.y + pr.h), color, Sampling::Smooth);
+}
+
 }  // namespace
 
 void draw_image(DrawContext& ctx, const ImageWidget& image) {
@@ -69,15 +101,15 @@ void draw_image(DrawContext& ctx, const ImageWidget& image) {
     fill_rect(ctx, obj.world_matrix(), obj.rect(), color);  // an image without a picture is a plain panel
     return;
   }
-  SDL_Texture* texture = ctx.textures.texture_for(picture->image);
-  if (!texture) return;
-  if (image.type == ImageWidget::Type::Sliced && picture->border.any()) {
-    draw_sliced(ctx, obj.world_matrix(), obj.rect(), *picture, texture, color);
-    return;
+  const ScreenQuad q = to_screen(obj.world_matrix(), obj.rect(), ctx.screen_height);
+  if (q.empty() || !ctx.clip.visible(q.bounds()) || measure_only(ctx, q.bounds())) return;
+  if (q.axis_aligned) {
+    if (SDL_Texture* texture = ctx.textures.shown(image, shown_area(image, *picture, q), color)) {
+      copy_texture(ctx, q, texture);
+      return;
+    }
   }
-  const Rect& pr = picture->rect;
-  draw_texture(ctx, obj.world_matrix(), obj.rect(), texture,
-               texture_rect(*picture->image, pr.x, pr.y, pr.x + pr.w, pr.y + pr.h), color, Sampling::Smooth);
+  draw_from_whole(ctx, image, *picture, color);
 }
 
 }  // namespace platform

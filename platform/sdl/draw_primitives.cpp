@@ -1,5 +1,7 @@
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/sdl/draw_context.h"
@@ -22,12 +24,51 @@ void draw_quad_geometry(DrawContext& ctx, const ScreenQuad& q, SDL_Texture* text
   SDL_RenderGeometry(ctx.renderer, texture, v, 4, indices, 6);
 }
 
+// A colour blended over an area of the frame in memory (ARGB8888): SDL's software renderer blends a
+// solid colour one pixel at a time through generic code, which over a whole screen (the backdrop of
+// a window) is most of a frame; this loop the compiler vectorises.
+void blend_fill(DrawContext& ctx, const SDL_Rect& area, Rgba32 color) {
+  SDL_Rect r;
+  if (!SDL_IntersectRect(&area, &ctx.clip.current(), &r)) return;
+  SDL_RenderFlush(ctx.renderer);  // what is queued lies below
+  SDL_Surface* frame = ctx.frame;
+  const std::uint32_t a = color.a, keep = 255 - a;
+  const std::uint32_t red = color.r * a, green = color.g * a, blue = color.b * a;
+  auto over = [](std::uint32_t below, std::uint32_t keep, std::uint32_t added) {
+    const std::uint32_t v = below * keep + added;
+    return (v + 1 + (v >> 8)) >> 8;  // v / 255, rounded
+  };
+  const int count = r.w;
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    std::uint32_t* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
+                                                          std::size_t(y) * std::size_t(frame->pitch)) + r.x;
+    for (int i = 0; i < count; ++i) {
+      const std::uint32_t d = row[i];
+      row[i] = 0xff000000u | over((d >> 16) & 255, keep, red) << 16 | over((d >> 8) & 255, keep, green) << 8 |
+               over(d & 255, keep, blue);
+    }
+  }
+}
+
 }  // namespace
+
+bool measure_only(DrawContext& ctx, const SDL_Rect& area) {
+  if (!ctx.measured) return false;
+  SDL_Rect visible;
+  if (!SDL_IntersectRect(&area, &ctx.clip.current(), &visible)) return true;
+  if (ctx.measured->w <= 0 || ctx.measured->h <= 0) {
+    *ctx.measured = visible;
+  } else {
+    SDL_UnionRect(ctx.measured, &visible, ctx.measured);
+  }
+  return true;
+}
 
 void fill_rect(DrawContext& ctx, const Affine& world, const Rect& local, Rgba32 color) {
   if (color.a == 0) return;
   const ScreenQuad q = to_screen(world, local, ctx.screen_height);
-  if (q.empty() || !ctx.clip.visible(q.bounds())) return;
+  if (q.empty() || !ctx.clip.visible(q.bounds()) || measure_only(ctx, q.bounds())) return;
+  if (q.axis_aligned && color.a < 255 && ctx.frame) return blend_fill(ctx, q.pixels, color);
   if (q.axis_aligned) {
     // An opaque colour covers what is below exactly as blending it would, and far cheaper.
     SDL_SetRenderDrawBlendMode(ctx.renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -42,7 +83,7 @@ void draw_texture(DrawContext& ctx, const Affine& world, const Rect& local, SDL_
                   const SDL_Rect& source, Rgba32 color, Sampling sampling) {
   if (!texture || color.a == 0 || source.w <= 0 || source.h <= 0) return;
   const ScreenQuad q = to_screen(world, local, ctx.screen_height);
-  if (q.empty() || !ctx.clip.visible(q.bounds())) return;
+  if (q.empty() || !ctx.clip.visible(q.bounds()) || measure_only(ctx, q.bounds())) return;
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
   const bool scaled = q.pixels.w != source.w || q.pixels.h != source.h || !q.axis_aligned;
@@ -60,15 +101,29 @@ void draw_texture(DrawContext& ctx, const Affine& world, const Rect& local, SDL_
   draw_quad_geometry(ctx, q, texture, uv, color);
 }
 
+void copy_texture(DrawContext& ctx, const ScreenQuad& q, SDL_Texture* texture) {
+  const int flip = (q.mirror_x ? SDL_FLIP_HORIZONTAL : 0) | (q.mirror_y ? SDL_FLIP_VERTICAL : 0);
+  if (flip == 0) {
+    SDL_RenderCopy(ctx.renderer, texture, nullptr, &q.pixels);
+  } else {
+    SDL_RenderCopyEx(ctx.renderer, texture, nullptr, &q.pixels, 0, nullptr, SDL_RendererFlip(flip));
+  }
+}
+
 void fill_polygon(DrawContext& ctx, const Affine& world, const Vec2* points, int count, Rgba32 color) {
   if (count < 3 || color.a == 0) return;
   const SDL_Color c = sdl_color(color);
   std::vector<SDL_Vertex> v;
   v.reserve(std::size_t(count));
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
   for (int i = 0; i < count; ++i) {
     const Vec2 p = world.apply(points[i]);
     v.push_back({{p.x, float(ctx.screen_height) - p.y}, c, {0, 0}});
+    x0 = std::min(x0, v.back().position.x), x1 = std::max(x1, v.back().position.x);
+    y0 = std::min(y0, v.back().position.y), y1 = std::max(y1, v.back().position.y);
   }
+  const int left = int(std::floor(x0)), top = int(std::floor(y0));
+  if (measure_only(ctx, {left, top, int(std::ceil(x1)) - left, int(std::ceil(y1)) - top})) return;
   std::vector<int> indices;
   for (int i = 1; i + 1 < count; ++i) indices.insert(indices.end(), {0, i, i + 1});
   SDL_RenderGeometry(ctx.renderer, nullptr, v.data(), count, indices.data(), int(indices.size()));

@@ -38,14 +38,18 @@ class Fingerprint {
   std::uint64_t hash_ = 14695981039346656037ull;
 };
 
+// What of the picture is drawn; its pixels are followed by the image's own version.
 void add_image(Fingerprint& f, const ImageWidget& image) {
   f.add(drawn_color(image));
   f.add(int(image.type));
   const Picture* picture = image.picture.get();
-  f.add(picture);
+  f.add(picture != nullptr);
   if (!picture) return;
   f.add(picture->image.get());
-  if (picture->image) f.add(picture->image->version());
+  f.add(picture->rect);
+  f.add(picture->pivot);
+  f.add(picture->pixels_per_unit);
+  f.add(picture->border);
 }
 
 void add_label(Fingerprint& f, const TextLabel& label) {
@@ -86,15 +90,25 @@ void add_widgets(Fingerprint& f, const Scene& scene, const UiObject& obj) {
 
 void add_object(Fingerprint& f, const Scene& scene, const UiObject& obj) {
   if (!obj.active_self()) return;
-  f.add(&obj);
-  f.add(obj.world_matrix());
-  f.add(obj.rect());
-  add_widgets(f, scene, obj);
+  f.add(object_fingerprint(scene, obj));
+  for (const auto& c : obj.components()) {
+    const auto* image = dynamic_cast<const ImageWidget*>(c.get());
+    if (image && image->picture && image->picture->image) f.add(image->picture->image->version());
+  }
   f.add(obj.child_count());
   for (std::size_t i = 0; i < obj.child_count(); ++i) add_object(f, scene, *obj.child(i));
 }
 
 }  // namespace
+
+std::uint64_t object_fingerprint(const Scene& scene, const UiObject& obj) {
+  Fingerprint f;
+  f.add(&obj);
+  f.add(obj.world_matrix());
+  f.add(obj.rect());
+  add_widgets(f, scene, obj);
+  return f.value();
+}
 
 std::uint64_t frame_signature(const Scene& scene) {
   Fingerprint f;

@@ -8,8 +8,12 @@
 namespace platform {
 
 class Scene;
+class UiObject;
 
 // Of a laid-out scene: the frame loop lays the scene out before its render hooks run.
 std::uint64_t frame_signature(const Scene& scene);
+// Of what one object draws itself (not its children): its place and its widgets' state, with
+// the pixels of its images left out (an image's version tells when those change).
+std::uint64_t object_fingerprint(const Scene& scene, const UiObject& obj);
 
 }  // namespace platform

@@ -2,84 +2,230 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/base/log.h"
+#include "platform/sdl/render_target.h"
 #include "platform/sdl/sdl_library.h"
+#include "platform/widgets/image_widget.h"
 
 namespace platform {
 
-TextureCache::~TextureCache() {
-  for (auto& [key, entry] : entries_) {
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
+namespace {
+
+// One stretched piece of a shown area: all of it, or one of the nine of a 9-slice.
+struct Piece {
+  Rect source;
+  SDL_Rect target;  // top row first
+};
+
+// Edges of the three bands along one axis of the target: borders that do not fit shrink together.
+std::array<int, 4> target_bands(int size, float lead, float trail) {
+  const float both = lead + trail;
+  if (both > float(size) && both > 0) {
+    lead *= float(size) / both;
+    trail *= float(size) / both;
   }
+  return {0, int(std::lround(lead)), size - int(std::lround(trail)), size};
 }
 
-TextureCache::Entry TextureCache::make_entry(const std::shared_ptr<Image>& image) {
-  Entry entry{image, nullptr};
-  if (image->width() == 0 || image->height() == 0) return entry;
-  entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                    image->width(), image->height());
-  if (!entry.texture) {
-    log_line("render: cannot make a " + std::to_string(image->width()) + "x" +
-             std::to_string(image->height()) + " texture: " + sdl_error());
-    return entry;
+std::vector<Piece> pieces(const ShownArea& a) {
+  const SDL_Rect all{0, 0, a.width, a.height};
+  if (!a.border.any()) return {{a.source, all}};
+  const Rect& s = a.source;
+  const Border& b = a.border;
+  const auto tx = target_bands(a.width, a.target_border.left, a.target_border.right);
+  const auto ty = target_bands(a.height, a.target_border.top, a.target_border.bottom);  // top first
+  const float sx[4] = {s.x, s.x + b.left, s.x + s.w - b.right, s.x + s.w};
+  const float sy[4] = {s.y, s.y + b.bottom, s.y + s.h - b.top, s.y + s.h};  // bottom first
+  std::vector<Piece> out;
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const SDL_Rect target{tx[col], ty[row], tx[col + 1] - tx[col], ty[row + 1] - ty[row]};
+      const Rect source{sx[col], sy[2 - row], sx[col + 1] - sx[col], sy[3 - row] - sy[2 - row]};
+      if (target.w > 0 && target.h > 0 && source.w > 0 && source.h > 0) out.push_back({source, target});
+    }
   }
-  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  return out;
+}
+
+std::uint8_t times(std::uint8_t channel, std::uint8_t tint) {
+  return std::uint8_t((unsigned(channel) * unsigned(tint) + 127) / 255);
+}
+
+}  // namespace
+
+TextureCache::~TextureCache() {
+  for (auto& [widget, entry] : entries_) free(entry);
+}
+
+TextureCache::Entry& TextureCache::entry_for(const ImageWidget& widget, const std::shared_ptr<Image>& image,
+                                             bool& replaced) {
+  auto [it, added] = entries_.try_emplace(&widget);
+  Entry& entry = it->second;
+  // Another image, or an entry left at this address by a widget that is gone.
+  replaced = !added && entry.image.lock() != image;
+  if (replaced) {
+    free(entry);
+    entry = Entry{};
+    added = true;
+  }
+  if (added) {
+    entry.image = image;
+    change_of(image);  // the texture is made from the pixels as they are now
+    entry.version = image->version();
+  }
   return entry;
 }
 
-SDL_Texture* TextureCache::texture_for(const std::shared_ptr<Image>& image) {
-  if (!image) return nullptr;
-  auto found = entries_.find(image.get());
-  // An entry for this address whose image is gone belongs to an earlier image.
-  if (found != entries_.end() && found->second.image.lock() != image) {
-    if (found->second.texture) SDL_DestroyTexture(found->second.texture);
-    entries_.erase(found);
-    found = entries_.end();
-  }
-  if (found == entries_.end()) {
-    Entry entry = make_entry(image);
-    image->take_changed_rect();  // everything goes up now
-    if (entry.texture) upload(*image, entry.texture, {0, 0, image->width(), image->height()});
-    return entries_.emplace(image.get(), entry).first->second.texture;
-  }
-  if (SDL_Texture* texture = found->second.texture) {
-    if (const auto changed = image->take_changed_rect()) upload(*image, texture, *changed);
-    return texture;
-  }
-  return nullptr;
+std::optional<IntRect> TextureCache::change_of(const std::shared_ptr<Image>& image) {
+  auto [it, added] = changes_.try_emplace(image.get(), Change{0, std::nullopt});
+  if (it->second.version != image->version()) it->second = {image->version(), image->take_changed_rect()};
+  return it->second.rect;
 }
 
-void TextureCache::upload(const Image& image, SDL_Texture* texture, const IntRect& block) {
-  // Image rows run bottom first, texture rows top first.
-  const SDL_Rect area{block.x, image.height() - (block.y + block.h), block.w, block.h};
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture, &area, &pixels, &pitch) != 0) {
+std::optional<IntRect> TextureCache::sync(const ImageWidget& widget) {
+  const Picture* picture = widget.picture.get();
+  if (!picture || !picture->image) return std::nullopt;
+  bool replaced = false;
+  Entry& entry = entry_for(widget, picture->image, replaced);
+  entry.seen = frame_;
+  // A new image where the widget showed another: all of it is new, even at the old one's address.
+  if (replaced) return IntRect{0, 0, picture->image->width(), picture->image->height()};
+  if (entry.version == picture->image->version()) return std::nullopt;
+  const std::optional<IntRect> changed = change_of(picture->image);
+  entry.version = picture->image->version();
+  if (changed && entry.texture) patch(entry, *picture->image, *changed);
+  return changed;
+}
+
+SDL_Texture* TextureCache::shown(const ImageWidget& widget, const ShownArea& area, Rgba32 tint) {
+  if (area.width <= 0 || area.height <= 0) return nullptr;
+  if (std::int64_t(area.width) * area.height > kMaxShownPixels) return nullptr;
+  sync(widget);
+  const auto found = entries_.find(&widget);
+  if (found == entries_.end()) return nullptr;
+  Entry& entry = found->second;
+  if (entry.texture && !entry.is_whole && entry.area == area && entry.tint == tint) return entry.texture;
+  const std::shared_ptr<Image> image = entry.image.lock();
+  entry.is_whole = false;
+  entry.area = area;
+  entry.tint = tint;
+  entry.pieces.clear();
+  for (const Piece& p : pieces(area)) entry.pieces.emplace_back(*image, p.source, p.target);
+  if (!make(entry, *image, area.width, area.height)) return nullptr;
+  write(entry, *image, {0, 0, area.width, area.height});
+  return entry.texture;
+}
+
+SDL_Texture* TextureCache::whole(const ImageWidget& widget) {
+  sync(widget);
+  const auto found = entries_.find(&widget);
+  if (found == entries_.end()) return nullptr;
+  Entry& entry = found->second;
+  if (entry.texture && entry.is_whole) return entry.texture;
+  const std::shared_ptr<Image> image = entry.image.lock();
+  if (image->width() == 0 || image->height() == 0) return nullptr;
+  entry.is_whole = true;
+  if (!make(entry, *image, image->width(), image->height())) return nullptr;
+  write(entry, *image, {0, 0, image->width(), image->height()});
+  return entry.texture;
+}
+
+bool TextureCache::make(Entry& entry, const Image& image, int width, int height) {
+  free(entry);
+  if (image.width() == 0 || image.height() == 0) return false;
+  entry.texture = SDL_CreateTexture(renderer_, frame_pixel_format(), SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!entry.texture) {
+    log_line("render: cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+             " texture: " + sdl_error());
+    return false;
+  }
+  return true;
+}
+
+// Writes `region` (texture pixels, top row first) of what the entry shows into its texture.
+void TextureCache::write(Entry& entry, const Image& image, const SDL_Rect& region) {
+  std::vector<Rgba32> pixels(std::size_t(region.w) * std::size_t(region.h));
+  if (entry.is_whole) {
+    for (int row = 0; row < region.h; ++row) {
+      const int image_y = image.height() - 1 - (region.y + row);
+      std::memcpy(pixels.data() + std::size_t(row) * std::size_t(region.w),
+                  image.pixels() + std::size_t(image_y) * std::size_t(image.width()) + std::size_t(region.x),
+                  std::size_t(region.w) * sizeof(Rgba32));
+    }
+  } else {
+    for (const ImageResampler& piece : entry.pieces) piece.write(region, pixels.data(), region.w, region.x, region.y);
+    const Rgba32 t = entry.tint;
+    if (t != Rgba32{255, 255, 255, 255}) {
+      for (Rgba32& c : pixels) c = {times(c.r, t.r), times(c.g, t.g), times(c.b, t.b), times(c.a, t.a)};
+    }
+  }
+  bool opaque = true;
+  for (const Rgba32& c : pixels) opaque = opaque && c.a == 255;
+  // An opaque texture covers what is below exactly as blending it would, and far cheaper; one
+  // written in part keeps blending once any of it is transparent.
+  int width = 0, height = 0;
+  SDL_QueryTexture(entry.texture, nullptr, nullptr, &width, &height);
+  const bool full = region.x == 0 && region.y == 0 && region.w == width && region.h == height;
+  // The whole image is drawn with its tint applied then, maybe see-through: it always blends.
+  const bool covers = opaque && !entry.is_whole;
+  if (full || !opaque) SDL_SetTextureBlendMode(entry.texture, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  std::vector<std::uint32_t> packed(pixels.size());
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const Rgba32 c = pixels[i];
+    packed[i] = std::uint32_t(c.a) << 24 | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+  }
+  if (SDL_UpdateTexture(entry.texture, &region, packed.data(), region.w * 4) != 0) {
     log_line("render: cannot update a texture: " + sdl_error());
+  }
+  uploaded_pixels_ += std::uint64_t(region.w) * std::uint64_t(region.h);
+  ++uploads_;
+}
+
+void TextureCache::patch(Entry& entry, const Image& image, const IntRect& changed) {
+  if (entry.is_whole) {
+    write(entry, image, {changed.x, image.height() - (changed.y + changed.h), changed.w, changed.h});
     return;
   }
-  const std::size_t row_bytes = std::size_t(block.w) * sizeof(Rgba32);
-  for (int row = 0; row < block.h; ++row) {
-    const int image_y = block.y + block.h - 1 - row;
-    const Rgba32* src = image.pixels() + std::size_t(image_y) * image.width() + block.x;
-    std::memcpy(static_cast<std::uint8_t*>(pixels) + std::size_t(row) * pitch, src, row_bytes);
+  SDL_Rect region{0, 0, 0, 0};
+  for (const ImageResampler& piece : entry.pieces) {
+    const SDL_Rect reached = piece.reading(changed);
+    if (reached.w <= 0 || reached.h <= 0) continue;
+    if (region.w == 0) {
+      region = reached;
+    } else {
+      SDL_UnionRect(&region, &reached, &region);
+    }
   }
-  SDL_UnlockTexture(texture);
-  uploaded_pixels_ += std::uint64_t(block.w) * std::uint64_t(block.h);
-  ++uploads_;
+  if (region.w > 0 && region.h > 0) write(entry, image, region);
+}
+
+void TextureCache::free(Entry& entry) {
+  if (entry.texture) SDL_DestroyTexture(entry.texture);
+  entry.texture = nullptr;
+}
+
+std::size_t TextureCache::size() const {
+  std::size_t n = 0;
+  for (const auto& [widget, entry] : entries_) n += entry.texture ? 1 : 0;
+  return n;
 }
 
 void TextureCache::end_frame() {
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.image.expired()) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    if (it->second.seen != frame_ || it->second.image.expired()) {
+      free(it->second);
       it = entries_.erase(it);
     } else {
       ++it;
     }
   }
+  changes_.clear();
+  ++frame_;
 }
 
 }  // namespace platform

@@ -1,17 +1,43 @@
 #pragma once
-// One texture per image, kept in step with it: an image seen for the first time is uploaded whole;
-// after that only the rectangle its apply() calls published (Image::take_changed_rect) goes up
-// again. Textures of images that no longer exist are freed at the end of each frame.
+// The texture each image widget is drawn from, made at the size it is shown at and tinted with its
+// colour, so a steady frame is 1:1 copies: SDL's software renderer scales and tints through slow
+// per-pixel paths, and drawing a 1024-pixel picture at 200 pixels reads 25 times the pixels it
+// shows. A 9-slice is composed once per size into one texture.
+//
+// A widget keeps one texture, made again only when the area, size or tint it is shown with
+// changes. Pixels applied to its image (Image::apply()) are resampled and uploaded again for the
+// target pixels they reach and nothing more, so painting on a large picture stays cheap. Turned
+// widgets, and areas shown far larger than the screen (a picture zoomed in), are drawn from the
+// image at its own size instead. Textures of widgets the frame no longer shows are freed at the
+// end of the frame.
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/image/image.h"
+#include "platform/sdl/image_resampler.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace platform {
+
+class ImageWidget;
+
+// How an area of an image is shown: stretched over width x height target pixels, or, when
+// `border` has any, as a 9-slice whose borders take `target_border` target pixels while the
+// middle stretches.
+struct ShownArea {
+  Rect source;  // image pixels, row 0 at the bottom
+  int width = 0, height = 0;
+  Border border;         // image pixels
+  Border target_border;  // target pixels
+  friend bool operator==(const ShownArea&, const ShownArea&) = default;
+};
 
 class TextureCache {
  public:
@@ -20,26 +46,56 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // The image's texture, brought up to date; nullptr when it cannot be made (logged once).
-  SDL_Texture* texture_for(const std::shared_ptr<Image>& image);
-  // Frees the textures whose image is gone.
+  // Marks the widget as shown this frame and brings its texture up to date with its image; returns
+  // the rectangle of the image applied since the widget was last brought up to date (the same
+  // answer to every widget of that image all frame long), all of it when the widget now shows
+  // another image.
+  std::optional<IntRect> sync(const ImageWidget& widget);
+
+  // The widget's texture of `area` tinted with `tint`, to be copied 1:1; nullptr when it cannot be
+  // made (logged) or when the area is too large to keep (then draw from `whole`).
+  SDL_Texture* shown(const ImageWidget& widget, const ShownArea& area, Rgba32 tint);
+  // The widget's texture of its whole image at the image's size, untinted.
+  SDL_Texture* whole(const ImageWidget& widget);
+
+  // Frees the textures of the widgets not synced this frame.
   void end_frame();
 
-  std::size_t size() const { return entries_.size(); }
-  // Pixels sent to textures so far, and the number of uploads.
+  // Textures kept, and the pixels written to textures so far and the number of writes.
+  std::size_t size() const;
   std::uint64_t uploaded_pixels() const { return uploaded_pixels_; }
   std::uint64_t uploads() const { return uploads_; }
+
+  // A shown area of more pixels than this is drawn from the whole image.
+  static constexpr std::int64_t kMaxShownPixels = std::int64_t(2048) * 2048;
 
  private:
   struct Entry {
     std::weak_ptr<Image> image;
-    SDL_Texture* texture = nullptr;  // null: creation failed, do not retry
+    std::uint64_t version = 0;  // of the image, as the texture shows it
+    SDL_Texture* texture = nullptr;
+    bool is_whole = false;  // the whole image 1:1, untinted; else `area` with `tint`
+    ShownArea area;
+    std::vector<ImageResampler> pieces;  // of `area`: one, or the nine of a 9-slice
+    Rgba32 tint{};
+    std::uint64_t seen = 0;  // the frame that last synced it
   };
-  Entry make_entry(const std::shared_ptr<Image>& image);
-  void upload(const Image& image, SDL_Texture* texture, const IntRect& block);
+  struct Change {
+    std::uint64_t version;
+    std::optional<IntRect> rect;
+  };
+  Entry& entry_for(const ImageWidget& widget, const std::shared_ptr<Image>& image, bool& replaced);
+  std::optional<IntRect> change_of(const std::shared_ptr<Image>& image);
+  bool make(Entry& entry, const Image& image, int width, int height);
+  void write(Entry& entry, const Image& image, const SDL_Rect& region);
+  void patch(Entry& entry, const Image& image, const IntRect& changed);
+  void free(Entry& entry);
 
   SDL_Renderer* renderer_;
-  std::unordered_map<const Image*, Entry> entries_;
+  std::unordered_map<const ImageWidget*, Entry> entries_;
+  // Images applied this frame: what take_changed_rect() gave, for every widget showing them.
+  std::unordered_map<const Image*, Change> changes_;
+  std::uint64_t frame_ = 1;
   std::uint64_t uploaded_pixels_ = 0;
   std::uint64_t uploads_ = 0;
 };

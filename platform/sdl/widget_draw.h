@@ -12,9 +12,14 @@ class InputField;
 class Scene;
 class Slider;
 class TextLabel;
+class UiObject;
 
 // Whether the field's caret shows now: it blinks while the field is focused and interactable.
 bool caret_shown(const Scene& scene, const InputField& field);
+
+// An object's images and labels, drawn before its children; its widgets' decorations, after them.
+void draw_own_parts(DrawContext& ctx, const UiObject& obj);
+void draw_decorations(DrawContext& ctx, const UiObject& obj);
 
 void draw_image(DrawContext& ctx, const ImageWidget& image);
 void draw_label(DrawContext& ctx, const TextLabel& label);

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +14,8 @@
 #include "platform/sdl/desktop_window.h"
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/ui_renderer.h"
+#include "platform/widgets/image_widget.h"
+#include "tests/support/placed_object.h"
 #include "tests/sdl/demo_scene.h"
 #include "tests/support/temp_dir.h"
 
@@ -82,7 +86,7 @@ TEST(DesktopWindow, ShowsExactlyTheOffscreenPixels) {
   FontLibrary fonts;
   UiRenderer renderer(640, 400, fonts);
   renderer.draw(scene);
-  window.present(renderer.target().surface());
+  window.present(renderer.target().surface(), ScreenRegion::whole(640, 400));
   const auto shown = window_pixels(window.handle());
   ASSERT_TRUE(shown);
   ASSERT_EQ(shown->width(), 640);
@@ -90,6 +94,71 @@ TEST(DesktopWindow, ShowsExactlyTheOffscreenPixels) {
   int differing = 0;
   for (int i = 0; i < 640 * 400; ++i) differing += shown->pixels()[i] == offscreen->pixels()[i] ? 0 : 1;
   EXPECT_EQ(differing, 0);
+}
+
+// The first of SDL's render drivers that is accelerated and can draw into textures, or -1.
+int accelerated_driver() {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info{};
+    const Uint32 wanted = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & wanted) == wanted) return i;
+  }
+  return -1;
+}
+
+// Where the display offers an accelerated renderer, it draws what the offscreen renderer draws:
+// the same pictures scaled, tinted and sliced, the same texts, within a small tolerance (a GPU
+// rasterises edges its own way).
+TEST(DesktopWindow, AcceleratedRendererDrawsTheOffscreenPixels) {
+  if (!getenv("DISPLAY")) {
+    // OpenGL drivers keep memory for the process's life and are unloaded before LeakSanitizer
+    // reports, so their leaks cannot be told from ours by library: the run on the virtual display
+    // checks no leaks (every other test does, through the same renderer code).
+    const char* asan = getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    int status = -1;
+    if (!rerun_under_xvfb("DesktopWindow.AcceleratedRendererDrawsTheOffscreenPixels", status)) {
+      GTEST_SKIP() << "no DISPLAY, and xvfb-run (package xvfb) cannot be started";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run under xvfb-run failed";
+    return;
+  }
+  SdlSubsystems sdl(SDL_INIT_VIDEO);
+  ASSERT_TRUE(sdl.ok());
+  const int driver = accelerated_driver();
+  if (driver < 0) GTEST_SKIP() << "the display offers no accelerated renderer";
+  Scene scene{{640, 400}};
+  testsupport::build_demo_scene(scene);
+  auto art = std::make_shared<Image>(90, 60);
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 90; ++x) art->set_pixel32(x, y, {std::uint8_t(x * 2), std::uint8_t(y * 4), 160, 255});
+  }
+  art->apply();
+  auto& scaled = testsupport::placed_object(scene, "Scaled", {20, 20, 150, 50}, scene.find("Canvas"))
+                     .add_component<ImageWidget>();
+  scaled.picture = make_picture(art);
+  scaled.color = {1, 0.8f, 0.6f, 1};
+
+  DesktopWindow window("accelerated", {640, 400});
+  ASSERT_TRUE(window.ok());
+  auto target = std::make_unique<RenderTarget>(window.handle(), driver);
+  ASSERT_TRUE(target->ok() && target->accelerated());
+  FontLibrary fonts;
+  UiRenderer accelerated(std::move(target), fonts);
+  UiRenderer software(640, 400, fonts);
+  accelerated.draw(scene);
+  software.draw(scene);
+  const auto a = accelerated.capture(), b = software.capture();
+  ASSERT_TRUE(a && b);
+  constexpr int kTolerance = 2;  // per channel
+  int off = 0, worst = 0;
+  for (int i = 0; i < 640 * 400; ++i) {
+    const Rgba32 p = a->pixels()[i], q = b->pixels()[i];
+    const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+    worst = std::max(worst, d);
+    off += d > kTolerance ? 1 : 0;
+  }
+  EXPECT_LE(off, 640 * 400 / 200) << "pixels off by more than " << kTolerance << "; the worst by " << worst;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -71,6 +72,40 @@ TEST_F(RenderFixture, ImagesShowTheirPictureAreaTintedByColourAndButtonState) {
   draw();
   for (int i = 0; i < column; ++i) EXPECT_EQ(pixel(10 * i + 5, 5), cases[i].expected) << cases[i].what;
   EXPECT_EQ(pixel(10 * column + 5, 5), kBackground);
+}
+
+// A 20x20 picture over a red panel: a transparent margin of 3, a half-transparent white ring of 3,
+// an opaque blue middle.
+TEST_F(RenderFixture, ImagesBlendWhatTheySeeThroughAndCoverWithWhatIsOpaque) {
+  object_at("panel", {0, 0, 120, 80}).add_component<ImageWidget>().color = {1, 0, 0, 1};
+  auto image = std::make_shared<Image>(20, 20);
+  image->fill({3, 3, 14, 14}, {255, 255, 255, 128});
+  image->fill({6, 6, 8, 8}, {0, 0, 255, 255});
+  image->apply();
+  object_at("picture", {10, 10, 20, 20}).add_component<ImageWidget>().picture = make_picture(image);
+  // An opaque white picture turned a little and drawn half see-through.
+  UiObject& turned = object_at("turned", {60, 20, 40, 40});
+  turned.rect_transform().rotation = 10;
+  auto& half = turned.add_component<ImageWidget>();
+  half.picture = make_picture(solid_image(8, 8, {255, 255, 255, 255}));
+  half.color = {1, 1, 1, 0.5f};
+  draw();
+  struct Probe {
+    int x, y;
+    Rgba32 expected;
+  } probes[] = {
+      {11, 11, {255, 0, 0, 255}},     {28, 20, {255, 0, 0, 255}},     {20, 11, {255, 0, 0, 255}},
+      {14, 20, {255, 128, 128, 255}}, {25, 20, {255, 128, 128, 255}}, {20, 14, {255, 128, 128, 255}},
+      {20, 25, {255, 128, 128, 255}}, {20, 20, {0, 0, 255, 255}},     {16, 23, {0, 0, 255, 255}},
+      {80, 40, {255, 128, 128, 255}},
+  };
+  for (const Probe& p : probes) {
+    const Rgba32 got = pixel(p.x, p.y);
+    // Blending rounds a step or two its own way.
+    const int off = std::max({std::abs(got.r - p.expected.r), std::abs(got.g - p.expected.g),
+                              std::abs(got.b - p.expected.b)});
+    EXPECT_LE(off, 2) << "at " << p.x << "," << p.y << ": " << testing::PrintToString(got);
+  }
 }
 
 TEST_F(RenderFixture, SlicedImageKeepsItsBordersAndStretchesTheMiddle) {
