@@ -22,14 +22,19 @@ namespace {
 
 constexpr float kTopBar = 104;
 constexpr float kTopBarWidth = 1280;  // on the reference screen; the banner stretches with the bar
+// The title, then the level badge, from the bar's left; the house banner has the room between the
+// badge and the service buttons on the right.
+constexpr float kTitleLeft = 40;
+constexpr float kTitleWidth = 300;
 constexpr float kBadgeWidth = 220;
+constexpr float kBadgeLeft = kTitleLeft + kTitleWidth + 16;
 constexpr Vec2 kThumb{208, 208};
 constexpr float kThumbGap = 24;
 constexpr float kGridSide = 48;
 
 void build_level_badge(Scene& scene, UiObject& bar, colouring::Apps& apps, SceneArt& art,
                        tolvek::Tolvek_lang_show& texts) {
-  UiObject& badge = node(scene, "level_badge", bar, at(0.5f, 0.5f, {kBadgeWidth, 68}));
+  UiObject& badge = node(scene, "level_badge", bar, at(0, 0.5f, {kBadgeWidth, 68}, {kBadgeLeft, 0}));
   add_shape(badge, art, "button", 34, style::kAccent);
   UiObject& caption = node(scene, "caption", badge, {{0, 0}, {0.5f, 1}, {0, 0.5f}, {20, 0}, {0, -8}});
   localize_label(texts, add_label(scene, caption, "text", "", style::kBody, style::kInk, TextAlign::Left, true),
@@ -43,12 +48,12 @@ void build_level_badge(Scene& scene, UiObject& bar, colouring::Apps& apps, Scene
 void build_banner_area(Scene& scene, UiObject& bar, tolvek::Tolvek* hub, float right) {
   auto* ads = hub ? dynamic_cast<tolvek::Tolvek_ads*>(hub->ads.get()) : nullptr;
   if (!ads) return;
-  constexpr float kLeft = kBadgeWidth / 2 + style::kGap;  // from the bar's middle
+  constexpr float kLeft = kBadgeLeft + kBadgeWidth + style::kGap;
   constexpr float kLeastWidth = 160;
-  const float width = kTopBarWidth / 2 - kLeft - right;
+  const float width = kTopBarWidth - kLeft - right;
   if (width < kLeastWidth) return;
   ads->area_banner_ads = &node(scene, "banner_area", bar,
-                               {{0.5f, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {(kLeft - right) / 2, 0}, {-(kLeft + right), 64}});
+                               {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {(kLeft - right) / 2, 0}, {-(kLeft + right), 64}});
 }
 
 // The buttons of the framework services the home screen offers. A service that this build does
@@ -81,6 +86,14 @@ void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring
       b.button.add(b.obj, [hub_ref](UiObject&) {
         if (hub_ref) hub_ref->show_login();
       });
+    } else if (hub && name == "btn_rate" && hub->window_rate_template) {
+      b.button.add(b.obj, [hub_ref](UiObject&) {
+        if (hub_ref) hub_ref->show_rate();
+      });
+    } else if (hub && name == "btn_share" && hub->window_share_template) {
+      b.button.add(b.obj, [hub_ref](UiObject&) {
+        if (hub_ref) hub_ref->show_share();
+      });
     } else if (hub && name == "btn_top_player" && hub->game) {
       b.button.add(b.obj, [hub_ref](UiObject&) {
         if (hub_ref && hub_ref->game) hub_ref->game->Show_List_Top_player();
@@ -96,9 +109,10 @@ void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring
 void build_top_bar(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt& art,
                    tolvek::Tolvek_lang_show& texts) {
   UiObject& bar = node(scene, "top_bar", home, band(Edge::Top, kTopBar));
-  UiObject& title = node(scene, "title", bar, {{0, 0}, {0.4f, 1}, {0, 0.5f}, {40, 0}, {0, 0}});
-  localize_label(texts, add_label(scene, title, "text", "", style::kTitle, style::kPrimary, TextAlign::Left, true),
-                 "game_title", "Tolvek Colouring");
+  UiObject& title = node(scene, "title", bar, {{0, 0}, {0, 1}, {0, 0.5f}, {kTitleLeft, 0}, {kTitleWidth, 0}});
+  TextLabel& title_text = add_label(scene, title, "text", "", style::kTitle, style::kPrimary, TextAlign::Left, true);
+  title_text.wrap = false;  // one line, made smaller to fit beside the level
+  localize_label(texts, title_text, "game_title", "Tolvek Colouring");
   build_level_badge(scene, bar, apps, art, texts);
   build_service_buttons(scene, bar, art, apps);
 }
