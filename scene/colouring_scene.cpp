@@ -23,7 +23,8 @@
 #include "scene/music_service.h"
 #include "scene/painting_panel.h"
 #include "scene/picture_stage.h"
-#include "scene/quit_prompt.h"
+#include "framework/outreach/tolvek_list_app.h"
+#include "scene/exit_prompt.h"
 #include "scene/rate_window.h"
 #include "scene/share_window.h"
 #include "scene/scene_art.h"
@@ -131,13 +132,14 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   configure_hub(hub, settings);
   hub_icons(hub, art);
   add_click_sound(scene, hub_obj, hub, settings);
-  hub.make_list_app = [](tolvek::Tolvek& h) { return std::make_unique<QuitPrompt>(h); };
+  hub.make_list_app = [](tolvek::Tolvek& h) { return std::make_unique<tolvek::Tolvek_list_app>(h); };
   build_window_templates(scene, templates, hub, art);
   build_language_service(scene, hub_obj, hub, templates, art, settings.assets_dir);
   build_ads_service(scene, hub_obj, hub, templates, art);
   build_user_service(scene, hub_obj, hub, templates, art);
   build_share_window(scene, templates, hub, art);
   build_rate_window(scene, templates, hub, art);
+  build_exit_prompt(scene, templates, hub, art);
   build_rankings(scene, *hub.game, templates, art, settings.assets_dir);
 
   UiObject& app = scene.create("App");

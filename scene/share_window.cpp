@@ -16,16 +16,6 @@ namespace {
 
 constexpr Vec2 kTarget{88, 88};
 
-// A target button: its icon fills it; the window gives it its press.
-UiObject& target_template(Scene& scene, UiObject& templates, SceneArt& art) {
-  UiObject& item = node(scene, "item_share", templates, at(0, 0, kTarget));
-  ImageWidget& icon = add_shape(item, art, "button", style::kButtonCorner, style::kSurfaceSunk, true);
-  icon.color = {1, 1, 1, 1};
-  auto& button = item.add_component<Button>();
-  button.target_graphic = &icon;
-  return item;
-}
-
 }  // namespace
 
 void build_share_window(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
@@ -43,7 +33,7 @@ void build_share_window(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt
   grid.cell_spacing = {style::kGap, style::kGap};
   grid.center_rows = true;
   window.area_all_item_share = &area;
-  window.item_share_template = &target_template(scene, templates, art);
+  window.item_share_template = &icon_tile(scene, templates, art, "item_share", kTarget).obj;  // pressed as the window says
   UiObject& buttons = button_row(scene, frame.body);
   TextButton close = text_button(scene, buttons, art, "btn_close", at(0, 0, kActionButton), style::kSurfaceSunk, style::kInk);
   localize_label(texts, close.label, "btn_close", "Close");

@@ -8,33 +8,16 @@
 #include "framework/outreach/window_rate.h"
 #include "framework/user/tolvek_user.h"
 #include "framework/user/window_user_login.h"
-#include "game/art_paths.h"
 #include "platform/net/post_form.h"
-#include "scene/colouring_scene.h"
-#include "tests/support/devserver_hub.h"
-#include "tests/support/headless_app.h"
+#include "tests/outreach/outreach_scene.h"
 
 namespace tolvek {
 namespace {
 
 constexpr const char* kPassword = "Zq7-unusual-pass";
 
-struct RateScene : ::testing::Test {
-  testsupport::TempDir server_dir;
-  std::unique_ptr<devserver::DevServer> server = testsupport::start_devserver(server_dir.path() / "server");
-  testsupport::HeadlessApp app;
-  Tolvek* hub = nullptr;
-
-  void SetUp() override {
-    ASSERT_TRUE(server);
-    scene::build_colouring_scene(app.scene, {colouring::assets_dir(), server->port(), 32});
-    hub = find_hub(app.scene);
-    hub->model_app = ModelApp::Develope;  // the console names every operation sent
-    app.driver.step();
-  }
-  void settle() {
-    app.step_until([&] { return !hub->get_loading_cur() && hub->tasks().running_count() == 0; }, 20000);
-  }
+struct RateScene : OutreachScene {
+  void SetUp() override { start(); }
   void log_in() {
     platform::PostForm form;
     form.add_field("function", "register");
@@ -53,23 +36,9 @@ struct RateScene : ::testing::Test {
     ASSERT_FALSE(hub->user->s_data_user_login.empty());
     hub->close_all_window();
   }
-  template <class T>
-  T* top() const {
-    for (std::size_t i = hub->window_count(); i-- > 0;)
-      if (platform::UiObject* w = hub->window_at(i))
-        if (T* c = w->get_component<T>()) return c;
-    return nullptr;
-  }
   Tolvek_Window_Rate* open() {
     hub->show_rate();
     return top<Tolvek_Window_Rate>();
-  }
-  // The "Send Post:" lines naming `function`.
-  std::vector<std::string> posted(const std::string& function) const {
-    std::vector<std::string> out;
-    for (const std::string& line : app.platform.device.console_lines())
-      if (line.starts_with("Send Post:") && line.find(function) != std::string::npos) out.push_back(line);
-    return out;
   }
   std::vector<bool> lit(const Tolvek_Window_Rate& w) const {
     std::vector<bool> out;
@@ -111,8 +80,8 @@ TEST_F(RateScene, OpeningOpensTheStorePageAndLoggedOutShowsNoFeedback) {
   window->btn_sel_rate(2);
   window->btn_submit_rate_feedback();
   settle();
-  EXPECT_TRUE(posted("get_rate").empty());
-  EXPECT_TRUE(posted("submit_rate").empty());
+  EXPECT_TRUE(posts("get_rate") == 0u);
+  EXPECT_TRUE(posts("submit_rate") == 0u);
 }
 
 TEST_F(RateScene, WithoutAppIdNoFeedback) {
@@ -123,7 +92,7 @@ TEST_F(RateScene, WithoutAppIdNoFeedback) {
   EXPECT_FALSE(window->button_rate_feeedback->active_self());
   window->btn_show_rate_feedback();
   settle();
-  EXPECT_TRUE(posted("get_rate").empty());
+  EXPECT_TRUE(posts("get_rate") == 0u);
 }
 
 TEST_F(RateScene, SubmittedStarsAndReviewComeBackOnTheNextOpening) {
@@ -137,12 +106,12 @@ TEST_F(RateScene, SubmittedStarsAndReviewComeBackOnTheNextOpening) {
   window->inp_review_feedback->set_text("   ");
   window->btn_submit_rate_feedback();
   settle();
-  EXPECT_TRUE(posted("submit_rate").empty());
+  EXPECT_TRUE(posts("submit_rate") == 0u);
   window->btn_sel_rate(3);
   window->inp_review_feedback->set_text("Lovely pictures");
   window->btn_submit_rate_feedback();
   settle();
-  ASSERT_EQ(posted("submit_rate").size(), 1u);
+  ASSERT_EQ(posts("submit_rate"), 1u);
   EXPECT_NE(top<Tolvek_Window_Msg>(), nullptr);
   hub->close_all_window();
 

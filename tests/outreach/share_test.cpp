@@ -1,17 +1,11 @@
 // The share window of the authored scene against the real development server's share targets.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "framework/hub/pref_keys.h"
-#include "framework/hub/tolvek.h"
 #include "framework/net/url_opener.h"
 #include "framework/outreach/window_share.h"
-#include "game/art_paths.h"
 #include "platform/widgets/button.h"
-#include "scene/colouring_scene.h"
-#include "tests/support/devserver_hub.h"
-#include "tests/support/headless_app.h"
+#include "tests/outreach/outreach_scene.h"
 
 namespace tolvek {
 namespace {
@@ -19,39 +13,14 @@ namespace {
 // The seed's targets: six web share pages and e-mail.
 constexpr std::size_t kSeedTargets = 7;
 
-struct ShareScene : ::testing::Test {
-  testsupport::TempDir server_dir;
-  std::unique_ptr<devserver::DevServer> server = testsupport::start_devserver(server_dir.path() / "server");
-  testsupport::HeadlessApp app;
-  Tolvek* hub = nullptr;
-
-  // Builds the scene pointed at the server's port, or at `port` when given (nothing listening).
-  void start(int port = 0) {
-    ASSERT_TRUE(server || port);
-    scene::build_colouring_scene(app.scene, {colouring::assets_dir(), port ? port : server->port(), 32});
-    hub = find_hub(app.scene);
-    hub->model_app = ModelApp::Develope;  // the console names every operation sent
-    app.driver.step();
-  }
+struct ShareScene : OutreachScene {
   Tolvek_Window_Share* open() {
     hub->show_share();
-    Tolvek_Window_Share* window = top();
+    Tolvek_Window_Share* window = top<Tolvek_Window_Share>();
     app.step_until([&] { return hub->tasks().running_count() == 0; }, 4000);
     return window;
   }
-  Tolvek_Window_Share* top() const {
-    for (std::size_t i = hub->window_count(); i-- > 0;)
-      if (platform::UiObject* w = hub->window_at(i))
-        if (auto* share = w->get_component<Tolvek_Window_Share>()) return share;
-    return nullptr;
-  }
   std::vector<platform::UiObject*> targets(Tolvek_Window_Share& w) const { return w.area_all_item_share->children(); }
-  std::size_t list_share_posts() const {
-    const auto& lines = app.platform.device.console_lines();
-    return std::size_t(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
-      return l.starts_with("Send Post:") && l.find("list_share") != std::string::npos;
-    }));
-  }
   platform::PrefStore& prefs() { return app.platform.prefs; }
 };
 
@@ -68,7 +37,7 @@ TEST_F(ShareScene, OneRequestPerRunAndTheEditedLinkIsShared) {
   EXPECT_EQ(first->inp_link_share->text(), hub->link_share_app);
   ASSERT_EQ(targets(*first).size(), kSeedTargets);
   EXPECT_EQ(prefs().get_int(pref_keys::share_length), int(kSeedTargets));
-  EXPECT_EQ(list_share_posts(), 1u);
+  EXPECT_EQ(posts("list_share"), 1u);
   first->inp_link_share->set_text("https://example.org/mine");
   targets(*first).back()->get_component<platform::Button>()->click();
   ASSERT_FALSE(app.platform.device.opened_urls().empty());
@@ -78,7 +47,7 @@ TEST_F(ShareScene, OneRequestPerRunAndTheEditedLinkIsShared) {
   Tolvek_Window_Share* second = open();
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(targets(*second).size(), kSeedTargets);
-  EXPECT_EQ(list_share_posts(), 1u);
+  EXPECT_EQ(posts("list_share"), 1u);
   targets(*second).front()->get_component<platform::Button>()->click();
   EXPECT_EQ(app.platform.device.opened_urls().back(),
             "https://www.facebook.com/sharer/sharer.php?u=" + hub->link_share_app);
@@ -99,10 +68,7 @@ TEST_F(ShareScene, OfflineTheStoredTargetsAppear) {
   prefs().set_int(pref_keys::share_length, 2);
   prefs().set_string(std::string(pref_keys::share_url_prefix) + "0", "https://share.example/?u={url}");
   prefs().set_string(std::string(pref_keys::share_url_prefix) + "1", "file:///etc/passwd?{url}");
-  ASSERT_TRUE(server);
-  const int closed_port = server->port();
-  server.reset();
-  start(closed_port);
+  start_offline();
   Tolvek_Window_Share* window = open();
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(targets(*window).size(), 2u);
