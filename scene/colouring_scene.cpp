@@ -25,7 +25,10 @@
 #include "scene/music_service.h"
 #include "scene/painting_panel.h"
 #include "scene/picture_stage.h"
-#include "scene/quit_prompt.h"
+#include "framework/outreach/tolvek_list_app.h"
+#include "scene/exit_prompt.h"
+#include "scene/rate_window.h"
+#include "scene/share_window.h"
 #include "scene/scene_art.h"
 #include "scene/style.h"
 #include "scene/window_templates.h"
@@ -38,17 +41,21 @@ namespace {
 
 constexpr const char* kActionPath = "tolvek/action";
 constexpr const char* kAppId = "tolvek.colouring";
+// The game's page on the framework's store: what the share window offers by default.
+constexpr const char* kShareLink = "https://tolvek.example/apps/colouring";
 
 void configure_hub(tolvek::Tolvek& hub, const SceneSettings& settings) {
   hub.host_app = tolvek::Host::Localhost;
   hub.localhost_port = settings.localhost_port;
   hub.path_php_file_action = kActionPath;
   hub.Tolvekstore_AppId = kAppId;
+  hub.app_package_id = kAppId;
   hub.type_app = tolvek::TypeApp::Game;
   hub.type_ads = tolvek::TypeAds::Tolvek_Ads;  // house ads of the developer's own apps
   hub.os_app = tolvek::OS::Window;
   hub.store_public = tolvek::Store::Tolvek_store;
   hub.type_rate = tolvek::TypeRate::Link_Share_TolvekApp;
+  hub.link_share_app = kShareLink;
   hub.color_highlight = style::kHighlight;
 }
 
@@ -127,12 +134,15 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   configure_hub(hub, settings);
   hub_icons(hub, art);
   add_click_sound(scene, hub_obj, hub, settings);
-  hub.make_list_app = [](tolvek::Tolvek& h) { return std::make_unique<QuitPrompt>(h); };
+  hub.make_list_app = [](tolvek::Tolvek& h) { return std::make_unique<tolvek::Tolvek_list_app>(h); };
   build_window_templates(scene, templates, hub, art);
   build_gamepad_template(scene, templates, *hub.game, art);
   build_language_service(scene, hub_obj, hub, templates, art, settings.assets_dir);
   build_ads_service(scene, hub_obj, hub, templates, art);
   build_user_service(scene, hub_obj, hub, templates, art);
+  build_share_window(scene, templates, hub, art);
+  build_rate_window(scene, templates, hub, art);
+  build_exit_prompt(scene, templates, hub, art);
   build_rankings(scene, *hub.game, templates, art, settings.assets_dir);
 
   UiObject& app = scene.create("App");

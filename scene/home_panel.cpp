@@ -25,7 +25,7 @@ constexpr float kTopBar = 104;
 // Along the top bar, from the left: the title, the level badge, the house banner (stretching with
 // the bar), then the buttons from the right edge.
 constexpr float kTopBarWidth = 1280;  // on the reference screen
-constexpr float kTitleLeft = 40, kTitleWidth = 400;
+constexpr float kTitleLeft = 40, kTitleWidth = 300;
 constexpr float kBadgeLeft = kTitleLeft + kTitleWidth + style::kGap;
 constexpr float kBadgeWidth = 160;
 constexpr Vec2 kThumb{208, 208};
@@ -96,6 +96,14 @@ void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring
       hub->img_btn_login = &b.glyph;  // the login icon: the player's avatar once logged in
       b.button.add(b.obj, [hub_ref](UiObject&) {
         if (hub_ref) hub_ref->show_login();
+      });
+    } else if (hub && name == "btn_rate" && hub->window_rate_template) {
+      b.button.add(b.obj, [hub_ref](UiObject&) {
+        if (hub_ref) hub_ref->show_rate();
+      });
+    } else if (hub && name == "btn_share" && hub->window_share_template) {
+      b.button.add(b.obj, [hub_ref](UiObject&) {
+        if (hub_ref) hub_ref->show_share();
       });
     } else if (hub && name == "btn_top_player" && hub->game) {
       b.button.add(b.obj, [hub_ref](UiObject&) {

@@ -1,5 +1,6 @@
 #include "scene/window_frame.h"
 
+#include "platform/widgets/button.h"
 #include "platform/widgets/grid_layout.h"
 #include "scene/style.h"
 
@@ -57,6 +58,15 @@ InputField& input_field(Scene& scene, SceneArt& art, UiObject& parent, const Pla
   field.text_component = &add_label(scene, area, "text", "", style::kBody, style::kInk, TextAlign::Left);
   field.placeholder_component = &add_label(scene, area, "placeholder", "", style::kBody, style::kInkMuted, TextAlign::Left);
   return field;
+}
+
+IconTile icon_tile(Scene& scene, UiObject& templates, SceneArt& art, const std::string& name, Vec2 size) {
+  UiObject& item = node(scene, name, templates, at(0, 0, size));
+  ImageWidget& icon = add_shape(item, art, "button", style::kButtonCorner, style::kSurfaceSunk, true);
+  icon.color = {1, 1, 1, 1};
+  auto& button = item.add_component<Button>();
+  button.target_graphic = &icon;
+  return {item, button, icon};
 }
 
 }  // namespace scene

@@ -33,4 +33,14 @@ platform::UiObject& button_row(platform::Scene& scene, platform::UiObject& body)
 // A one-line input field on a sunk rounded shape, with its text and placeholder labels.
 platform::InputField& input_field(platform::Scene& scene, SceneArt& art, platform::UiObject& parent, const Place& place);
 
+// A pressable picture tile of a window's grid (a share target, another app): the downloaded icon
+// fills it, white until then.
+struct IconTile {
+  platform::UiObject& obj;
+  platform::Button& button;
+  platform::ImageWidget& icon;
+};
+IconTile icon_tile(platform::Scene& scene, platform::UiObject& templates, SceneArt& art, const std::string& name,
+                   platform::Vec2 size);
+
 }  // namespace scene

@@ -58,6 +58,8 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   std::string path_php_file_action;
   std::string link_share_app;
   std::string WindowUWP_ProductId;
+  // The app's package identifier in the Android and Amazon stores.
+  std::string app_package_id;
   std::string Tolvekstore_AppId;
   platform::Rgba32 color_highlight{0, 120, 255, 255};
   bool check_lost_internet = false;
@@ -123,6 +125,11 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   const std::vector<std::string>& get_list_log() const { return list_log; }
   void CaptureScreenshot();
   void show_list_tolvek_app();
+  // The share window (outreach/window_share.cpp): the app's own link, or another one with its tip.
+  void show_share();
+  void show_share(const std::string& link_customer, const std::string& s_share_tip);
+  // The rating window (outreach/window_rate.cpp).
+  void show_rate();
   bool get_status_cache_app_share() const { return is_ready_cache_app_share; }
   void set_status_cache_app_share(bool is_ready) { is_ready_cache_app_share = is_ready; }
   AppCatalogue* get_list_app() const { return tolvek_list_app.get(); }

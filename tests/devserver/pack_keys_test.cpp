@@ -253,7 +253,7 @@ TEST(LanguagePacks, TranslateEveryTextKeyTheCodeUses) {
   std::map<std::string, std::set<std::string>> defaults;  // one key may have a default per use
   for (const TextUse& use : uses) defaults[use.key].insert(use.english);
   // The walk reaches the framework's, the scene's and the game's texts.
-  for (const char* key : {"msg_yes", "store_reset_msg", "lost_connect", "loading", "game_title", "game_quit_msg"})
+  for (const char* key : {"msg_yes", "store_reset_msg", "lost_connect", "loading", "game_title", "rate_tip"})
     EXPECT_TRUE(defaults.contains(key)) << key;
   ASSERT_GE(defaults.size(), 20u);
 
