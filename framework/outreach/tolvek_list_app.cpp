@@ -24,11 +24,7 @@ void Tolvek_item_app::click() {
 }
 
 void Tolvek_Window_Exit::btn_close() {
-  if (UI) {
-    UI->close();
-  } else {
-    object().destroy();
-  }
+  close_window(object(), UI.get());
 }
 
 void Tolvek_Window_Exit::btn_exit_app() {

@@ -128,11 +128,7 @@ void Tolvek_Window_Rate::done_sumbit_feedback(const std::string&) {
 }
 
 void Tolvek_Window_Rate::close() {
-  if (UI) {
-    UI->close();
-  } else {
-    object().destroy();
-  }
+  close_window(object(), UI.get());
 }
 
 void Tolvek_Window_Rate::set_enable_gamepad_console(bool is_user_console) {

@@ -140,11 +140,7 @@ void Tolvek_Window_Share::act_click_btn_share(const std::string& url) {
 }
 
 void Tolvek_Window_Share::close() {
-  if (UI) {
-    UI->close();
-  } else {
-    object().destroy();
-  }
+  close_window(object(), UI.get());
 }
 
 void Tolvek::show_share() {
