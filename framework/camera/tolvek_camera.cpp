@@ -1,0 +1,68 @@
+#include "framework/camera/tolvek_camera.h"
+
+#include <cstdio>
+
+#include "framework/hub/pref_keys.h"
+#include "framework/hub/tolvek.h"
+#include "platform/interfaces/device.h"
+#include "platform/store/pref_store.h"
+#include "platform/ui/scene.h"
+
+namespace tolvek {
+
+namespace {
+std::string slot_key(std::string_view prefix, int i) { return std::string(prefix) + std::to_string(i); }
+
+std::string date_time_text(const platform::Device* device) {
+  if (!device) return "";
+  const platform::LocalDateTime t = device->local_date_time();
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return text;
+}
+}  // namespace
+
+void Tolvek_camera::load(Tolvek& hub) {
+  tolvek = &hub;
+  const platform::PrefStore* prefs = scene().services().prefs;
+  leng_img_photo = prefs ? static_cast<int>(prefs->get_int(pref_keys::photo_count, 0)) : 0;
+}
+
+void Tolvek_camera::add_photo(const platform::Image& photo_Texture) {
+  platform::PrefStore* prefs = scene().services().prefs;
+  if (!tolvek || !prefs) return;
+  if (!tolvek->get_tool().PrefStore_Save_image(slot_key(pref_keys::photo_prefix, leng_img_photo), photo_Texture)) {
+    tolvek->log_failure("The photo could not be stored");
+    return;
+  }
+  prefs->set_string(slot_key(pref_keys::photo_name_prefix, leng_img_photo), date_time_text(scene().services().device));
+  ++leng_img_photo;
+  prefs->set_int(pref_keys::photo_count, leng_img_photo);
+}
+
+void Tolvek_camera::delete_photo(int index_photo) {
+  platform::PrefStore* prefs = scene().services().prefs;
+  if (!prefs) return;
+  prefs->delete_key(slot_key(pref_keys::photo_name_prefix, index_photo));
+  prefs->delete_key(slot_key(pref_keys::photo_prefix, index_photo));
+}
+
+std::vector<int> Tolvek_camera::photo_slots() const {
+  std::vector<int> slots;
+  const platform::PrefStore* prefs = scene().services().prefs;
+  if (!prefs) return slots;
+  for (int i = 0; i < leng_img_photo; ++i) {
+    if (!prefs->get_string(slot_key(pref_keys::photo_prefix, i)).empty()) slots.push_back(i);
+  }
+  return slots;
+}
+
+std::shared_ptr<platform::Image> Tolvek_camera::photo_at(int index_photo) const {
+  if (!tolvek) return nullptr;
+  auto photo = tolvek->get_tool().get_image_to_prefStore(slot_key(pref_keys::photo_prefix, index_photo));
+  if (!photo) tolvek->log_failure("Photo " + std::to_string(index_photo) + " does not decode; skipped");
+  return photo;
+}
+
+}  // namespace tolvek
