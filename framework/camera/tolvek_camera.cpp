@@ -29,6 +29,24 @@ void Tolvek_camera::load(Tolvek& hub) {
   leng_img_photo = prefs ? static_cast<int>(prefs->get_int(pref_keys::photo_count, 0)) : 0;
 }
 
+Tolvek_Window_Camera* Tolvek_camera::show_camera() {
+  if (!tolvek) return nullptr;
+  platform::UiObject* obj = tolvek->create_window(window_camera_template);
+  auto* window = obj ? obj->get_component<Tolvek_Window_Camera>() : nullptr;
+  if (!window) {
+    tolvek->log_failure("The scene has no camera window");
+    return nullptr;
+  }
+  window->load(*tolvek);
+  return window;
+}
+
+Tolvek_Window_Camera* Tolvek_camera::show_camera(PhotoCallback act_after_take_photo) {
+  Tolvek_Window_Camera* window = show_camera();
+  if (window) window->set_act_after_take_photo(std::move(act_after_take_photo));
+  return window;
+}
+
 void Tolvek_camera::add_photo(const platform::Image& photo_Texture) {
   platform::PrefStore* prefs = scene().services().prefs;
   if (!tolvek || !prefs) return;

@@ -6,14 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "framework/camera/window_camera.h"
 #include "framework/hub/tolvek_service.h"
 #include "platform/image/image.h"
+#include "platform/ui/ui_object.h"
 
 namespace tolvek {
 
 class Tolvek_camera : public platform::ComponentOf<Tolvek_camera, Tolvek_service> {
  public:
+  platform::Template window_camera_template;
+
   void load(Tolvek& hub) override;
+  // Opens the camera window; null (logged) when the scene gave no camera window.
+  Tolvek_Window_Camera* show_camera();
+  // The same, and the photo taken goes to `act_after_take_photo`.
+  Tolvek_Window_Camera* show_camera(PhotoCallback act_after_take_photo);
 
   // Stores the photo in the next slot with the local date and time of the capture.
   void add_photo(const platform::Image& photo_Texture);
@@ -24,6 +32,8 @@ class Tolvek_camera : public platform::ComponentOf<Tolvek_camera, Tolvek_service
   // The photo of a slot; null (logged) when the slot is empty or does not decode.
   std::shared_ptr<platform::Image> photo_at(int index_photo) const;
   int get_leng_img_photo() const { return leng_img_photo; }
+
+  void visit_refs(platform::RefVisitor& v) override { v(window_camera_template); }
 
  private:
   Tolvek* tolvek = nullptr;
