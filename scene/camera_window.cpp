@@ -1,6 +1,8 @@
 #include "scene/camera_window.h"
 
 #include "framework/camera/tolvek_camera.h"
+#include "framework/hub/box.h"
+#include "platform/widgets/grid_layout.h"
 #include "framework/lang/tolvek_lang_show.h"
 #include "scene/style.h"
 #include "scene/window_frame.h"
@@ -14,7 +16,7 @@ namespace {
 
 constexpr Vec2 kCard{760, 640};
 // The feed is shown at its own pixel size; the holder scales it into the card.
-constexpr float kPreviewScale = 0.75f;
+constexpr float kPreviewScale = 0.65f;
 
 void camera_button(Scene& scene, UiObject& row, SceneArt& art, UiObject& window, const std::string& name,
                    const std::string& icon, float x, RgbaF background, void (Tolvek_Window_Camera::*act)()) {
@@ -22,11 +24,36 @@ void camera_button(Scene& scene, UiObject& row, SceneArt& art, UiObject& window,
   b.button.add(window, [act](UiObject& w) { (w.get_component<Tolvek_Window_Camera>()->*act)(); });
 }
 
+// One cell of the photo list: the photo, and under it the small buttons that pick or delete it.
+UiObject& photo_cell_template(Scene& scene, UiObject& templates, SceneArt& art) {
+  IconButton ext = icon_button(scene, templates, art, "photo_cell_button", "done", at(0, 0, {30, 30}),
+                               style::kSecondary, style::kOnPrimary);
+  auto& ext_item = ext.obj.add_component<Tolvek_Box_Btn_Item>();
+  ext_item.icon = &ext.glyph;
+  ext.button.add(ext.obj, [](UiObject& e) { e.get_component<Tolvek_Box_Btn_Item>()->click(); });
+
+  UiObject& cell = node(scene, "photo_cell", templates, at(0, 0, {100, 130}));
+  add_shape(cell, art, "button", 10, style::kSurfaceSunk);
+  auto& item = cell.add_component<Tolvek_Box_Item>();
+  UiObject& photo = node(scene, "photo", cell, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -4}, {-8, 88}});
+  item.img_icon = &photo.add_component<ImageWidget>();
+  item.img_icon->raycast_target = false;
+  UiObject& buttons = node(scene, "buttons", cell, band(Edge::Bottom, 34, 2));
+  auto& grid = buttons.add_component<GridLayout>();
+  grid.cell_size = {30, 30};
+  grid.cell_spacing = {8, 0};
+  grid.center_rows = true;
+  item.area_all_btn_extension = &buttons;
+  item.item_extension_template = &ext.obj;
+  return cell;
+}
+
 }  // namespace
 
 void build_camera_service(Scene& scene, UiObject& hub_obj, Tolvek& hub, UiObject& templates, SceneArt& art) {
   auto& camera = hub_obj.add_component<Tolvek_camera>();
   hub.camera_pro = &camera;
+  camera.item_list_img_template = &photo_cell_template(scene, templates, art);
 
   WindowFrame frame = window_frame(scene, templates, art, "window_camera", kCard);
   auto& window = frame.root.add_component<Tolvek_Window_Camera>();
@@ -52,6 +79,9 @@ void build_camera_service(Scene& scene, UiObject& hub_obj, Tolvek& hub, UiObject
                 &Tolvek_Window_Camera::btn_rotation_camera_photo);
   camera_button(scene, row, art, frame.root, "btn_mirror", "zoom_center", 0.5f, style::kSecondary,
                 &Tolvek_Window_Camera::btn_mirror_camera_photo);
+  camera_button(scene, row, art, frame.root, "btn_photo_libary", "all_category", 0.65f, style::kSecondary,
+                &Tolvek_Window_Camera::btn_show_list_photo);
+  window.btn_photo_libary = row.find_child("btn_photo_libary");
   camera_button(scene, row, art, frame.root, "btn_take_photo", "camera", 0.8f, style::kPrimary,
                 &Tolvek_Window_Camera::btn_take_photo_camera);
 

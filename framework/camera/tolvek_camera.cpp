@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "framework/hub/box.h"
 #include "framework/hub/pref_keys.h"
+#include "framework/lang/localized.h"
+#include "framework/user/tolvek_user.h"
 #include "framework/hub/tolvek.h"
 #include "platform/interfaces/device.h"
 #include "platform/store/pref_store.h"
@@ -45,6 +48,52 @@ Tolvek_Window_Camera* Tolvek_camera::show_camera(PhotoCallback act_after_take_ph
   Tolvek_Window_Camera* window = show_camera();
   if (window) window->set_act_after_take_photo(std::move(act_after_take_photo));
   return window;
+}
+
+void Tolvek_camera::show_list_img(PhotoCallback act_after_take_photo) {
+  if (!tolvek) return;
+  Tolvek_Box* box = tolvek->show_grid();
+  if (!box) return;
+  box_grid_list_photo = box;
+  box->set_title(localized(scene(), "list_photo_camera", "List Photo Cameras"));
+  box->set_item_size({100, 130});
+  const Tolvek_User* user = find_user(scene());
+  platform::Ref<Tolvek_camera> self(this);
+  for (int i : photo_slots()) {
+    const auto photo = photo_at(i);
+    if (!photo) continue;
+    platform::UiObject* obj = box->add_item(item_list_img_template);
+    Tolvek_Box_Item* cell = obj ? obj->get_component<Tolvek_Box_Item>() : nullptr;
+    if (!cell) continue;
+    obj->set_name("photo_" + std::to_string(i));
+    cell->set_icon(platform::make_picture(photo));
+    if (Tolvek_Box_Btn_Item* pick = cell->create_item()) {
+      if (user) pick->set_icon(user->icon_user_done);
+      pick->set_color(tolvek->color_highlight);
+      pick->set_act([self, act_after_take_photo, i] {
+        if (self) self->act_select_photo_in_list(act_after_take_photo, i);
+      });
+    }
+    if (Tolvek_Box_Btn_Item* remove = cell->create_item()) {
+      remove->set_icon(tolvek->sp_icon_del_data);
+      remove->set_color(tolvek->color_highlight);
+      platform::Ref<platform::UiObject> obj(&cell->object());
+      remove->set_act([self, obj, i] {
+        if (self && obj) self->act_delete_photo_in_list(*obj, i);
+      });
+    }
+  }
+}
+
+void Tolvek_camera::act_select_photo_in_list(const PhotoCallback& act_after_take_photo, int index_photo) {
+  if (box_grid_list_photo) box_grid_list_photo->close();
+  const auto photo = photo_at(index_photo);
+  if (photo && act_after_take_photo) act_after_take_photo(*photo);
+}
+
+void Tolvek_camera::act_delete_photo_in_list(platform::UiObject& obj, int index_photo) {
+  delete_photo(index_photo);
+  obj.destroy();
 }
 
 void Tolvek_camera::add_photo(const platform::Image& photo_Texture) {

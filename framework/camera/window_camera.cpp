@@ -70,6 +70,15 @@ void Tolvek_Window_Camera::TakePhoto() {
   close();
 }
 
+void Tolvek_Window_Camera::btn_show_list_photo() {
+  auto* camera = tolvek ? dynamic_cast<Tolvek_camera*>(tolvek->camera_pro.get()) : nullptr;
+  if (!camera) return;
+  platform::Ref<Tolvek_Window_Camera> self(this);
+  camera->show_list_img([self](const platform::Image& photo) {
+    if (self) self->act_done_select_photo_in_list(photo);
+  });
+}
+
 void Tolvek_Window_Camera::act_done_select_photo_in_list(const platform::Image& photo) {
   PhotoCallback act = std::move(act_after_take_photo);
   act_after_take_photo = nullptr;

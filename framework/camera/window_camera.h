@@ -31,6 +31,7 @@ class Tolvek_Window_Camera : public platform::ComponentOf<Tolvek_Window_Camera, 
   void update(float dt) override;
 
   void btn_take_photo_camera();
+  void btn_show_list_photo();
   void act_done_select_photo_in_list(const platform::Image& photo);
   void btn_rotate_camera_photo();
   void btn_rotation_camera_photo();

@@ -4,6 +4,7 @@
 #include "framework/camera/image_rotator.h"
 #include "framework/camera/tolvek_camera.h"
 #include "framework/camera/window_camera.h"
+#include "framework/hub/box.h"
 #include "platform/store/pref_store.h"
 #include "tests/support/hub_fixture.h"
 #include "tests/support/test_images.h"
@@ -26,6 +27,7 @@ struct CameraWindowFixture : ::testing::Test {
     app.platform.camera.add_device({"front", true}, 6, 2);
     camera = &app.scene.find("Tolvek")->add_component<Tolvek_camera>();
     hub.camera_pro = camera;
+    camera->item_list_img_template = hub.window_box_template->get_component<Tolvek_Box>()->box_item_template;
     hub.Load_Tolvek();
   }
 
@@ -80,6 +82,45 @@ TEST_F(CameraWindowFixture, TheStoredPhotoIsTurnedThenFlippedAndTheFeedStops) {
   EXPECT_TRUE(testsupport::same_pixels(*camera->photo_at(0), *expected));
   EXPECT_EQ(app.platform.camera.playing_feeds(), 0);
   EXPECT_EQ(hub.window_count(), 0u);
+}
+
+// The cells of the open photo list: their names and their extension buttons (pick, delete).
+std::vector<Tolvek_Box_Item*> cells(Tolvek& hub) {
+  std::vector<Tolvek_Box_Item*> out;
+  for (std::size_t i = 0; i < hub.window_count(); ++i)
+    if (auto* box = hub.window_at(i)->get_component<Tolvek_Box>())
+      for (UiObject* obj : box->area_all_item->children())
+        if (!obj->destroyed()) out.push_back(obj->get_component<Tolvek_Box_Item>());
+  return out;
+}
+Tolvek_Box_Btn_Item* cell_button(Tolvek_Box_Item* cell, std::size_t i) {
+  return cell->area_all_btn_extension->children().at(i)->get_component<Tolvek_Box_Btn_Item>();
+}
+std::vector<std::string> cell_names(Tolvek& hub) {
+  std::vector<std::string> out;
+  for (auto* c : cells(hub)) out.push_back(c->object().name());
+  return out;
+}
+
+TEST_F(CameraWindowFixture, TheListSkipsADeletedSlotAndPicksAPhotoForTheCaller) {
+  for (unsigned seed : {1u, 2u, 3u}) camera->add_photo(*testsupport::random_image(4, 4, seed));
+  app.scene.services().prefs->set_string("tolvek_img_photo_2", "bm90IGEgcG5n");  // does not decode
+  camera->add_photo(*testsupport::random_image(4, 4, 4));
+  open_window();
+  std::shared_ptr<platform::Image> got;
+  window->set_act_after_take_photo([&](const platform::Image& photo) { got = std::make_shared<platform::Image>(photo); });
+  window->btn_show_list_photo();
+  EXPECT_EQ(cell_names(hub), (std::vector<std::string>{"photo_0", "photo_1", "photo_3"}));
+  cell_button(cells(hub).at(1), 1)->click();  // delete slot 1
+  app.driver.step();
+  EXPECT_EQ(cell_names(hub), (std::vector<std::string>{"photo_0", "photo_3"}));
+  EXPECT_EQ(camera->photo_slots(), (std::vector<int>{0, 2, 3}));
+  cell_button(cells(hub).at(1), 0)->click();  // pick slot 3
+  app.driver.step();
+  ASSERT_TRUE(got);
+  EXPECT_TRUE(testsupport::same_pixels(*got, *testsupport::random_image(4, 4, 4)));
+  EXPECT_EQ(hub.window_count(), 0u) << "the list and the camera window closed";
+  EXPECT_EQ(app.platform.camera.playing_feeds(), 0);
 }
 
 }  // namespace
