@@ -198,6 +198,10 @@ UiObject& edit_row_template(Scene& scene, UiObject& templates, SceneArt& art) {
                                   style::kSecondary, style::kOnPrimary);
   camera.obj.rect_transform().pivot = {0, 0.5f};
   camera.button.add(row, [](UiObject& r) { r.get_component<Tolvek_item_user_edit>()->btn_show_camera(); });
+  IconButton file = icon_button(scene, panel, art, "btn_avatar_file", "write", at(0, 0.5f, {60, 60}, {176, 0}),
+                                style::kSurfaceSunk, style::kInk);
+  file.obj.rect_transform().pivot = {0, 0.5f};
+  file.button.add(row, [](UiObject& r) { r.get_component<Tolvek_item_user_edit>()->btn_show_avatar_file(); });
   item.panel_avatar = &panel;
   item.hide_all_emp();
   return row;

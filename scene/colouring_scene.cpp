@@ -17,6 +17,7 @@
 #include "platform/base/log.h"
 #include "platform/widgets/canvas_scaler.h"
 #include "scene/account_windows.h"
+#include "scene/camera_window.h"
 #include "scene/gamepad_window.h"
 #include "scene/home_panel.h"
 #include "scene/house_banner.h"
@@ -139,6 +140,7 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   build_gamepad_template(scene, templates, *hub.game, art);
   build_language_service(scene, hub_obj, hub, templates, art, settings.assets_dir);
   build_ads_service(scene, hub_obj, hub, templates, art);
+  build_camera_service(scene, hub_obj, hub, templates, art);
   build_user_service(scene, hub_obj, hub, templates, art);
   build_share_window(scene, templates, hub, art);
   build_rate_window(scene, templates, hub, art);

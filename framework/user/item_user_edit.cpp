@@ -1,5 +1,6 @@
 #include "framework/user/item_user_edit.h"
 
+#include "framework/camera/tolvek_camera.h"
 #include "framework/hub/tolvek.h"
 #include "framework/hub/window_input.h"
 #include "framework/hub/window_msg.h"
@@ -101,6 +102,17 @@ void Tolvek_item_user_edit::btn_delete() { object().destroy(); }
 
 // The camera is not on this platform yet: the player names a PNG or JPEG file instead.
 void Tolvek_item_user_edit::btn_show_camera() {
+  Tolvek* hub = find_hub(scene());
+  auto* camera = hub ? dynamic_cast<Tolvek_camera*>(hub->camera_pro.get()) : nullptr;
+  if (!camera) return;
+  platform::Ref<Tolvek_item_user_edit> self(this);
+  camera->show_camera([self](const platform::Image& photo) {
+    const auto avatar = avatar_of(photo);
+    if (self && avatar) self->done_camera(*avatar);
+  });
+}
+
+void Tolvek_item_user_edit::btn_show_avatar_file() {
   Tolvek* hub = find_hub(scene());
   if (!hub) return;
   Tolvek_Window_Input* input =

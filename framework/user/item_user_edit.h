@@ -35,7 +35,9 @@ class Tolvek_item_user_edit : public platform::ComponentOf<Tolvek_item_user_edit
   std::string get_val() const;
   void btn_view_pass();
   void btn_delete();
+  // The avatar taken with the camera, or read from a picture file the player names.
   void btn_show_camera();
+  void btn_show_avatar_file();
   void done_camera(const platform::Image& photo);
 
   void visit_refs(platform::RefVisitor& v) override {

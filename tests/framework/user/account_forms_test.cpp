@@ -6,14 +6,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include "framework/camera/window_camera.h"
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/pref_keys.h"
 #include "framework/hub/window_input.h"
 #include "framework/hub/window_msg.h"
 #include "framework/user/item_top_player.h"
 #include "framework/user/item_user_edit.h"
+#include "framework/user/avatar_photo.h"
 #include "framework/user/item_user_info.h"
 #include "framework/user/window_user_login.h"
+#include "platform/headless/headless_camera.h"
 #include "platform/image/png_codec.h"
 #include "platform/store/pref_store.h"
 #include "tests/framework/user/account_fixture.h"
@@ -188,14 +191,40 @@ TEST_F(AccountScene, UpdatingSendsTheRowsLeftAndTheAvatarOnlyAfterANewPhoto) {
   EXPECT_EQ(hub->img_btn_login->color, (platform::RgbaF{1, 1, 1, 1}));
 }
 
-TEST_F(AccountScene, TheCameraButtonTakesAPictureFileResampledToAnAvatar) {
+TEST_F(AccountScene, TheCameraButtonTakesThePhotoThatBecomesTheAvatarOnTheServer) {
+  ASSERT_TRUE(server);
+  app.platform.camera.add_device({"back", false}, 320, 240);
+  log_in("demo", "demo1234");
+  press_command(*this, "edit");
+  edit_row(*this, "avatar")->btn_show_camera();
+  auto* camera = top<Tolvek_Window_Camera>();
+  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(camera->feed(), nullptr);
+  EXPECT_TRUE(camera->feed()->is_playing());
+  camera->btn_take_photo_camera();
+  settle();
+  EXPECT_EQ(top<Tolvek_Window_Camera>(), nullptr) << "taking the photo closed the camera";
+  EXPECT_EQ(app.platform.camera.playing_feeds(), 0);
+  ASSERT_TRUE(user->is_change_avatar);
+  const auto avatar = platform::decode_png(*user->data_avatar_user);
+  ASSERT_TRUE(avatar);
+  EXPECT_EQ(avatar->width(), 240);
+  EXPECT_EQ(avatar->height(), 240);
+  EXPECT_TRUE(testsupport::same_pixels(*avatar, *avatar_of(*platform::make_test_pattern(320, 240))))
+      << "the avatar is the middle of the test pattern's frame";
+  press_command(*this, "update_user");
+  const auto record = platform::parse_json(user->s_data_user_login);
+  EXPECT_THAT(platform::member_text(*record, "avatar"), HasSubstr("/avatars/")) << "the server took the photo";
+}
+
+TEST_F(AccountScene, TheFileButtonTakesAPictureFileResampledToAnAvatar) {
   ASSERT_TRUE(server);
   log_in("demo", "demo1234");
   press_command(*this, "edit");
   const std::filesystem::path file = app.dir.path() / "photo.png";
   const auto png = platform::encode_png(*testsupport::random_image(640, 480, 5));
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-  edit_row(*this, "avatar")->btn_show_camera();
+  edit_row(*this, "avatar")->btn_show_avatar_file();
   auto* input = top<Tolvek_Window_Input>();
   ASSERT_NE(input, nullptr);
   for (const std::string& path : {std::string("/no/such/file.png"), (app.dir.path() / "prefs").string()}) {
