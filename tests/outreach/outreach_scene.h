@@ -12,6 +12,7 @@
 #include "scene/colouring_scene.h"
 #include "tests/support/devserver_hub.h"
 #include "tests/support/headless_app.h"
+#include "tests/support/top_window.h"
 
 namespace tolvek {
 
@@ -48,10 +49,7 @@ struct OutreachScene : ::testing::Test {
   }
   template <class T>
   T* top() const {
-    for (std::size_t i = hub->window_count(); i-- > 0;)
-      if (platform::UiObject* w = hub->window_at(i))
-        if (T* c = w->get_component<T>()) return c;
-    return nullptr;
+    return testsupport::top_window<T>(*hub);
   }
 };
 

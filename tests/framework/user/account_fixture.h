@@ -13,6 +13,7 @@
 #include "framework/user/tolvek_user.h"
 #include "platform/base/json.h"
 #include "tests/support/headless_app.h"
+#include "tests/support/top_window.h"
 
 namespace tolvek {
 
@@ -30,10 +31,7 @@ struct AccountScene : ::testing::Test {
   // The topmost window with a component T, or null.
   template <class T>
   T* top() const {
-    for (std::size_t i = hub->window_count(); i-- > 0;)
-      if (platform::UiObject* w = hub->window_at(i))
-        if (T* c = w->get_component<T>()) return c;
-    return nullptr;
+    return testsupport::top_window<T>(*hub);
   }
   // The rows of the account box opened last that carry a T.
   template <class T>
