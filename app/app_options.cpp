@@ -40,6 +40,8 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
     const std::string_view arg = argv[i];
     if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--develop") {
+      options.develop = true;
     } else if (arg == "--automation") {
       options.automation = true;
     } else if (arg == "--size" && i + 1 < argc && parse_size(argv[i + 1], options)) {

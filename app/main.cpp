@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   platform.attach(scene, loop);
   if (!options->headless) show_splash(scene, loop);
   scene::build_colouring_scene(scene, {colouring::assets_dir(), options->server_port, colouring::kPicturePixels, 0,
-                                      colouring::baked_pictures_dir()});
+                                      colouring::baked_pictures_dir(), options->develop});
 
   platform::DesktopAutomationTarget target(platform, loop);
   platform::AutomationChannel channel(target, kFrameSeconds);

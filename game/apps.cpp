@@ -44,6 +44,29 @@ void Apps::show_ads_Interstitial() {
   if (auto* ads = dynamic_cast<tolvek::Tolvek_ads*>(tolvek->ads.get())) ads->show_ads_Interstitial();
 }
 
+void Apps::btn_rate() {
+  show_ads_Interstitial();
+  if (tolvek) tolvek->show_rate();
+}
+
+void Apps::btn_share() {
+  show_ads_Interstitial();
+  if (tolvek) tolvek->show_share();
+}
+
+void Apps::btn_setting() {
+  show_ads_Interstitial();
+  if (tolvek) tolvek->Create_Setting();
+}
+
+void Apps::btn_user() {
+  if (tolvek) tolvek->show_login();
+}
+
+void Apps::btn_top_player() {
+  if (tolvek && tolvek->game) tolvek->game->Show_List_Top_player();
+}
+
 bool Apps::painting_shown() const { return panel_play && panel_play->shown(); }
 
 void Apps::check_exit_app() {

@@ -35,6 +35,12 @@ class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
   void create_list_menu_thumb();
   void btn_play(int index_pic);
   void btn_back_home();
+  // The home screen's service buttons.
+  void btn_rate();
+  void btn_share();
+  void btn_setting();
+  void btn_user();
+  void btn_top_player();
   void add_level();
   // Shows pic[index_pic]'s current avatar on its thumbnail, or hides the thumbnail when the
   // picture is gone (a picture whose art cannot be drawn).

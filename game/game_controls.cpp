@@ -104,17 +104,6 @@ void Game_Controls::bind(tolvek::Tolvek_Gamepad& gamepad) {
   }
 }
 
-void Game_Controls::btn_customise_gamepad() {
-  const platform::Input* input = scene().services().input;
-  bool connected = false;
-  if (input) {
-    for (const std::string& name : input->joystick_names()) connected = connected || !name.empty();
-  }
-  tolvek::Tolvek_Gamepad* gamepad = connected && pad_ ? pad_.get() : keyboard_.get();
-  if (app && app->tolvek) app->tolvek->play_sound_click();
-  if (gamepad) gamepad->show_setting_gamepad();
-}
-
 bool Game_Controls::console_on() const {
   return app && app->tolvek && app->tolvek->type_control != tolvek::TypeControl::None;
 }

@@ -42,8 +42,6 @@ class Game_Controls : public platform::ComponentOf<Game_Controls, platform::Beha
   // The controller's and the keyboard's gamepads; nullptr until made.
   tolvek::Tolvek_Gamepad* pad() const { return pad_.get(); }
   tolvek::Tolvek_Gamepad* keyboard() const { return keyboard_.get(); }
-  // Opens a gamepad's customise window: the controller's when one is connected, else the keyboard's.
-  void btn_customise_gamepad();
 
   // On the home screen: a thumbnail's index, or past them one of obj_home_buttons.
   std::size_t focused_thumb() const { return thumb_; }

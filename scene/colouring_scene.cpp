@@ -58,6 +58,11 @@ void configure_hub(tolvek::Tolvek& hub, const SceneSettings& settings) {
   hub.type_rate = tolvek::TypeRate::Link_Share_TolvekApp;
   hub.link_share_app = kShareLink;
   hub.color_highlight = style::kHighlight;
+  hub.model_app = settings.develop ? tolvek::ModelApp::Develope : tolvek::ModelApp::Publish;
+  // The settings box offers the language, the account and the controller's rumble.
+  hub.setting_lang = tolvek::Setting_Option::Show;
+  hub.setting_login = tolvek::Setting_Option::Show;
+  hub.setting_vibrate = tolvek::Setting_Option::Show;
 }
 
 void hub_icons(tolvek::Tolvek& hub, SceneArt& art) {

@@ -15,6 +15,7 @@ struct SceneSettings {
   int picture_pixels = 1024;         // pictures are rasterised at this size, square
   int thumbnail_pixels = 0;          // and their thumbnails at this one; 0: as this screen shows them
   std::filesystem::path baked_pictures;  // the pictures' entries the build baked; empty: none
+  bool develop = false;                  // the framework's development mode
 };
 
 // Builds the scene into `scene`, whose services must be attached (the picture cache lives in its

@@ -1,18 +1,18 @@
 #include "scene/home_panel.h"
 
+#include <string_view>
+
+#include "framework/ads/tolvek_ads.h"
 #include "framework/gamepad/tolvek_game.h"
+#include "framework/hub/tolvek.h"
 #include "framework/user/tolvek_user.h"
 #include "game/game_controls.h"
 #include "game/pic.h"
 #include "platform/ui/content_size_fitter.h"
-#include "platform/widgets/grid_layout.h"
 #include "platform/ui/rect_mask.h"
+#include "platform/widgets/grid_layout.h"
 #include "platform/widgets/scroll_rect.h"
 #include "scene/kit.h"
-#include "scene/language_box.h"
-#include "framework/ads/tolvek_ads.h"
-#include "framework/gamepad/tolvek_game.h"
-#include "scene/music_service.h"
 #include "scene/style.h"
 
 namespace scene {
@@ -55,68 +55,41 @@ void build_banner_area(Scene& scene, UiObject& bar, tolvek::Tolvek* hub, float r
                                {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {(kLeft - right) / 2, 0}, {-(kLeft + right), 64}});
 }
 
-// The buttons of the framework services the home screen offers. A service that this build does
-// not have yet keeps its button hidden.
+// The buttons of the framework services the home screen offers, from the right edge. A service
+// that the scene did not place keeps its button hidden.
 void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring::Apps& apps) {
-  const char* icons[] = {"rate", "share", "settings", "user", "ranking"};
-  const char* names[] = {"btn_rate", "btn_share", "btn_setting", "btn_user", "btn_top_player"};
-  tolvek::Tolvek* hub = apps.tolvek.get();
+  struct ServiceButton {
+    const char* name;
+    const char* icon;
+    bool shown;
+    void (colouring::Apps::*press)();
+  };
+  const tolvek::Tolvek* hub = apps.tolvek.get();
+  const ServiceButton buttons[] = {
+      {"btn_top_player", "ranking", hub && hub->game, &colouring::Apps::btn_top_player},
+      {"btn_user", "user", hub && hub->user, &colouring::Apps::btn_user},
+      {"btn_setting", "settings", hub != nullptr, &colouring::Apps::btn_setting},
+      {"btn_share", "share", hub && hub->window_share_template, &colouring::Apps::btn_share},
+      {"btn_rate", "rate", hub && hub->window_rate_template, &colouring::Apps::btn_rate},
+  };
   float x = -24;
-  if (hub) {
-    const Place place = at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0});
-    UiObject& lang = build_language_button(scene, bar, art, *hub, place);
-    lang.rect_transform().pivot = {1, 0.5f};
-    if (apps.controls) apps.controls->obj_home_buttons.emplace_back(&lang);
-    x -= style::kIconButton + style::kGap;
-  }
-  if (apps.controls) {  // the gamepads' keys, until the settings box offers them
-    IconButton pad = icon_button(scene, bar, art, "btn_gamepad", "gamepad",
-                                 at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0}), style::kSecondary,
-                                 style::kOnPrimary);
-    pad.obj.rect_transform().pivot = {1, 0.5f};
-    pad.button.add(apps.object(), [](UiObject& a) { a.get_component<colouring::Game_Controls>()->btn_customise_gamepad(); });
-    apps.controls->obj_home_buttons.emplace_back(&pad.obj);
-    x -= style::kIconButton + style::kGap;
-  }
-  if (hub && hub->game) {
-    UiObject& music = build_music_button(scene, bar, art, *hub, at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0}));
-    music.rect_transform().pivot = {1, 0.5f};
-    if (apps.controls) apps.controls->obj_home_buttons.emplace_back(&music);
-    x -= style::kIconButton + style::kGap;
-  }
-  for (int i = 4; i >= 0; --i) {
-    const std::string name = names[i];
-    const bool is_user = name == "btn_user";
-    IconButton b = icon_button(scene, bar, art, name, icons[i], at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0}),
+  for (const ServiceButton& spec : buttons) {
+    const bool is_user = std::string_view(spec.name) == "btn_user";
+    IconButton b = icon_button(scene, bar, art, spec.name, spec.icon,
+                               at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0}),
                                is_user ? style::kSurface : style::kSecondary, style::kOnPrimary);
     b.obj.rect_transform().pivot = {1, 0.5f};
-    x -= style::kIconButton + style::kGap;
-    Ref<tolvek::Tolvek> hub_ref(hub);
-    if (hub && is_user && hub->user) {
-      hub->img_btn_login = &b.glyph;  // the login icon: the player's avatar once logged in
-      b.button.add(b.obj, [hub_ref](UiObject&) {
-        if (hub_ref) hub_ref->show_login();
-      });
-    } else if (hub && name == "btn_rate" && hub->window_rate_template) {
-      b.button.add(b.obj, [hub_ref](UiObject&) {
-        if (hub_ref) hub_ref->show_rate();
-      });
-    } else if (hub && name == "btn_share" && hub->window_share_template) {
-      b.button.add(b.obj, [hub_ref](UiObject&) {
-        if (hub_ref) hub_ref->show_share();
-      });
-    } else if (hub && name == "btn_top_player" && hub->game) {
-      b.button.add(b.obj, [hub_ref](UiObject&) {
-        if (hub_ref && hub_ref->game) hub_ref->game->Show_List_Top_player();
-      });
-    } else {
-      b.obj.set_active(false);
-      x += style::kIconButton + style::kGap;  // a hidden button takes no room
+    if (!spec.shown) {
+      b.obj.set_active(false);  // a hidden button takes no room
       continue;
     }
+    x -= style::kIconButton + style::kGap;
+    if (is_user) apps.tolvek->img_btn_login = &b.glyph;  // the login icon: the player's avatar once logged in
+    const auto press = spec.press;
+    b.button.add(apps.object(), [press](UiObject& a) { (a.get_component<colouring::Apps>()->*press)(); });
     if (apps.controls) apps.controls->obj_home_buttons.emplace_back(&b.obj);
   }
-  build_banner_area(scene, bar, hub, -x);
+  build_banner_area(scene, bar, apps.tolvek.get(), -x);
 }
 
 void build_top_bar(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt& art,

@@ -60,18 +60,4 @@ void build_language_service(Scene& scene, UiObject& hub_obj, tolvek::Tolvek& hub
   hub.lang = &lang;
 }
 
-UiObject& build_language_button(Scene& scene, UiObject& parent, SceneArt& art, tolvek::Tolvek& hub, const Place& place) {
-  IconButton b = icon_button(scene, parent, art, "btn_lang", "language", place, style::kSurface, style::kOnPrimary);
-  tolvek::Tolvek_lang* lang = hub.lang ? dynamic_cast<tolvek::Tolvek_lang*>(hub.lang.get()) : nullptr;
-  b.glyph.picture = lang ? lang->sp_lang_default_en : nullptr;
-  b.glyph.color = {1, 1, 1, 1};  // the flag in its own colours
-  auto& shows_flag = b.obj.add_component<tolvek::Tolvek_lang_show>();
-  shows_flag.List_img_change_icon_lang.emplace_back(&b.glyph);
-  Ref<tolvek::Tolvek> hub_ref(&hub);
-  b.button.add(b.obj, [hub_ref](UiObject&) {
-    if (hub_ref) hub_ref->show_list_lang();
-  });
-  return b.obj;
-}
-
 }  // namespace scene

@@ -32,15 +32,4 @@ void build_music_service(Scene& scene, UiObject& hub_obj, tolvek::Tolvek& hub, A
   game->icon_waiting_music_game = art.icon("waiting");
 }
 
-UiObject& build_music_button(Scene& scene, UiObject& parent, SceneArt& art, tolvek::Tolvek& hub, const Place& place) {
-  IconButton b = icon_button(scene, parent, art, "btn_music", "music", place, style::kSecondary, style::kOnPrimary);
-  Ref<tolvek::Tolvek> hub_ref(&hub);
-  b.button.add(b.obj, [hub_ref](UiObject&) {
-    if (!hub_ref) return;
-    hub_ref->play_sound_click();
-    if (tolvek::Tolvek_game* game = hub_ref->game.get()) game->show_list_music_game(nullptr);
-  });
-  return b.obj;
-}
-
 }  // namespace scene

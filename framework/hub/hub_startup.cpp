@@ -124,13 +124,17 @@ void Tolvek::debug_line(const std::string& line) const {
   if (model_app == ModelApp::Develope) write_console(mask_secrets(line));
 }
 
-void Tolvek::log(const std::string& s_log) { add_log(s_log, model_app == ModelApp::Develope); }
+void Tolvek::log(const std::string& s_log) {
+  add_log(s_log, model_app == ModelApp::Develope ? ConsoleLevel::info : ConsoleLevel::none);
+}
 
-void Tolvek::log_failure(const std::string& s_log) { add_log(s_log, true); }
+void Tolvek::log_failure(const std::string& s_log) { add_log(s_log, ConsoleLevel::error); }
 
-void Tolvek::add_log(const std::string& s_log, bool to_console) {
+void Tolvek::add_log(const std::string& s_log, ConsoleLevel level) {
   const std::string line = mask_secrets(s_log);
-  if (to_console) write_console(line);
+  // On the console a failure says so, so that it stands out from the development trace.
+  if (level == ConsoleLevel::error) write_console("error: " + line);
+  if (level == ConsoleLevel::info) write_console(line);
   list_log.push_back(line);
 }
 

@@ -5,8 +5,9 @@
 // reach each other.
 //
 // The operations are defined where their subsystem lives: start-up, back key, sound, log and
-// delete-all-data in hub/hub_startup.cpp; the window stack in hub/window_stack.cpp; message,
-// loading and input windows in hub/hub_windows.cpp; the request channel in net/request_channel.cpp.
+// delete-all-data in hub/hub_startup.cpp; the settings box in hub/hub_settings.cpp; the window
+// stack in hub/window_stack.cpp; message, loading and input windows in hub/hub_windows.cpp; the
+// request channel in net/request_channel.cpp.
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@ class Tolvek_Window_Msg;
 class Tolvek_Window_Loading;
 class Tolvek_Window_Input;
 class Tolvek_Box;
+class Tolvek_Box_Item;
 class Tolvek_lang_show;
 class Tolvek_User;
 enum class Msg_Icon;
@@ -120,7 +122,8 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   bool get_status_vibrate() const { return is_vibrate; }
   void play_vibrate();
   void log(const std::string& s_log);
-  // A failure the user may want to know about: to the activity log and, in every mode, the console.
+  // A failure the user may want to know about: to the activity log and, in every mode, the console
+  // (as "error: " and the line).
   void log_failure(const std::string& s_log);
   const std::vector<std::string>& get_list_log() const { return list_log; }
   void CaptureScreenshot();
@@ -181,6 +184,18 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   void show_login();
   void show_user_register();
 
+  // --- the settings box (hub/hub_settings.cpp) ---
+  platform::Ref<Tolvek_Box> box_setting;          // the last settings box built
+  platform::Ref<Tolvek_Box_Item> item_setting_lang;  // its language row
+  Tolvek_Box* Create_Setting();
+  // The app's own rows come first.
+  Tolvek_Box* Create_Setting(const std::vector<platform::Template>& array_item_customer);
+  // A fresh settings box in place of the last one, with the same before-closing action.
+  void reload_setting();
+  void change_status_sound(Tolvek_Box_Item& item_status_sound);
+  void change_status_vibrate(Tolvek_Box_Item& item_status_vibrate);
+  void change_lang_in_setting(const std::string& s_data);
+
   // --- item boxes (hub/hub_boxes.cpp) ---
   Tolvek_Box* Create_Box();
   Tolvek_Box* Create_Box(const std::string& s_title);
@@ -227,8 +242,9 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
 
  private:
   void write_console(const std::string& masked_line) const;
-  // To the activity log, and to the console when `to_console`; masked once for both.
-  void add_log(const std::string& s_log, bool to_console);
+  enum class ConsoleLevel { none, info, error };
+  // To the activity log, and to the console unless `none`; masked once for both.
+  void add_log(const std::string& s_log, ConsoleLevel level);
   platform::FrameTask start_request(platform::PostForm frm, TextCallback done, TextCallback fail,
                                     bool covered);
   void set_url_from_host();

@@ -71,22 +71,36 @@ TEST(KeyboardPlay, TheFocusCrossesTheGridAndTheGridScrollsToKeepItInView) {
             view.y + view.h + 0.5f);
 }
 
-// The top bar's gamepad and language buttons are in reach: up from the last column, Space
-// presses them; the customise window that opens is driven by the same keys.
-TEST(KeyboardPlay, UpFromTheGridReachesTheTopBarButtons) {
+// The top bar's buttons are in reach: up from the last column, Space presses them. The settings
+// box's focus walks down to the keyboard's gamepad row, and the customise window that opens is
+// driven by the same keys.
+TEST(KeyboardPlay, UpFromTheGridReachesTheSettingsBoxAndTheKeyboardsCustomiseWindow) {
   KeyboardPlay s;
   for (int i = 0; i < 4; ++i) s.key(KeyCode::RightArrow);
   s.key(KeyCode::UpArrow);
   const std::size_t thumbs = s.thumbs().child_count();
-  // Past the thumbnails: the language button, then the gamepad button left of it.
-  ASSERT_EQ(s.controls.focused_thumb(), thumbs + 1) << "the gamepad button, nearest above";
-  s.key(KeyCode::RightArrow);
-  EXPECT_EQ(s.controls.focused_thumb(), thumbs) << "the language button";
-  s.key(KeyCode::LeftArrow);
+  ASSERT_GE(s.controls.focused_thumb(), thumbs) << "a button of the top bar, nearest above";
+  const UiObject* setting = s.app.scene.find("Canvas")->find_child("panel_home/top_bar/btn_setting");
+  auto focused_button = [&] { return s.controls.obj_home_buttons[s.controls.focused_thumb() - thumbs].get(); };
+  for (int i = 0; i < 6 && focused_button() != setting; ++i) s.key(KeyCode::LeftArrow);
+  ASSERT_EQ(focused_button(), setting);
   s.key(KeyCode::Space);
   ASSERT_EQ(s.hub.window_count(), 1u);
+  tolvek::Tolvek_Box* box = s.hub.box_setting.get();
+  ASSERT_NE(box, nullptr);
   tolvek::Tolvek_Gamepad* keyboard = s.controls.keyboard();
-  EXPECT_EQ(s.hub.window_at(0), &keyboard->object()) << "no controller: the keyboard's window";
+  // The last gamepad's row comes first: the keyboard's.
+  const UiObject* keyboard_row = nullptr;
+  for (UiObject* row : box->area_all_item->children()) {
+    if (row->name() == "gamepad_control" && !keyboard_row) keyboard_row = row;
+  }
+  ASSERT_NE(keyboard_row, nullptr);
+  for (int i = 0; i < 12 && s.app.scene.selected() != keyboard_row; ++i) s.key(KeyCode::DownArrow);
+  ASSERT_EQ(s.app.scene.selected(), keyboard_row);
+  s.key(KeyCode::Space);
+  s.app.driver.run_for(0.35);  // a window's focused button is pressed after its press shows
+  ASSERT_EQ(s.hub.window_count(), 2u);
+  EXPECT_EQ(s.hub.window_at(1), &keyboard->object()) << "the keyboard's window";
   EXPECT_TRUE(keyboard->panel_gamepad->shown());
   s.key(KeyCode::DownArrow);  // to the "Right" button
   s.key(KeyCode::Space);
@@ -98,7 +112,7 @@ TEST(KeyboardPlay, UpFromTheGridReachesTheTopBarButtons) {
   EXPECT_EQ(keyboard->key_code_gamepad[1], KeyCode::L);
   EXPECT_EQ(s.app.platform.prefs.get_string("Keyboard_gamepad_1"), "L");
   s.key(KeyCode::Backspace);
-  EXPECT_EQ(s.hub.window_count(), 0u) << "B closes the window";
+  EXPECT_EQ(s.hub.window_count(), 1u) << "B closes the window, the settings box stays";
   EXPECT_FALSE(keyboard->panel_gamepad->shown());
 }
 

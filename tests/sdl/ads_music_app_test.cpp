@@ -101,7 +101,10 @@ TEST_F(AdsMusicApp, APickedTrackPlaysOnTheNextStartAndABrokenOneGivesTheGamesOwn
     EXPECT_EQ(own["playing"], true);
     EXPECT_EQ(own["loop"], true);
     own_seconds = own["clip_seconds"].get<double>();
-    ASSERT_EQ(app.ask({{"cmd", "tap"}, {"at", "Canvas/panel_home/top_bar/btn_music"}})["ok"], true);
+    ASSERT_EQ(app.ask({{"cmd", "tap"}, {"at", "Canvas/panel_home/top_bar/btn_setting"}})["ok"], true);
+    advance(app, 0.5);
+    ASSERT_EQ(app.ask({{"cmd", "tap"}, {"at", "Canvas/Box Setting/card/body/list/view/content/list_bk_music"}})["ok"],
+              true);
     const std::string row = wait_for(app, "item_bk_music_1");
     ASSERT_FALSE(row.empty()) << app.errors();
     EXPECT_EQ(background_music(app)["playing"], false);  // quiet while the catalogue is open

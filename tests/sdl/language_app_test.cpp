@@ -18,6 +18,7 @@ using testsupport::node_at;
 
 constexpr const char* kTitle = "Canvas/panel_home/top_bar/title/text";
 constexpr const char* kLevelCaption = "Canvas/panel_home/top_bar/level_badge/caption/text";
+constexpr const char* kLanguageRow = "Canvas/Box Setting/card/body/list/view/content/lang";
 
 // The path of the language row showing that name, or "".
 std::string row_named(const Json& tree, const std::string& name) {
@@ -44,7 +45,9 @@ TEST(LanguageApp, FrenchPickedFromTheServerStaysAfterARestartWithTheServerGone) 
     AppProcess app(dir.path(), options);
     ASSERT_EQ(app.ask({{"cmd", "frames"}, {"count", 2}})["ok"], true) << app.errors();
     english_title = label_text(app.ask({{"cmd", "tree"}}), kTitle);
-    ASSERT_EQ(app.ask({{"cmd", "tap"}, {"at", "Canvas/panel_home/top_bar/btn_lang"}})["ok"], true);
+    ASSERT_EQ(app.ask({{"cmd", "tap"}, {"at", "Canvas/panel_home/top_bar/btn_setting"}})["ok"], true);
+    advance(app, 0.5);
+    ASSERT_EQ(app.ask({{"cmd", "tap"}, {"at", kLanguageRow}})["ok"], true) << app.errors();
     advance(app, 2.0);
     std::string french;
     for (int i = 0; i < 20 && french.empty(); ++i) {  // the catalogue is fetched on real loopback
@@ -68,8 +71,10 @@ TEST(LanguageApp, FrenchPickedFromTheServerStaysAfterARestartWithTheServerGone) 
   EXPECT_EQ(label_text(tree, kTitle), title_text.get<std::string>());
   EXPECT_NE(label_text(tree, kTitle), english_title);
   EXPECT_EQ(label_text(tree, kLevelCaption), "Niveau");
-  const Json* flag = node_at(tree, "Canvas/panel_home/top_bar/btn_lang");
-  EXPECT_NE(flag, nullptr);
+  // The settings box names the stored language on its language row.
+  ASSERT_EQ(app.ask({{"cmd", "tap"}, {"at", "Canvas/panel_home/top_bar/btn_setting"}})["ok"], true);
+  advance(app, 0.5);
+  EXPECT_EQ(label_text(app.ask({{"cmd", "tree"}}), std::string(kLanguageRow) + "/tip/tip"), "Français");
   app.ask({{"cmd", "quit"}});
 }
 

@@ -144,6 +144,13 @@ TEST_F(DownloadFixture, CallbackFormHandsOverTheImageOrNull) {
 // Every form, for each kind of failure: nothing changes but one line per download, naming the
 // picture and the reason, in the activity log and on the console (a player who started the game
 // from a terminal sees why a picture is missing).
+// The console shows each failure of the activity log as an error line.
+std::vector<std::string> as_console_errors(const std::vector<std::string>& log) {
+  std::vector<std::string> out;
+  for (const std::string& line : log) out.push_back("error: " + line);
+  return out;
+}
+
 TEST_F(DownloadFixture, FailedDownloadsChangeNothingAndTellTheConsoleWhy) {
   struct Case {
     std::string url;
@@ -188,7 +195,7 @@ TEST_F(DownloadFixture, FailedDownloadsChangeNothingAndTellTheConsoleWhy) {
     }
   }
   ASSERT_EQ(hub.model_app, ModelApp::Publish);
-  EXPECT_EQ(app.platform.device.console_lines(), hub.get_list_log());
+  EXPECT_EQ(app.platform.device.console_lines(), as_console_errors(hub.get_list_log()));
 }
 
 TEST_F(DownloadFixture, InDevelopModeTheErrorReachesTheConsoleOnce) {
@@ -196,7 +203,7 @@ TEST_F(DownloadFixture, InDevelopModeTheErrorReachesTheConsoleOnce) {
   hub.get_img(server.url("/missing.png"), &widget());
   ASSERT_TRUE(settle());
   ASSERT_EQ(hub.get_list_log().size(), 1u);
-  EXPECT_EQ(app.platform.device.console_lines(), hub.get_list_log());
+  EXPECT_EQ(app.platform.device.console_lines(), as_console_errors(hub.get_list_log()));
 }
 
 TEST_F(DownloadFixture, AnEmptyUrlIsSkippedBeforeAnyRequest) {
