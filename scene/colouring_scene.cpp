@@ -63,6 +63,7 @@ void configure_hub(tolvek::Tolvek& hub, const SceneSettings& settings) {
   hub.setting_lang = tolvek::Setting_Option::Show;
   hub.setting_login = tolvek::Setting_Option::Show;
   hub.setting_vibrate = tolvek::Setting_Option::Show;
+  hub.setting_grown_up_gate = tolvek::Setting_Option::Show;  // a children's game
 }
 
 void hub_icons(tolvek::Tolvek& hub, SceneArt& art) {
@@ -89,6 +90,8 @@ void hub_icons(tolvek::Tolvek& hub, SceneArt& art) {
   hub.sp_icon_bk_music = art.icon("music");
   hub.sp_icon_vibrate_on = art.icon("vibrate_on");
   hub.sp_icon_vibrate_off = art.icon("vibrate_off");
+  hub.sp_icon_gate_on = art.icon("lock");
+  hub.sp_icon_gate_off = art.icon("lock_open");
 }
 
 // The click every button makes, on the hub's object; silent when the sound cannot be loaded.

@@ -305,6 +305,9 @@ ICON_SET = {
                          line((80, 50), (80, 82)), line((64, 66), (96 - 8, 66))],
     "lock": lambda: [path("M30 44 V30 C30 18 38 12 48 12 C58 12 66 18 66 30 V44"),
                      cut_out("M44 60 H52 V72 H44 Z", rect(18, 44, 60, 42, 8, solid=True))],
+    # The shackle lifted out of the body on the right: the grown-up gate turned off.
+    "lock_open": lambda: [path("M30 44 V26 C30 14 38 8 48 8 C58 8 66 14 66 26 V30"),
+                          cut_out("M44 60 H52 V72 H44 Z", rect(18, 44, 60, 42, 8, solid=True))],
     "logout": lambda: [path("M50 14 H22 C18 14 16 16 16 20 V76 C16 80 18 82 22 82 H50"),
                        line((40, 48), (84, 48)), line((68, 32), (84, 48), (68, 64))],
     "done": lambda: [line((18, 50), (38, 70), (78, 26), width=BOLD)],

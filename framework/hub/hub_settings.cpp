@@ -167,6 +167,14 @@ Tolvek_Box* Tolvek::Create_Setting(const std::vector<platform::Template>& array_
             &Tolvek::change_status_vibrate);
   }
 
+  if (setting_grown_up_gate == Setting_Option::Show) {
+    toggles(add_row("grown_up_gate", get_status_grown_up_gate() ? sp_icon_gate_on : sp_icon_gate_off,
+                    keyed_text("gate_setting", "Ask a grown-up"),
+                    keyed_text("gate_setting_tip", "Links that leave the app and clearing all data ask a grown-up first"),
+                    nullptr),
+            &Tolvek::change_status_grown_up_gate);
+  }
+
   add_row("rate", sp_icon_rate, keyed_text("rate", "Evaluate"),
           keyed_text("rate_tip", "Please take a moment of your time to rate this app."), [self] {
             if (self) self->show_rate();

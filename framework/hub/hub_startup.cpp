@@ -153,6 +153,13 @@ void Tolvek::show_list_tolvek_app() {
 
 void Tolvek::delete_all_data() {
   play_sound_click();
+  platform::Ref<Tolvek> self(this);
+  ask_grown_up([self] {
+    if (self) self->ask_delete_all_data();
+  });
+}
+
+void Tolvek::ask_delete_all_data() {
   msg_delete_all_data = show_msg(localized(scene(), "delete_all_data", "Clear all application data"),
                                  localized(scene(), "question_delete_all_data", "Confirm erase all data and set up?"),
                                  [this] { act_delete_all_data_yes(); }, [this] { act_delete_all_data_no(); });

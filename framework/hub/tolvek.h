@@ -72,6 +72,9 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   Setting_Option setting_login = Setting_Option::Hide;
   Setting_Option setting_vibrate = Setting_Option::Hide;
   Setting_Option setting_theme = Setting_Option::Hide;
+  // A children's app: links that leave the app and erasing all data ask a grown-up first, and the
+  // settings box offers the row that turns that off.
+  Setting_Option setting_grown_up_gate = Setting_Option::Hide;
   int click_show_ads = 5;
   bool show_banner_ads_start = true;
   std::string id_ads_Interstitial_android, id_ads_Banner_android, id_ads_Rewarded_android;
@@ -99,7 +102,8 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
       icon_tolvek_ads, sp_icon_setting, icon_tolvek_gamepad_off, icon_tolvek_gamepad_on;
   platform::PictureRef icon_lost_internet;
   platform::PictureRef sp_icon_sound_on, sp_icon_sound_off, sp_icon_rate, sp_icon_share, sp_icon_more_app,
-      sp_icon_del_data, sp_icon_bk_music, sp_icon_vibrate_on, sp_icon_vibrate_off;
+      sp_icon_del_data, sp_icon_bk_music, sp_icon_vibrate_on, sp_icon_vibrate_off, sp_icon_gate_on,
+      sp_icon_gate_off;
   platform::Ref<platform::AudioSource> sound_click;
 
   Action act_check_exit_app;
@@ -196,6 +200,14 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   void change_status_vibrate(Tolvek_Box_Item& item_status_vibrate);
   void change_lang_in_setting(const std::string& s_data);
 
+  // --- the grown-up gate (hub/grown_up_gate.cpp) ---
+  // Runs the action at once while the gate is off; otherwise once the player has typed the number
+  // shown in words.
+  void ask_grown_up(Action act_passed);
+  bool get_status_grown_up_gate() const;
+  void set_status_grown_up_gate(bool is_on);
+  void change_status_grown_up_gate(Tolvek_Box_Item& item_gate);
+
   // --- item boxes (hub/hub_boxes.cpp) ---
   Tolvek_Box* Create_Box();
   Tolvek_Box* Create_Box(const std::string& s_title);
@@ -248,6 +260,7 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   platform::FrameTask start_request(platform::PostForm frm, TextCallback done, TextCallback fail,
                                     bool covered);
   void set_url_from_host();
+  void ask_delete_all_data();
   void show_msg_store_reset(const std::string& moved_aside);
 
   std::string url;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "framework/hub/tolvek.h"
+#include "framework/hub/tolvek_ui.h"
 #include "platform/base/log.h"
 #include "platform/interfaces/device.h"
 #include "platform/ui/scene.h"
@@ -31,7 +33,16 @@ bool open_address(const platform::Scene& scene, std::string_view url, Addresses 
   }
   platform::Device* device = scene.services().device;
   if (!device) return false;
-  device->open_url(url);
+  Tolvek* hub = find_hub(scene);
+  if (!hub || !hub->get_status_grown_up_gate()) {
+    device->open_url(url);
+    return true;
+  }
+  platform::Ref<Tolvek> hub_ref(hub);
+  hub->ask_grown_up([hub_ref, address = std::string(url)] {
+    if (!hub_ref) return;
+    if (platform::Device* d = hub_ref->scene().services().device) d->open_url(address);
+  });
   return true;
 }
 

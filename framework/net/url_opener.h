@@ -15,7 +15,8 @@ namespace tolvek {
 enum class Addresses { Web, Any };
 
 bool is_openable_address(std::string_view url, Addresses allowed = Addresses::Any);
-// False, with a log line, when the address is refused or the platform has no device.
+// False, with a log line, when the address is refused or the platform has no device. While the
+// hub's grown-up gate is on, the address opens once the gate is passed.
 bool open_address(const platform::Scene& scene, std::string_view url, Addresses allowed = Addresses::Any);
 
 }  // namespace tolvek

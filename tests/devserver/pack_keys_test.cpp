@@ -230,7 +230,7 @@ std::vector<std::string> tables_for(const std::string& where) {
 }
 
 // Words a translation rightly leaves as they are in English.
-const std::set<std::string> kSharedWords = {"OK", "Email", "Zoom", "Error", "Offline"};
+const std::set<std::string> kSharedWords = {"OK", "Email", "Zoom", "Error", "Offline", "six"};
 
 const char* const kLanguages[] = {"en", "vi", "fr", "es", "de"};
 

@@ -28,6 +28,7 @@ struct OutreachScene : ::testing::Test {
     scene::build_colouring_scene(app.scene, {colouring::assets_dir(), port ? port : server->port(), 32});
     hub = find_hub(app.scene);
     hub->model_app = ModelApp::Develope;  // the console names every operation sent
+    hub->set_status_grown_up_gate(false);  // the gate has tests of its own
     app.driver.step();
   }
   // Stops the server and starts the scene against its closed port.

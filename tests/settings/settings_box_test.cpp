@@ -63,7 +63,7 @@ class SettingsRows : public SettingsScene, public ::testing::WithParamInterface<
 TEST_P(SettingsRows, ComeInTheirOrder) {
   ASSERT_TRUE(server);
   if (GetParam().framework_defaults) {
-    hub->setting_lang = hub->setting_login = hub->setting_vibrate = Setting_Option::Hide;
+    hub->setting_lang = hub->setting_login = hub->setting_vibrate = hub->setting_grown_up_gate = Setting_Option::Hide;
     hub->type_app = TypeApp::App;
   }
   hub->model_app = GetParam().model;
@@ -81,12 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"TheGame",
                  false,
                  ModelApp::Publish,
-                 {"lang", "setting_login", "sound", "list_bk_music", "vibrate", "rate", "share", "Item_Box", "Item_Box"}},
+                 {"lang", "setting_login", "sound", "list_bk_music", "vibrate", "grown_up_gate", "rate", "share", "Item_Box",
+                  "Item_Box"}},
         RowsCase{"TheGameInDevelopment",
                  false,
                  ModelApp::Develope,
-                 {"lang", "setting_login", "sound", "list_bk_music", "vibrate", "rate", "share", "Item_Box",
-                  "Item_Box", "Item_Box"}}),
+                 {"lang", "setting_login", "sound", "list_bk_music", "vibrate", "grown_up_gate", "rate", "share",
+                  "Item_Box", "Item_Box", "Item_Box"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsScene, GamepadRowsFollowTheMusicRowLastGamepadFirst) {

@@ -16,6 +16,7 @@ AccountScene::AccountScene() : server(testsupport::start_devserver(server_dir.pa
   scene::build_colouring_scene(app.scene, {colouring::assets_dir(), server->port(), 32});
   hub = find_hub(app.scene);
   hub->model_app = ModelApp::Develope;  // the console names every operation sent
+  hub->set_status_grown_up_gate(false);  // the gate has tests of its own
   app.driver.step();                    // "App" starts the hub
   user = hub->user.get();
 }

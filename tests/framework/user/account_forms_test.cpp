@@ -313,6 +313,7 @@ TEST_F(AccountScene, InfoRowsOpenTheirValueByType) {
     Json field = {{"title_en", "Field"}, {"val", "0123"}, {"type_update", type}};
     user->show_info_user_by_data(Json{{"list_info", Json::array({field})}});
     info_row(*this, "Field")->click();
+    ASSERT_FALSE(app.platform.device.opened_urls().empty());
     EXPECT_EQ(app.platform.device.opened_urls().back(), url);
     user->box_info_user->close();
   }
