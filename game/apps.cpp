@@ -130,6 +130,7 @@ void Apps::add_level() {
   if (platform::PrefStore* prefs = scene().services().prefs) prefs->set_int(kLevelKey, level);
   show_level();
   if (tolvek::Tolvek* hub = tolvek.get()) {
+    hub->play_vibrate();  // a finished picture is felt on the controller too
     if (tolvek::Tolvek_game* game = hub->game.get()) game->update_scores_player(level, 0);
   }
 }

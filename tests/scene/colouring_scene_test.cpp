@@ -55,6 +55,7 @@ TEST(ColouringScene, TappingEveryRegionCompletesThePictureOnce) {
   }
   EXPECT_EQ(s.apps->get_level(), 1);
   EXPECT_EQ(s.apps->txt_level->text, "1");
+  EXPECT_EQ(s.app.platform.device.vibrations(), 1) << "the finished picture rumbles";
   EXPECT_EQ(s.app.scene.services().prefs->get_int("level", 0), 1);
   s.tap_on(regions.front()->object());  // one press past the last
   EXPECT_EQ(s.apps->get_level(), 1);
