@@ -128,12 +128,8 @@ UiObject& extension_template(Scene& scene, UiObject& templates, SceneArt& art) {
 }
 
 UiObject& row_template(Scene& scene, UiObject& templates, SceneArt& art, UiObject& extension) {
-  UiObject& row = node(scene, "box_row", templates, at(0, 0, {820, 88}));
-  auto& bg = add_shape(row, art, "button", 14, style::kRowEven, true);
-  auto& button = row.add_component<Button>();
-  button.target_graphic = &bg;
-  button.colors = pressable_colors();
-  button.add(row, [](UiObject& r) { r.get_component<Tolvek_Box_Item>()->click(); });
+  UiObject& row = node(scene, "box_row", templates, at(0, 0, style::kBoxRow));
+  pressable_row<Tolvek_Box_Item>(row, art);
   auto& item = row.add_component<Tolvek_Box_Item>();
   UiObject& icon = node(scene, "icon", row, at(0, 0.5f, {56, 56}, {44, 0}));
   item.img_icon = &icon.add_component<ImageWidget>();
