@@ -22,7 +22,6 @@ using namespace tolvek;
 
 namespace {
 
-constexpr Vec2 kRow{820, 88};
 constexpr Vec2 kEditRow{820, 124};
 constexpr int kBadgePixels = 96;
 
@@ -120,17 +119,6 @@ void build_lost_password_window(Scene& scene, UiObject& templates, SceneArt& art
   user.window_lost_password_template = &frame.root;
 }
 
-// A row's background that takes the press and runs `click` of the row's component T.
-template <class T>
-ImageWidget& pressable_row(UiObject& row, SceneArt& art) {
-  auto& bg = add_shape(row, art, "button", 14, style::kRowEven, true);
-  auto& button = row.add_component<Button>();
-  button.target_graphic = &bg;
-  button.colors = pressable_colors();
-  button.add(row, [](UiObject& r) { r.get_component<T>()->click(); });
-  return bg;
-}
-
 ImageWidget& row_icon(Scene& scene, UiObject& row, const std::string& name, Vec2 size, float x) {
   UiObject& icon = node(scene, name, row, at(0, 0.5f, size, {x, 0}));
   icon.rect_transform().pivot = {0, 0.5f};
@@ -140,7 +128,7 @@ ImageWidget& row_icon(Scene& scene, UiObject& row, const std::string& name, Vec2
 }
 
 UiObject& info_row_template(Scene& scene, UiObject& templates, SceneArt& art) {
-  UiObject& row = node(scene, "item_user_info", templates, at(0, 0, kRow));
+  UiObject& row = node(scene, "item_user_info", templates, at(0, 0, style::kBoxRow));
   pressable_row<Tolvek_item_user_info>(row, art);
   auto& item = row.add_component<Tolvek_item_user_info>();
   item.img_icon = &row_icon(scene, row, "icon", {48, 48}, 20);
@@ -208,7 +196,7 @@ UiObject& edit_row_template(Scene& scene, UiObject& templates, SceneArt& art) {
 }
 
 UiObject& top_player_row_template(Scene& scene, UiObject& templates, SceneArt& art) {
-  UiObject& row = node(scene, "item_top_player", templates, at(0, 0, kRow));
+  UiObject& row = node(scene, "item_top_player", templates, at(0, 0, style::kBoxRow));
   pressable_row<Tolvek_Item_top_player>(row, art);
   auto& item = row.add_component<Tolvek_Item_top_player>();
   item.img_rank = &row_icon(scene, row, "rank", {56, 56}, 16);

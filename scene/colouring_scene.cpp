@@ -27,6 +27,7 @@
 #include "scene/painting_panel.h"
 #include "scene/picture_stage.h"
 #include "framework/outreach/tolvek_list_app.h"
+#include "scene/app_catalogue_row.h"
 #include "scene/exit_prompt.h"
 #include "scene/rate_window.h"
 #include "scene/share_window.h"
@@ -153,6 +154,7 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   build_share_window(scene, templates, hub, art);
   build_rate_window(scene, templates, hub, art);
   build_exit_prompt(scene, templates, hub, art);
+  build_app_catalogue_row(scene, templates, hub, art);
   build_rankings(scene, *hub.game, templates, art, settings.assets_dir);
 
   UiObject& app = scene.create("App");

@@ -82,6 +82,14 @@ Selectable::Colors pressable_colors() {
   return c;
 }
 
+ImageWidget& row_background(UiObject& row, SceneArt& art) {
+  auto& bg = add_shape(row, art, "button", 14, style::kRowEven, true);
+  auto& button = row.add_component<Button>();
+  button.target_graphic = &bg;
+  button.colors = pressable_colors();
+  return bg;
+}
+
 IconButton icon_button(Scene& scene, UiObject& parent, SceneArt& art, const std::string& name,
                        const std::string& icon, const Place& place, RgbaF background, RgbaF glyph_color) {
   UiObject& obj = node(scene, name, parent, place);

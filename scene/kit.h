@@ -73,4 +73,13 @@ TextButton text_button(platform::Scene& scene, platform::UiObject& parent, Scene
 // Button state colours that darken the shape when pressed.
 platform::Selectable::Colors pressable_colors();
 
+// A list row's rounded background, which takes the press and runs `click` of the row's component T.
+platform::ImageWidget& row_background(platform::UiObject& row, SceneArt& art);
+template <class T>
+platform::ImageWidget& pressable_row(platform::UiObject& row, SceneArt& art) {
+  platform::ImageWidget& bg = row_background(row, art);
+  row.get_component<platform::Button>()->add(row, [](platform::UiObject& r) { r.get_component<T>()->click(); });
+  return bg;
+}
+
 }  // namespace scene

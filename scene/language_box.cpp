@@ -13,7 +13,6 @@ using namespace platform;
 namespace {
 
 constexpr int kFlagPixels = 96;
-constexpr Vec2 kRow{820, 88};
 constexpr Vec2 kMarker{150, 36};
 
 // A small rounded tag at the right end of a row, e.g. "Offline".
@@ -29,12 +28,8 @@ UiObject& row_tag(Scene& scene, UiObject& row, SceneArt& art, const std::string&
 }
 
 UiObject& language_row_template(Scene& scene, UiObject& templates, SceneArt& art, const PictureRef& default_flag) {
-  UiObject& row = node(scene, "item_lang", templates, at(0, 0, kRow));
-  auto& bg = add_shape(row, art, "button", 14, style::kRowEven, true);
-  auto& button = row.add_component<Button>();
-  button.target_graphic = &bg;
-  button.colors = pressable_colors();
-  button.add(row, [](UiObject& r) { r.get_component<tolvek::Tolvek_item_lang>()->click(); });
+  UiObject& row = node(scene, "item_lang", templates, at(0, 0, style::kBoxRow));
+  pressable_row<tolvek::Tolvek_item_lang>(row, art);
   auto& item = row.add_component<tolvek::Tolvek_item_lang>();
   auto& texts = row.add_component<tolvek::Tolvek_lang_show>();
   UiObject& flag = node(scene, "flag", row, at(0, 0.5f, {72, 48}, {20, 0}));

@@ -2,6 +2,7 @@
 // The game's look in one place: its palette, type scale and the sizes the panels share. Every
 // authored colour and text size of the scene comes from here.
 #include "platform/base/color.h"
+#include "platform/base/geometry.h"
 
 namespace scene::style {
 
@@ -26,6 +27,8 @@ constexpr RgbaF kToolbar = rgb(61, 64, 91);
 constexpr RgbaF kShade = rgb(20, 22, 40, 140);  // behind a modal window
 constexpr RgbaF kRowEven = rgb(255, 255, 255);
 constexpr RgbaF kRowOdd = rgb(250, 243, 233);
+// A row of a list box.
+constexpr platform::Vec2 kBoxRow{820, 88};
 
 // Tool icons: dim when not chosen, white when chosen (on the toolbar's navy).
 constexpr Rgba32 kToolIdle{150, 156, 186, 255};

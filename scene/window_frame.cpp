@@ -28,8 +28,8 @@ Tolvek_UI& add_window_ui(WindowFrame& frame, UiObject& button_area) {
   return ui;
 }
 
-TextLabel& header_title(Scene& scene, WindowFrame& frame, float left) {
-  UiObject& area = node(scene, "title_area", frame.header, {{0, 0}, {1, 1}, {0, 0.5f}, {left, 0}, {-left - 96, 0}});
+TextLabel& header_title(Scene& scene, WindowFrame& frame, float left, float right) {
+  UiObject& area = node(scene, "title_area", frame.header, {{0, 0}, {1, 1}, {0, 0.5f}, {left, 0}, {-left - right, 0}});
   return add_label(scene, area, "title", "", style::kHeading, style::kOnPrimary, TextAlign::Left, true);
 }
 

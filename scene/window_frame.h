@@ -25,7 +25,8 @@ struct WindowFrame {
 WindowFrame window_frame(platform::Scene& scene, platform::UiObject& templates, SceneArt& art, const std::string& name,
                          platform::Vec2 card_size);
 tolvek::Tolvek_UI& add_window_ui(WindowFrame& frame, platform::UiObject& button_area);
-platform::TextLabel& header_title(platform::Scene& scene, WindowFrame& frame, float left);
+// The header's title, from `left` to `right` units before the header's end (the close button's place).
+platform::TextLabel& header_title(platform::Scene& scene, WindowFrame& frame, float left, float right = 96);
 // The icon at the header's left, until the window is given its own showing a neutral glyph.
 platform::ImageWidget& header_icon(platform::Scene& scene, WindowFrame& frame, SceneArt& art, float x);
 // A row of action buttons along the bottom of the body, laid out as a grid of equal cells.

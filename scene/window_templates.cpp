@@ -128,12 +128,8 @@ UiObject& extension_template(Scene& scene, UiObject& templates, SceneArt& art) {
 }
 
 UiObject& row_template(Scene& scene, UiObject& templates, SceneArt& art, UiObject& extension) {
-  UiObject& row = node(scene, "box_row", templates, at(0, 0, {820, 88}));
-  auto& bg = add_shape(row, art, "button", 14, style::kRowEven, true);
-  auto& button = row.add_component<Button>();
-  button.target_graphic = &bg;
-  button.colors = pressable_colors();
-  button.add(row, [](UiObject& r) { r.get_component<Tolvek_Box_Item>()->click(); });
+  UiObject& row = node(scene, "box_row", templates, at(0, 0, style::kBoxRow));
+  pressable_row<Tolvek_Box_Item>(row, art);
   auto& item = row.add_component<Tolvek_Box_Item>();
   UiObject& icon = node(scene, "icon", row, at(0, 0.5f, {56, 56}, {44, 0}));
   item.img_icon = &icon.add_component<ImageWidget>();
@@ -167,8 +163,10 @@ void build_box(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
   auto& box = frame.root.add_component<Tolvek_Box>();
   frame.root.add_component<Tolvek_lang_show>();  // the texts a box's rows are given, for a change of language
   box.img_icon = &header_icon(scene, frame, art, 64);  // clear of the seasonal hat
-  box.txt_title = &header_title(scene, frame, 100);
-  UiObject& header_buttons = node(scene, "header_buttons", frame.header, {{1, 0}, {1, 1}, {1, 0.5f}, {-88, 0}, {260, -16}});
+  // Room for three header buttons beside the close button; a longer title shrinks to fit.
+  constexpr float kHeaderButtons = 3 * 56 + 2 * 8;
+  box.txt_title = &header_title(scene, frame, 116, 88 + kHeaderButtons + 8);  // clear of the icon
+  UiObject& header_buttons = node(scene, "header_buttons", frame.header, {{1, 0}, {1, 1}, {1, 0.5f}, {-88, 0}, {kHeaderButtons, -16}});
   auto& header_grid = header_buttons.add_component<GridLayout>();
   header_grid.cell_size = {56, 56};
   header_grid.cell_spacing = {8, 8};

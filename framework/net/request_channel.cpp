@@ -8,6 +8,7 @@
 #include "framework/hub/window_msg.h"
 #include "framework/lang/localized.h"
 #include "framework/net/lost_internet.h"
+#include "framework/net/post_request.h"
 #include "platform/interfaces/device.h"
 #include "platform/net/http_client.h"
 #include "platform/store/pref_store.h"
@@ -50,7 +51,6 @@ PostForm Tolvek::frm_act(const std::string& func) {
   return form;
 }
 
-// One POST to get_url(), awaited; the outcome of the transfer.
 FrameTask post_and_wait(platform::HttpClient* http, std::string url, PostForm form, HttpResult* out) {
   if (!http) {
     out->error = "No HTTP client on this platform";

@@ -3,6 +3,7 @@
 #include "framework/hub/pref_keys.h"
 #include "framework/hub/tolvek.h"
 #include "framework/lang/localized.h"
+#include "framework/lang/tolvek_lang_show.h"
 #include "framework/net/url_opener.h"
 #include "platform/base/json.h"
 #include "platform/store/pref_store.h"
@@ -42,16 +43,25 @@ void Tolvek_Window_Share::load(Tolvek& hub) {
   tolvek = &hub;
   const platform::PrefStore* prefs = scene().services().prefs;
   length_app_share = prefs ? int(prefs->get_int(pref_keys::share_length, 0)) : 0;
-  if (txt_share_tip) txt_share_tip->text = default_tip(scene());
+  set_tip(default_tip(scene()));
+  if (auto* texts = object().get_component<Tolvek_lang_show>()) {
+    platform::Ref<Tolvek_Window_Share> self(this);
+    texts->on_refresh = [self] { if (self && self->is_tip_default) self->set_tip(default_tip(self->scene())); };
+  }
   if (inp_link_share) inp_link_share->set_text(hub.link_share_app);
   request_targets();
   if (UI) UI->set_theme(hub.color_highlight);
 }
 
 void Tolvek_Window_Share::show_list_app_share(const std::string& link_customer, const std::string& s_share_tip) {
-  if (txt_share_tip && !s_share_tip.empty()) txt_share_tip->text = s_share_tip;
+  if (!s_share_tip.empty()) set_tip(s_share_tip);
   if (inp_link_share) inp_link_share->set_text(link_customer);
   request_targets();
+}
+
+void Tolvek_Window_Share::set_tip(const std::string& s_share_tip) {
+  is_tip_default = s_share_tip == default_tip(scene());
+  if (txt_share_tip) txt_share_tip->text = s_share_tip;
 }
 
 void Tolvek_Window_Share::request_targets() {
@@ -154,7 +164,7 @@ void Tolvek::show_share(const std::string& link_customer, const std::string& s_s
   auto* window = obj ? obj->get_component<Tolvek_Window_Share>() : nullptr;
   if (!window) return;
   window->load(*this);
-  if (window->txt_share_tip) window->txt_share_tip->text = s_share_tip;
+  window->set_tip(s_share_tip);
   if (window->inp_link_share) window->inp_link_share->set_text(link_customer);
 }
 

@@ -26,6 +26,8 @@ class Tolvek_Window_Share : public platform::ComponentOf<Tolvek_Window_Share> {
 
   void load(Tolvek& hub);
   void show_list_app_share(const std::string& link_customer, const std::string& s_share_tip);
+  // The tip above the targets; the default one follows a change of language while the window is open.
+  void set_tip(const std::string& s_share_tip);
   void get_list_share(const std::string& s_data);
   void show_list_share_cache(const std::string& s_error);
   void act_click_btn_share(const std::string& url);
@@ -38,6 +40,7 @@ class Tolvek_Window_Share : public platform::ComponentOf<Tolvek_Window_Share> {
  private:
   void request_targets();
   platform::UiObject* add_target(const std::string& url);
+  bool is_tip_default = true;
 };
 
 // Every "{url}" of `url_template` replaced by `link`, as it stands.

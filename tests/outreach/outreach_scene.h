@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/hub/tolvek.h"
+#include "framework/hub/tolvek_ui.h"
 #include "game/art_paths.h"
 #include "scene/colouring_scene.h"
 #include "tests/support/devserver_hub.h"
