@@ -38,18 +38,28 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
   AppOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--headless") {
+    if (arg == "--help") {
+      options.show_help = true;
+    } else if (arg == "--version") {
+      options.show_version = true;
+    } else if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--develop") {
       options.develop = true;
     } else if (arg == "--automation") {
       options.automation = true;
-    } else if (arg == "--size" && i + 1 < argc && parse_size(argv[i + 1], options)) {
-      ++i;
-    } else if (arg == "--server-port" && i + 1 < argc && parse_port(argv[i + 1], options.server_port)) {
-      ++i;
+    } else if (arg == "--size") {
+      if (++i >= argc || !parse_size(argv[i], options)) {
+        error = "--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxSide);
+        return std::nullopt;
+      }
+    } else if (arg == "--server-port") {
+      if (++i >= argc || !parse_port(argv[i], options.server_port)) {
+        error = "--server-port needs a number from 1 to 65535";
+        return std::nullopt;
+      }
     } else {
-      error = "unknown or incomplete option: " + std::string(arg);
+      error = "unknown option " + std::string(arg);
       return std::nullopt;
     }
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "build_info.h"
 #include "platform/automation/automation_channel.h"
 #include "platform/automation/line_reader.h"
 #include "platform/sdl/desktop_automation.h"
@@ -94,8 +95,16 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = app::parse_app_options(argc, argv, error);
   if (!options) {
-    std::fprintf(stderr, "%s\n%s", error.c_str(), app::kUsage);
+    std::fprintf(stderr, "tolvek-colouring: %s\n%s", error.c_str(), app::kUsage);
     return 2;
+  }
+  if (options->show_help) {
+    std::fputs(app::kUsage, stdout);
+    return 0;
+  }
+  if (options->show_version) {
+    std::printf("tolvek-colouring %s\n", build_info::kVersion);
+    return 0;
   }
   platform::DesktopOptions desktop;
   desktop.headless = options->headless;

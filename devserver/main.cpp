@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "build_info.h"
 #include "devserver/options.h"
 #include "devserver/server.h"
 
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
   }
   if (parsed.show_help) {
     std::cout << devserver::usage_text();
+    return 0;
+  }
+  if (parsed.show_version) {
+    std::cout << "tolvek-devserver " << build_info::kVersion << "\n";
     return 0;
   }
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 #include "devserver/db.h"
 
@@ -30,6 +32,15 @@ std::optional<int> parse_int(const std::string& text, int min, int max) {
 std::filesystem::path beside_sqlite_file(const Options& options, const std::string& what) {
   const std::filesystem::path db = options.db.empty() ? default_db_path() : std::filesystem::path(options.db);
   return db.parent_path() / (db.stem().string() + "-" + what);
+}
+
+// The options that take a value, each applied by apply() below.
+constexpr std::string_view kValueOptions[] = {"--host",         "--port",      "--db",          "--media-dir",
+                                              "--action-path",  "--public-url", "--threads",    "--hash-threads",
+                                              "--hash-queue",   "--smtp-url",  "--mail-from",   "--seed-players"};
+
+bool takes_value(const std::string& name) {
+  return std::find(std::begin(kValueOptions), std::end(kValueOptions), name) != std::end(kValueOptions);
 }
 
 // Applies one option with its value; returns an error text or "".
@@ -131,18 +142,31 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       parsed.show_help = true;
       continue;
     }
+    if (arg == "--version") {
+      parsed.show_version = true;
+      continue;
+    }
     if (arg == "--quiet") {
       parsed.options.log_requests = false;
       continue;
     }
-    std::string name = arg, value;
-    if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      name = arg.substr(0, eq);
+    if (arg.rfind("--", 0) != 0) {
+      parsed.error = "unexpected argument " + arg;
+      return parsed;
+    }
+    const auto eq = arg.find('=');
+    const std::string name = arg.substr(0, eq);
+    if (!takes_value(name)) {
+      parsed.error = "unknown option " + name;
+      return parsed;
+    }
+    std::string value;
+    if (eq != std::string::npos) {
       value = arg.substr(eq + 1);
-    } else if (arg.rfind("--", 0) == 0 && i + 1 < args.size()) {
+    } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      parsed.error = arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unexpected argument " + arg;
+      parsed.error = arg + " needs a value";
       return parsed;
     }
     parsed.error = apply(parsed.options, name, value);
@@ -186,7 +210,8 @@ std::string usage_text() {
          "  --mail-from ADDRESS   sender of the mail (default tolvek-devserver@localhost)\n"
          "  --seed-players N      also create N generated ranked players when seeding (default 0)\n"
          "  --quiet               no log line per request\n"
-         "  --help                show this text\n";
+         "  --help                show this text\n"
+         "  --version             show the version\n";
 }
 
 }  // namespace devserver

@@ -53,6 +53,7 @@ std::string normalized_action_path(const std::string& path);
 struct ParsedOptions {
   Options options;
   bool show_help = false;
+  bool show_version = false;
   std::string error;  // non-empty: the command line is wrong
 };
 

@@ -1,10 +1,10 @@
 #pragma once
-// Where the game's art lives: the assets folder of the source tree (TOLVEK_ASSETS_DIR, set by the
-// build), or the folder named by the environment variable TOLVEK_ASSETS when that is set. Beside
-// it, the pictures' raster cache baked by the build (TOLVEK_BAKED_PICTURES_DIR, or the folder named
-// by TOLVEK_BAKED_PICTURES).
+// Where the game's art lives: the folder named by the environment variable TOLVEK_ASSETS when that
+// is set, else the installed data when the program runs from an installation, else the assets
+// folder of the source tree (TOLVEK_ASSETS_DIR, set by the build). Beside it, the pictures' raster
+// cache baked by the build: TOLVEK_BAKED_PICTURES, the installed copy, or the build tree's
+// (TOLVEK_BAKED_PICTURES_DIR).
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,14 +13,7 @@
 
 namespace colouring {
 
-inline std::filesystem::path assets_dir() {
-  if (const char* env = std::getenv("TOLVEK_ASSETS"); env && *env) return env;
-#ifdef TOLVEK_ASSETS_DIR
-  return TOLVEK_ASSETS_DIR;
-#else
-  return "assets";
-#endif
-}
+std::filesystem::path assets_dir();
 
 // Pictures are drawn at this size, square: sharp on the stage of a 1920x1080 window.
 inline constexpr int kPicturePixels = 1024;
@@ -29,14 +22,11 @@ inline constexpr int kPicturePixels = 1024;
 inline constexpr int kBakedThumbnailPixels[] = {180, 270};
 
 // Empty when this build baked nothing and the environment names no folder.
-inline std::filesystem::path baked_pictures_dir() {
-  if (const char* env = std::getenv("TOLVEK_BAKED_PICTURES"); env && *env) return env;
-#ifdef TOLVEK_BAKED_PICTURES_DIR
-  return TOLVEK_BAKED_PICTURES_DIR;
-#else
-  return {};
-#endif
-}
+std::filesystem::path baked_pictures_dir();
+
+// The data of an installed game, <prefix>/share/tolvek-colouring beside the <prefix>/bin the
+// running program is in; empty when the program does not run from an installation (a build tree).
+std::filesystem::path installed_data_dir();
 
 // An icon of assets/icons by name ("brush", "zoom_in", ...).
 inline std::filesystem::path icon_file(std::string_view name) {

@@ -12,6 +12,7 @@ packages=(
   libsecret-1-dev libsodium-dev librsvg2-dev libv4l-dev libmp3lame-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core xvfb xauth
+  desktop-file-utils appstream dpkg-dev
   "$@"
 )
 

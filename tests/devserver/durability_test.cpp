@@ -15,6 +15,7 @@
 
 #include "devserver/seed.h"
 #include "tests/devserver/devserver_fixture.h"
+#include "tests/support/server_process.h"
 
 namespace devserver {
 namespace {
@@ -23,48 +24,14 @@ using platform::Json;
 using platform::member_text;
 
 // The real tolvek-devserver program, started on `options` and killed with SIGKILL at the end.
-class ServerProcess {
+class ServerProcess : public testsupport::ServerProcess {
  public:
-  explicit ServerProcess(const Options& options, const std::filesystem::path& log) {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    const std::vector<std::string> args = {
-        TOLVEK_DEVSERVER_BIN, "--port", "0", "--db", options.db, "--media-dir",
-        options.media_dir.empty() ? media_dir_of(options).string() : options.media_dir.string(),
-        "--threads", "4", "--quiet"};
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      std::FILE* err = std::fopen(log.c_str(), "w");
-      if (err) ::dup2(::fileno(err), STDERR_FILENO);
-      std::vector<char*> argv;
-      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    // "tolvek-devserver listening on http://127.0.0.1:PORT", or the end of the pipe if it failed.
-    std::string line;
-    char c = 0;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    ::close(out[0]);
-    const auto at = line.find("http://");
-    if (at != std::string::npos) url_ = line.substr(at);
-  }
-  ~ServerProcess() { kill(); }
-
-  const std::string& url() const { return url_; }
-  void kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::string url_;
+  ServerProcess(const Options& options, const std::filesystem::path& log)
+      : testsupport::ServerProcess({TOLVEK_DEVSERVER_BIN, "--port", "0", "--db", options.db, "--media-dir",
+                                    options.media_dir.empty() ? media_dir_of(options).string()
+                                                              : options.media_dir.string(),
+                                    "--threads", "4", "--quiet"},
+                                   log) {}
 };
 
 HttpReply post_form(httplib::Client& client, const platform::PostForm& form) {

@@ -40,6 +40,7 @@ TEST(Options, EveryOptionInBothSpellings) {
   EXPECT_EQ(o.mail_from, "dev@example.org");
   EXPECT_FALSE(o.log_requests);
   EXPECT_TRUE(parse_options({"--help"}).show_help);
+  EXPECT_TRUE(parse_options({"--version"}).show_version);
 }
 
 TEST(Options, MistakesAreReported) {
@@ -51,6 +52,11 @@ TEST(Options, MistakesAreReported) {
       {"--db", "postgresql://127.0.0.1/app"},
   };
   for (const auto& args : cases) EXPECT_FALSE(parse_options(args).error.empty()) << args[0];
+  // An unknown option is named as one, wherever it stands and whatever follows it.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--colour"}, {"--colour", "red"},
+                                              {"--colour=red"}, {"--quiet", "--colour"}}) {
+    EXPECT_EQ(parse_options(args).error, "unknown option --colour") << args.back();
+  }
 }
 
 TEST(Options, MediaAndOutboxFoldersSitBesideTheDatabase) {
@@ -96,7 +102,7 @@ TEST(Options, ThreadsWaitingOnPostgresqlAreMoreThanTheCores) {
 TEST(Options, UsageNamesEveryOption) {
   for (const char* name : {"--host", "--port", "--db", "--media-dir", "--action-path", "--public-url",
                            "--threads", "--hash-threads", "--hash-queue", "--smtp-url", "--mail-from",
-                           "--seed-players", "--quiet", "--help", "-outbox"}) {
+                           "--seed-players", "--quiet", "--help", "--version", "-outbox"}) {
     EXPECT_NE(usage_text().find(name), std::string::npos) << name;
   }
 }

@@ -17,7 +17,7 @@ namespace testsupport {
 using platform::Json;
 
 AppProcess::AppProcess(const std::filesystem::path& dir, std::vector<std::string> options,
-                       std::vector<std::string_view> unset)
+                       std::vector<std::string_view> unset, std::string program)
     : errors_file_(dir / "stderr.log") {
   signal(SIGPIPE, SIG_IGN);  // an app that died makes a write fail, not end the test
   int to_app[2], from_app[2];
@@ -28,6 +28,7 @@ AppProcess::AppProcess(const std::filesystem::path& dir, std::vector<std::string
   posix_spawn_file_actions_adddup2(&actions, from_app[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   unset.push_back("XDG_DATA_HOME");
   std::vector<std::string> env{"XDG_DATA_HOME=" + dir.string()};
   for (char** e = environ; *e; ++e) {
@@ -38,12 +39,12 @@ AppProcess::AppProcess(const std::filesystem::path& dir, std::vector<std::string
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  options.insert(options.begin(), TOLVEK_APP_PATH);
+  options.insert(options.begin(), program);
   std::vector<char*> argv;
   for (std::string& o : options) argv.push_back(o.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawn(&pid, TOLVEK_APP_PATH, &actions, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
   posix_spawn_file_actions_destroy(&actions);
   close(to_app[0]);
   close(from_app[1]);

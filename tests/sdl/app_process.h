@@ -1,5 +1,5 @@
 #pragma once
-// The built app (TOLVEK_APP_PATH), started as a process of its own and driven through its stdin and
+// The built app (TOLVEK_APP_PATH) or another build of it, started as a process of its own and driven through its stdin and
 // stdout, and helpers to read the answers of its automation channel.
 #include <filesystem>
 #include <memory>
@@ -12,13 +12,13 @@
 
 namespace testsupport {
 
-// Its data folder is in the test's folder, so it never touches the user's; what it writes to
-// stderr goes to a file there.
+// Its data folder and working folder are the test's folder, so it never touches the user's; what it
+// writes to stderr goes to a file there. `program` is the built app unless another is named.
 class AppProcess {
  public:
   explicit AppProcess(const std::filesystem::path& dir,
                       std::vector<std::string> options = {"--automation", "--headless"},
-                      std::vector<std::string_view> unset = {});
+                      std::vector<std::string_view> unset = {}, std::string program = TOLVEK_APP_PATH);
   ~AppProcess();
   AppProcess(const AppProcess&) = delete;
   AppProcess& operator=(const AppProcess&) = delete;
