@@ -46,8 +46,9 @@ struct HeadlessGame {
 // baked (they are then drawn in the background).
 std::unique_ptr<HeadlessGame> start_game(const fs::path& root, bool baked) {
   auto game = std::make_unique<HeadlessGame>(root);
-  scene::build_colouring_scene(game->scene, {colouring::assets_dir(), 8765, colouring::kPicturePixels, 0,
-                                             baked ? colouring::baked_pictures_dir() : fs::path()});
+  scene::build_colouring_scene(game->scene, {.assets_dir = colouring::assets_dir(),
+                                             .baked_pictures = baked ? colouring::baked_pictures_dir() : fs::path(),
+                                             .watch_server = false});
   game->driver.step();
   benchmark::DoNotOptimize(game->scene.find("App"));
   return game;

@@ -96,7 +96,7 @@ class WindowedGame {
   explicit WindowedGame(Screen screen) : platform_(options(), scene_.game_clock()), loop_(scene_) {
     if (!platform_.ok()) return;
     platform_.attach(scene_, loop_);
-    scene::build_colouring_scene(scene_, {colouring::assets_dir(), 8765, 1024});
+    scene::build_colouring_scene(scene_, {.assets_dir = colouring::assets_dir(), .watch_server = false});
     frames(30);
     if (screen == Screen::Home) return;
     auto* apps = scene_.find("App")->get_component<colouring::Apps>();

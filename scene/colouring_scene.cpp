@@ -65,6 +65,8 @@ void configure_hub(tolvek::Tolvek& hub, const SceneSettings& settings) {
   hub.setting_login = tolvek::Setting_Option::Show;
   hub.setting_vibrate = tolvek::Setting_Option::Show;
   hub.setting_grown_up_gate = tolvek::Setting_Option::Show;  // a children's game
+  hub.check_lost_internet = settings.watch_server;
+  hub.check_lost_server = settings.watch_server;
 }
 
 void hub_icons(tolvek::Tolvek& hub, SceneArt& art) {

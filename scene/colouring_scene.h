@@ -16,6 +16,9 @@ struct SceneSettings {
   int thumbnail_pixels = 0;          // and their thumbnails at this one; 0: as this screen shows them
   std::filesystem::path baked_pictures;  // the pictures' entries the build baked; empty: none
   bool develop = false;                  // the framework's development mode
+  // The start-up test asks the development server, and the home screen shows an offline pill while
+  // it does not answer; off for a scene played with no server on purpose.
+  bool watch_server = true;
 };
 
 // Builds the scene into `scene`, whose services must be attached (the picture cache lives in its

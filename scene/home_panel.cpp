@@ -5,6 +5,8 @@
 #include "framework/ads/tolvek_ads.h"
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/tolvek.h"
+#include "framework/lang/tolvek_lang_show.h"
+#include "framework/net/lost_internet.h"
 #include "framework/user/tolvek_user.h"
 #include "game/game_controls.h"
 #include "game/pic.h"
@@ -43,21 +45,44 @@ void build_level_badge(Scene& scene, UiObject& bar, colouring::Apps& apps, Scene
   apps.txt_level = &add_label(scene, value, "text", "0", style::kHeading, style::kInk, TextAlign::Right, true);
 }
 
+// While the server cannot be reached, a pill in the house banner's place says so; the connectivity
+// watcher on the bar switches between the two.
+void build_offline_banner(Scene& scene, UiObject& bar, tolvek::Tolvek& hub, const Place& place, UiObject* banner,
+                          SceneArt& art, tolvek::Tolvek_lang_show& texts) {
+  UiObject& pill = node(scene, "offline_banner", bar, place);
+  add_shape(pill, art, "button", 32, style::kSurface);
+  UiObject& icon = node(scene, "icon", pill, at(0, 0.5f, {48, 48}, {36, 0}));
+  add_icon(scene, icon, art, "lost_internet", style::kPrimary, 0);
+  UiObject& caption = node(scene, "text", pill, {{0, 0}, {1, 1}, {0, 0.5f}, {68, 0}, {-84, -8}});
+  localize_label(texts, add_label(scene, caption, "text", "", style::kBody, style::kInk, TextAlign::Left, true),
+                 "offline_banner", "Offline: the server cannot be reached");
+  pill.set_active(false);
+  auto& watcher = bar.add_component<tolvek::Tolvek_lost_internet>();
+  watcher.emp_offline.emplace_back(&pill);
+  if (banner) watcher.emp_online.emplace_back(banner);
+  hub.tolvek_lost_internet = &watcher;
+}
+
 // The house banner's place: between the level badge and the buttons that are shown, `right` units
 // from the bar's right edge; none when there is too little room for one.
-void build_banner_area(Scene& scene, UiObject& bar, tolvek::Tolvek* hub, float right) {
-  auto* ads = hub ? dynamic_cast<tolvek::Tolvek_ads*>(hub->ads.get()) : nullptr;
-  if (!ads) return;
+void build_banner_area(Scene& scene, UiObject& bar, tolvek::Tolvek* hub, float right, SceneArt& art,
+                       tolvek::Tolvek_lang_show& texts) {
   constexpr float kLeft = kBadgeLeft + kBadgeWidth + style::kGap;
   constexpr float kLeastWidth = 160;
-  if (kTopBarWidth - kLeft - right < kLeastWidth) return;
-  ads->area_banner_ads = &node(scene, "banner_area", bar,
-                               {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {(kLeft - right) / 2, 0}, {-(kLeft + right), 64}});
+  if (!hub || kTopBarWidth - kLeft - right < kLeastWidth) return;
+  const Place place{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {(kLeft - right) / 2, 0}, {-(kLeft + right), 64}};
+  UiObject* banner = nullptr;
+  if (auto* ads = dynamic_cast<tolvek::Tolvek_ads*>(hub->ads.get())) {
+    banner = &node(scene, "banner_area", bar, place);
+    ads->area_banner_ads = banner;
+  }
+  build_offline_banner(scene, bar, *hub, place, banner, art, texts);
 }
 
 // The buttons of the framework services the home screen offers, from the right edge. A service
 // that the scene did not place keeps its button hidden.
-void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring::Apps& apps) {
+void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring::Apps& apps,
+                           tolvek::Tolvek_lang_show& texts) {
   struct ServiceButton {
     const char* name;
     const char* icon;
@@ -89,7 +114,7 @@ void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring
     b.button.add(apps.object(), [press](UiObject& a) { (a.get_component<colouring::Apps>()->*press)(); });
     if (apps.controls) apps.controls->obj_home_buttons.emplace_back(&b.obj);
   }
-  build_banner_area(scene, bar, apps.tolvek.get(), -x);
+  build_banner_area(scene, bar, apps.tolvek.get(), -x, art, texts);
 }
 
 void build_top_bar(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt& art,
@@ -101,7 +126,7 @@ void build_top_bar(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt
                  "game_title", "Tolvek Colouring")
       .wrap = false;
   build_level_badge(scene, bar, apps, art, texts);
-  build_service_buttons(scene, bar, art, apps);
+  build_service_buttons(scene, bar, art, apps, texts);
 }
 
 UiObject& build_thumb_grid(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt& art) {

@@ -21,6 +21,7 @@
 #include "platform/interfaces/audio_source.h"
 #include "platform/base/color.h"
 #include "platform/image/image.h"
+#include "platform/net/http_client.h"
 #include "platform/net/post_form.h"
 #include "platform/ui/task.h"
 #include "platform/ui/ui_object.h"
@@ -65,6 +66,9 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   std::string Tolvekstore_AppId;
   platform::Rgba32 color_highlight{0, 120, 255, 255};
   bool check_lost_internet = false;
+  // The connectivity test also asks the configured server, and a request that reaches no server
+  // switches to the offline set: the offline state then means "the server cannot be reached".
+  bool check_lost_server = false;
   bool auto_open_rate_store = true;
 
   platform::Ref<platform::ImageWidget> img_btn_login;
@@ -248,6 +252,9 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   bool is_online() const { return is_online_internet; }
   void check_connect_internet();
   void act_try_connect_internet();
+  // Asks the server once (any HTTP answer counts) when check_lost_server is set and the device
+  // has a network; is_offline() then includes the answer.
+  platform::FrameTask probe_server();
 
   // Writes a line to the console in Develope mode, secrets masked.
   void debug_line(const std::string& line) const;
@@ -260,6 +267,11 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   platform::FrameTask start_request(platform::PostForm frm, TextCallback done, TextCallback fail,
                                     bool covered);
   void set_url_from_host();
+  // The offline state: the watcher's offline set and its retries, and with `tell` the message.
+  void show_lost_connection(bool tell);
+  platform::FrameTask act_check_server();
+  // A request's result says whether the server answered at all.
+  void note_server_answer(const platform::HttpResult& result);
   void ask_delete_all_data();
   void show_msg_store_reset(const std::string& moved_aside);
 
@@ -271,6 +283,7 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   bool is_sound = true;
   bool is_vibrate = true;
   bool is_online_internet = true;
+  bool is_server_answering = true;
   std::vector<platform::Ref<platform::UiObject>> list_Window;
   std::vector<std::string> list_log;
   platform::Ref<Tolvek_Window_Msg> msg_lost_interne;

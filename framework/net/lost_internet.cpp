@@ -27,6 +27,8 @@ platform::FrameTask Tolvek_lost_internet::act_try_connect() {
   co_await platform::wait_seconds(kRetrySeconds);
   Tolvek* hub = tolvek.get();
   if (!hub) co_return;
+  co_await hub->probe_server();
+  if (!tolvek) co_return;
   if (hub->is_offline()) {
     try_connect();
     co_return;

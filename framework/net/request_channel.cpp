@@ -24,6 +24,11 @@ namespace {
 
 std::string body_text(const HttpResult& r) { return std::string(r.body.begin(), r.body.end()); }
 
+// What a request that was not sent because the server cannot be reached fails with.
+constexpr const char* kOfflineError = "offline: the server cannot be reached";
+// Any answer of the server's shows it is there; its body is not needed.
+constexpr std::size_t kProbeBodyBytes = 4096;
+
 // A float in its shortest form: 1 as "1", 0.3 as "0.3".
 std::string number_text(float v) {
   char buf[32];
@@ -67,6 +72,7 @@ FrameTask Tolvek::act_send(PostForm frm_send, TextCallback done_func, TextCallba
   platform::Ref<Tolvek_Window_Loading> own_loading = loading;
   HttpResult result;
   co_await post_and_wait(scene().services().http, get_url(), std::move(frm_send), &result);
+  note_server_answer(result);
   if (own_loading) own_loading->close();
   if (result.success) {
     const std::string text = body_text(result);
@@ -79,12 +85,22 @@ FrameTask Tolvek::act_send(PostForm frm_send, TextCallback done_func, TextCallba
 }
 
 void Tolvek::send(PostForm frm, TextCallback done_func, TextCallback fail_func) {
+  if (check_lost_server && is_offline()) {
+    // No loading window that can only fail: the player is told, and the caller falls back to what
+    // it has stored.
+    show_msg(localized(scene(), "lost_connect", "Lost Internet connection"),
+             localized(scene(), "offline_request", "The server cannot be reached just now, so this shows what was stored."),
+             Msg_Icon::Error);
+    if (fail_func) fail_func(kOfflineError);
+    return;
+  }
   show_loading(act_send(std::move(frm), std::move(done_func), std::move(fail_func)));
 }
 
 FrameTask Tolvek::act_send_hide(PostForm frm_send, TextCallback done_func, TextCallback error_func) {
   HttpResult result;
   co_await post_and_wait(scene().services().http, get_url(), std::move(frm_send), &result);
+  note_server_answer(result);
   if (result.success) {
     const std::string text = body_text(result);
     debug_line("Send hide server response:" + text);
@@ -115,15 +131,48 @@ void Tolvek::stop_all_act() {
 
 bool Tolvek::is_offline() {
   const platform::Device* device = scene().services().device;
-  is_online_internet = device && device->reachability() != platform::NetworkReachability::NotReachable;
+  const bool network = device && device->reachability() != platform::NetworkReachability::NotReachable;
+  is_online_internet = network && (!check_lost_server || is_server_answering);
   return !is_online_internet;
+}
+
+FrameTask Tolvek::probe_server() {
+  const platform::Device* device = scene().services().device;
+  platform::HttpClient* http = scene().services().http;
+  if (!check_lost_server || !http || !device || device->reachability() == platform::NetworkReachability::NotReachable)
+    co_return;
+  auto request = http->get(get_url_host() + "/", kProbeBodyBytes);
+  co_await request->wait();
+  is_server_answering = request->result().status != 0;
+}
+
+void Tolvek::note_server_answer(const HttpResult& result) {
+  const bool answered = result.status != 0;
+  if (!check_lost_server || answered == is_server_answering) return;
+  is_server_answering = answered;
+  if (!answered) show_lost_connection(false);
+}
+
+// A server that does not answer is told by the offline set alone: the app still works with what
+// it has stored, and a message in front of it at every start would only be in the way.
+FrameTask Tolvek::act_check_server() {
+  co_await probe_server();
+  if (is_offline()) show_lost_connection(false);
 }
 
 void Tolvek::check_connect_internet() {
   const bool offline = is_offline();
-  Tolvek_lost_internet* watcher = tolvek_lost_internet.get();
   if (offline) {
-    if (watcher) watcher->tolvek = this;
+    show_lost_connection(true);
+  } else if (Tolvek_lost_internet* watcher = tolvek_lost_internet.get()) {
+    watcher->set_model_by_status_internet(false);
+  }
+  if (!offline && check_lost_server) tasks().start(act_check_server());
+}
+
+void Tolvek::show_lost_connection(bool tell) {
+  Tolvek_lost_internet* watcher = tolvek_lost_internet.get();
+  if (tell) {
     Tolvek_Window_Msg* msg = create_msg();
     msg_lost_interne = msg;
     if (msg) {
@@ -134,9 +183,11 @@ void Tolvek::check_connect_internet() {
       msg->add_btn_msg(localized(scene(), "lost_connect_try", "Try checking again!"),
                        [this] { act_try_connect_internet(); });
     }
-    if (watcher) watcher->try_connect();
   }
-  if (watcher) watcher->set_model_by_status_internet(offline);
+  if (!watcher) return;
+  watcher->tolvek = this;
+  if (watcher->tasks().running_count() == 0) watcher->try_connect();  // one retry loop at a time
+  watcher->set_model_by_status_internet(true);
 }
 
 void Tolvek::act_try_connect_internet() {

@@ -66,7 +66,11 @@ struct SmallAssets {
 
 struct Game {
   Game(const SmallAssets& assets, fs::path baked, int thumb = kThumb) {
-    build_colouring_scene(app.scene, {assets.dir.path(), 8765, kSize, thumb, std::move(baked)});
+    build_colouring_scene(app.scene, {.assets_dir = assets.dir.path(),
+                                      .picture_pixels = kSize,
+                                      .thumbnail_pixels = thumb,
+                                      .baked_pictures = std::move(baked),
+                                      .watch_server = false});
     app.driver.step();  // "App" starts: the hub, the thumbnails
     apps = app.scene.find("App")->get_component<Apps>();
     shelf = app.scene.find("App")->get_component<Picture_Shelf>();
@@ -232,8 +236,9 @@ struct ShippedThumbnails : ::testing::TestWithParam<platform::Vec2> {};
 
 TEST_P(ShippedThumbnails, AreBakedAtTheSizeTheHomeScreenShowsThem) {
   testsupport::HeadlessApp app(GetParam());
-  build_colouring_scene(app.scene, {colouring::assets_dir(), 8765, colouring::kPicturePixels, 0,
-                                    colouring::baked_pictures_dir()});
+  build_colouring_scene(app.scene, {.assets_dir = colouring::assets_dir(),
+                                    .baked_pictures = colouring::baked_pictures_dir(),
+                                    .watch_server = false});
   app.driver.step();
   app.scene.layout();
   auto* apps = app.scene.find("App")->get_component<Apps>();

@@ -19,7 +19,8 @@ using colouring::pic_type;
 
 struct PlayedScene {
   explicit PlayedScene(Vec2 screen = {1280, 720}) : app(screen) {
-    build_colouring_scene(app.scene, {colouring::assets_dir(), 8765, 256});
+    // No server: the scene is played by itself.
+    build_colouring_scene(app.scene, {.assets_dir = colouring::assets_dir(), .picture_pixels = 256, .watch_server = false});
     app.driver.step();  // "App" starts: the hub, the thumbnails, the level
     apps = app.scene.find("App")->get_component<Apps>();
     paint = app.scene.find("App")->get_component<Paint_Manager>();

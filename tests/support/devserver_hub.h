@@ -9,9 +9,10 @@
 
 namespace testsupport {
 
-inline std::unique_ptr<devserver::DevServer> start_devserver(const std::filesystem::path& dir) {
+// On `port`, or a free one when 0.
+inline std::unique_ptr<devserver::DevServer> start_devserver(const std::filesystem::path& dir, int port = 0) {
   devserver::Options options;
-  options.port = 0;
+  options.port = port;
   options.db = (dir / "devserver.sqlite").string();
   options.threads = 2;
   options.hash_threads = 1;

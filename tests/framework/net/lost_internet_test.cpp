@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/net/lost_internet.h"
+#include "tests/support/devserver_hub.h"
 #include "tests/support/hub_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace tolvek {
 namespace {
@@ -67,6 +69,67 @@ TEST_F(LostInternetFixture, OnlineAtStartShowsTheOnlineSetAndNoMessage) {
   EXPECT_TRUE(online.active_self());
   EXPECT_FALSE(offline.active_self());
   EXPECT_EQ(online_events, 1);
+}
+
+}  // namespace
+}  // namespace tolvek
+
+namespace tolvek {
+namespace {
+
+// The hub asks the real development server itself: the offline state means "no server answers".
+struct LostServerFixture : LostInternetFixture {
+  testsupport::TempDir server_dir;
+  std::unique_ptr<devserver::DevServer> server = testsupport::start_devserver(server_dir.path());
+  int port = server ? server->port() : 0;
+
+  LostServerFixture() {
+    hub.tolvek_lost_internet = &watcher;
+    hub.check_lost_server = true;
+    testsupport::point_hub_at(hub, port);
+  }
+  void restart_server() { server = testsupport::start_devserver(server_dir.path(), port); }
+  bool settled() { return app.step_until([&] { return hub.tasks().running_count() == 0; }); }
+};
+
+TEST_F(LostServerFixture, AServerGoneAtStartShowsTheOfflineSetUntilAPollFindsItBack) {
+  ASSERT_TRUE(server);
+  server.reset();
+  hub.Load_Tolvek();
+  ASSERT_TRUE(settled());
+  EXPECT_TRUE(offline.active_self());
+  EXPECT_FALSE(online.active_self());
+  EXPECT_TRUE(hub.is_offline());
+  EXPECT_EQ(hub.window_count(), 0u) << "the offline set tells it, no message in the way";
+
+  // A covered request says so at once and hands the caller its failure: no loading window.
+  std::string failure;
+  hub.send(hub.frm_act("list_country"), nullptr, [&](const std::string& e) { failure = e; });
+  EXPECT_FALSE(failure.empty());
+  EXPECT_EQ(hub.get_loading_cur(), nullptr);
+  EXPECT_EQ(hub.window_count(), 1u) << "the offline message";
+
+  restart_server();
+  ASSERT_TRUE(server);
+  app.driver.run_for(5.0);  // the watcher's next poll asks the server
+  ASSERT_TRUE(app.step_until([&] { return online.active_self(); }));
+  EXPECT_FALSE(offline.active_self());
+  EXPECT_FALSE(hub.is_offline());
+  EXPECT_EQ(watcher.tasks().running_count(), 0u);
+}
+
+TEST_F(LostServerFixture, ARequestThatReachesNoServerSwitchesToTheOfflineSetWithoutAMessage) {
+  ASSERT_TRUE(server);
+  hub.Load_Tolvek();
+  ASSERT_TRUE(settled());
+  EXPECT_TRUE(online.active_self()) << "the start-up test found the server";
+  server.reset();
+  bool failed = false;
+  hub.send_hide(hub.frm_act("list_country"), nullptr, [&](const std::string&) { failed = true; });
+  ASSERT_TRUE(app.step_until([&] { return failed; }));
+  EXPECT_TRUE(offline.active_self());
+  EXPECT_EQ(hub.window_count(), 0u);
+  EXPECT_EQ(watcher.tasks().running_count(), 1u) << "one retry loop";
 }
 
 }  // namespace

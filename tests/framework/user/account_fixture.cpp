@@ -41,6 +41,7 @@ void AccountScene::register_on_server(const std::string& user_name, const std::s
   for (const auto& [name, value] : profile) form.add_field(name, value);
   const platform::EncodedForm body = platform::encode_form(form);
   httplib::Client client("127.0.0.1", server->port());
+  client.set_read_timeout(std::chrono::seconds(120));  // the server hashes the password: slow under a sanitizer
   const auto reply = client.Post("/tolvek/action", body.body, body.content_type);
   ASSERT_TRUE(reply);
   const auto record = platform::parse_json(reply->body);
