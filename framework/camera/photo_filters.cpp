@@ -42,8 +42,11 @@ typedef std::uint8_t B __attribute__((vector_size(32)));
 TOLVEK_INLINE F splat(float v) { return F{} + v; }
 TOLVEK_INLINE F vmax(F a, F b) { return a < b ? b : a; }
 TOLVEK_INLINE F vmin(F a, F b) { return b < a ? b : a; }
-// std::clamp(v, 0, 1).
-TOLVEK_INLINE F clamp01(F v) { return v < 0.0f ? splat(0) : (1.0f < v ? splat(1) : v); }
+// std::clamp(v, 0, 1), except that a NaN gives 0 rather than itself: both become the byte 0.
+TOLVEK_INLINE F clamp01(F v) {
+  const F low = v > 0.0f ? v : splat(0);
+  return low < 1.0f ? low : splat(1);
+}
 // std::floor for |v| below 2^23.
 TOLVEK_INLINE F vfloor(F v) {
   const F t = __builtin_convertvector(__builtin_convertvector(v, I), F);
@@ -60,17 +63,20 @@ struct Hsb {
 TOLVEK_INLINE F channel(U p, int shift) { return __builtin_convertvector(I((p >> shift) & 0xffu), F) / 255.0f; }
 TOLVEK_INLINE Px to_floats(U p) { return {channel(p, 0), channel(p, 8), channel(p, 16), channel(p, 24)}; }
 
-// platform::channel_to_byte: adding and taking away 2^23 rounds to the nearest whole number with
-// halves to even, the default rounding that nearbyint follows, for every product below 255.
-TOLVEK_INLINE U to_byte(F v) {
-  const F scaled = v * 255.0f;
-  const F rounded = (scaled + 8388608.0f) - 8388608.0f;
-  const U inside = U(__builtin_convertvector(rounded, I));
-  return v > 0.0f ? (v >= 1.0f ? U{} + 255u : inside) : U{};
+// platform::channel_to_byte of a value clamped to 0..1 (or NaN): adding and taking away 2^23
+// rounds to the nearest whole number with halves to even, the default rounding that nearbyint
+// follows; a NaN converts to 0x80000000, whose low byte is 0 as channel_to_byte gives.
+TOLVEK_INLINE U clamped_to_byte(F v) {
+  const F rounded = (v * 255.0f + 8388608.0f) - 8388608.0f;
+  return U(__builtin_convertvector(rounded, I)) & 0xffu;
 }
-TOLVEK_INLINE U to_pixels(Px c) {
-  return to_byte(c.r) | (to_byte(c.g) << 8) | (to_byte(c.b) << 16) | (to_byte(c.a) << 24);
+// The same of any value.
+TOLVEK_INLINE U to_byte(F v) { return clamped_to_byte(clamp01(v)); }
+TOLVEK_INLINE U rgb_bytes(Px c) {
+  return clamped_to_byte(c.r) | (clamped_to_byte(c.g) << 8) | (clamped_to_byte(c.b) << 16);
 }
+// Red, green and blue must be clamped already (to_color clamps them).
+TOLVEK_INLINE U to_pixels(Px c) { return rgb_bytes(c) | (to_byte(c.a) << 24); }
 
 // HSBColor::FromColor; the three hue cases differ only in their numerator and the turn added,
 // so one quotient serves all of them.
@@ -174,13 +180,21 @@ struct AddToOpaque {
   }
 };
 
+// The saturation leaves alpha as it is, and every byte value comes back from its float as itself,
+// so the source's alpha bits are kept.
 struct Saturate {
   float angle;
   TOLVEK_INLINE U operator()(U p) const {
     Hsb c = from_color(to_floats(p));
     c.s = c.s + angle;
-    return to_pixels(to_color(c));
+    return rgb_bytes(to_color(c)) | (p & 0xff000000u);
   }
+};
+
+struct TintTo {
+  HSBColor to;
+  float t;
+  TOLVEK_INLINE U operator()(U p) const { return to_pixels(to_color(lerp_to(from_color(to_floats(p)), to, t))); }
 };
 
 TOLVEK_ALSO_FOR_AVX2 void add_to_opaque(const Rgba32* src, Rgba32* dst, std::size_t count, int step) {
@@ -191,19 +205,15 @@ TOLVEK_ALSO_FOR_AVX2 void saturate_all(const Rgba32* src, Rgba32* dst, std::size
   each_eight(src, dst, count, Saturate{angle});
 }
 
-// Pixels 0, 3, 6, ... of `px`, gathered eight at a time into a block and put back.
+// Pixels 0, 3, 6, ... of `px`, gathered into a row of their own, tinted and put back.
 TOLVEK_ALSO_FOR_AVX2 void tint_every_third(Rgba32* px, std::size_t count, HSBColor to, float t) {
-  std::size_t i = 0;
-  while (i < count) {
-    Rgba32 block[kLanes] = {};
+  constexpr std::size_t kGathered = 1024;
+  Rgba32 row[kGathered];
+  for (std::size_t start = 0; start < count; start += 3 * kGathered) {
     std::size_t n = 0;
-    for (; n < kLanes && i + 3 * n < count; ++n) block[n] = px[i + 3 * n];
-    U p;
-    std::memcpy(&p, block, sizeof p);
-    const U out = to_pixels(to_color(lerp_to(from_color(to_floats(p)), to, t)));
-    std::memcpy(static_cast<void*>(block), &out, sizeof out);
-    for (std::size_t k = 0; k < n; ++k) px[i + 3 * k] = block[k];
-    i += 3 * kLanes;
+    for (; n < kGathered && start + 3 * n < count; ++n) row[n] = px[start + 3 * n];
+    each_eight(row, row, n, TintTo{to, t});
+    for (std::size_t k = 0; k < n; ++k) px[start + 3 * k] = row[k];
   }
 }
 
