@@ -96,6 +96,7 @@ void BM_SliderMove(benchmark::State& state, int tool, float a, float b) {
 }
 
 void register_benchmarks() {
+  photo();  // made here, not inside the first benchmark's timing
   if (const char* path = std::getenv("TOLVEK_PHOTO_EDIT_DUMP"); path && *path) {
     if (!benchsupport::write_pixels(path, photo())) {
       std::fprintf(stderr, "cannot write the photo to %s\n", path);

@@ -56,7 +56,10 @@ TOLVEK_PHOTO_EDIT_DUMP="$work/photo.rgba" "$build/bench/bench_photo_edit" --benc
 # Ours, then Pillow, so that a change in the machine's load touches both sides alike.
 pinned "$build/bench/bench_photo_edit" --benchmark_filter='BM_(Memcpy|BrightenPixels|AdjustBrightness|Saturation|Tint/.*|SliderMove/.*)$' \
   --benchmark_repetitions="$repetitions" --benchmark_min_time="$min_time" --benchmark_report_aggregates_only=true \
-  --benchmark_format=csv 2>/dev/null | awk -F, '/_median"?,/ { n = $1; gsub(/"|_median/, "", n); print n, $4 }' >"$work/times"
+  --benchmark_format=csv 2>/dev/null |
+  awk -F, 'NR > 1 { n = $1; gsub(/"/, "", n)
+                    if (n ~ /_median$/) { sub(/_median$/, "", n); median[n] = $4 } else if (n !~ /_(mean|stddev|cv)$/) one[n] = $4 }
+           END { for (n in median) print n, median[n]; for (n in one) if (!(n in median)) print n, one[n] }' >"$work/times"
 pinned "$python" "$root/bench/photo_edit_peer_pillow.py" "$work/photo.rgba" 4000 3000 "$repetitions" "$min_time" |
   sed 's/^/pillow-/' >>"$work/times"
 
