@@ -159,6 +159,10 @@ void build_camera_service(Scene& scene, UiObject& hub_obj, Tolvek& hub, UiObject
   UiObject& preview = node(scene, "preview", holder, at(0.5f, 0.5f, {640, 480}));
   window.preview_photo = &preview.add_component<ImageWidget>();
   window.preview_photo->raycast_target = false;
+  UiObject& state = node(scene, "camera_state", area, fill(48));
+  window.txt_camera_state =
+      &add_label(scene, state, "text", "", style::kBody, style::kInkMuted, TextAlign::Center);
+  state.set_active(false);
 
   UiObject& row = node(scene, "camera_buttons", frame.body, band(Edge::Bottom, 72));
   camera_button(scene, row, art, frame.root, "btn_switch_camera", "user", 0.2f, style::kSecondary,
