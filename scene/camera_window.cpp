@@ -117,8 +117,10 @@ UiObject& photoshop_template(Scene& scene, UiObject& templates, SceneArt& art) {
   editor.img_icon_tool_photo = &glyph.add_component<ImageWidget>();
   editor.img_icon_tool_photo->color = style::kOnPrimary;
   editor.img_icon_tool_photo->raycast_target = false;
-  UiObject& bar = node(scene, "slider_edit_photo", val, at(0, 0.5f, {330, 32}, {96, 0}));
+  UiObject& bar = node(scene, "slider_edit_photo", val, at(0, 0.5f, {300, 40}, {112, 0}));
   bar.rect_transform().pivot = {0, 0.5f};
+  // Clear, only there to take the pointer over the whole track.
+  add_shape(bar, art, "button", 8, {1, 1, 1, 0}, true);
   editor.slider_edit_photo = &bar.add_component<Slider>();
   TextButton save = text_button(scene, val, art, "btn_save", at(1, 0.5f, {160, 56}, {-276, 0}), style::kPrimary,
                                 style::kOnPrimary);
