@@ -117,16 +117,18 @@ UiObject& photoshop_template(Scene& scene, UiObject& templates, SceneArt& art) {
   editor.img_icon_tool_photo = &glyph.add_component<ImageWidget>();
   editor.img_icon_tool_photo->color = style::kOnPrimary;
   editor.img_icon_tool_photo->raycast_target = false;
-  UiObject& bar = node(scene, "slider_edit_photo", val, at(0, 0.5f, {300, 40}, {112, 0}));
+  // What the slider panel offers the console focus: the slider, Save and Cancel.
+  UiObject& controls = node(scene, "controls", val, fill());
+  UiObject& bar = node(scene, "slider_edit_photo", controls, at(0, 0.5f, {300, 40}, {112, 0}));
   bar.rect_transform().pivot = {0, 0.5f};
   // Clear, only there to take the pointer over the whole track.
   add_shape(bar, art, "button", 8, {1, 1, 1, 0}, true);
   editor.slider_edit_photo = &bar.add_component<Slider>();
-  TextButton save = text_button(scene, val, art, "btn_save", at(1, 0.5f, {160, 56}, {-276, 0}), style::kPrimary,
+  TextButton save = text_button(scene, controls, art, "btn_save", at(1, 0.5f, {160, 56}, {-276, 0}), style::kPrimary,
                                 style::kOnPrimary);
   localize_label(texts, save.label, "photo_save", "Save");
   bind_editor(save.button, frame.root, [](Tolvek_Window_Photoshop& e) { e.btn_save_tool_photo(); });
-  TextButton cancel = text_button(scene, val, art, "btn_cancel", at(1, 0.5f, {160, 56}, {-100, 0}),
+  TextButton cancel = text_button(scene, controls, art, "btn_cancel", at(1, 0.5f, {160, 56}, {-100, 0}),
                                   style::kSurfaceSunk, style::kInk);
   localize_label(texts, cancel.label, "cancel", "Cancel");
   bind_editor(cancel.button, frame.root, [](Tolvek_Window_Photoshop& e) { e.btn_cancel_tool_photo(); });
@@ -134,7 +136,7 @@ UiObject& photoshop_template(Scene& scene, UiObject& templates, SceneArt& art) {
   editor.panel_edit_photo_tool_val = &val;
 
   auto& ui = add_window_ui(frame, tools);
-  ui.area_btns.push_back(Ref<UiObject>(&val));
+  ui.area_btns.push_back(Ref<UiObject>(&controls));
   ui.obj_gamepad = {Ref<UiObject>(&close.obj)};
   editor.UI = &ui;
   return frame.root;

@@ -39,7 +39,7 @@ Tolvek_Window_Camera* Tolvek_camera::show_camera() {
   auto* window = open_window<Tolvek_Window_Camera>(*tolvek, window_camera_template, "window_camera");
   if (!window) return nullptr;
   window->load(*tolvek);
-  hand_to_console(window->UI.get());
+  hand_window_to_console(*tolvek, window->UI.get());
   return window;
 }
 
@@ -96,15 +96,9 @@ Tolvek_Window_Photoshop* Tolvek_camera::show_photoshop(const platform::Image& ph
   if (!tolvek) return nullptr;
   auto* window = open_window<Tolvek_Window_Photoshop>(*tolvek, window_photoshop_template, "window_photoshop");
   if (!window) return nullptr;
-  window->show(photo);
   if (window->UI) window->UI->set_theme(tolvek->color_highlight);
-  hand_to_console(window->UI.get());
+  window->show(photo);  // which hands its buttons to the console focus
   return window;
-}
-
-void Tolvek_camera::hand_to_console(const Tolvek_UI* ui) const {
-  if (!tolvek || !ui || tolvek->type_control == TypeControl::None) return;
-  if (Tolvek_game* game = tolvek->game.get()) game->set_list_button_gamepad_console(ui->get_list_btn(), 100);
 }
 
 void Tolvek_camera::act_select_photo_in_list(const PhotoCallback& act_after_take_photo, int index_photo) {

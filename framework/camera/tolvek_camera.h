@@ -14,7 +14,6 @@
 namespace tolvek {
 
 class Tolvek_Box;
-class Tolvek_UI;
 class Tolvek_Window_Photoshop;
 
 class Tolvek_camera : public platform::ComponentOf<Tolvek_camera, Tolvek_service> {
@@ -53,9 +52,6 @@ class Tolvek_camera : public platform::ComponentOf<Tolvek_camera, Tolvek_service
   void visit_refs(platform::RefVisitor& v) override { v(window_camera_template, window_photoshop_template, item_list_img_template, box_grid_list_photo); }
 
  private:
-  // Gives a window's buttons to the console focus when the hub runs with a gamepad or d-pad.
-  void hand_to_console(const Tolvek_UI* ui) const;
-
   Tolvek* tolvek = nullptr;
   platform::Ref<Tolvek_Box> box_grid_list_photo;
   int leng_img_photo = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/camera/photo_filters.h"
+#include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/tolvek.h"
 #include "framework/net/resample.h"
 #include "platform/base/log.h"
@@ -130,9 +131,11 @@ void Tolvek_Window_Photoshop::show_image(std::shared_ptr<platform::Image> image)
   photo_view->picture = platform::make_picture(std::move(image));
 }
 
+// The tool row and the slider panel take turns, and so do their buttons in the console focus.
 void Tolvek_Window_Photoshop::show_tool_row(bool tool_row) {
   if (panel_edit_photo_tool_menu) panel_edit_photo_tool_menu->set_active(tool_row);
   if (panel_edit_photo_tool_val) panel_edit_photo_tool_val->set_active(!tool_row);
+  if (const Tolvek* hub = find_hub(scene())) hand_window_to_console(*hub, UI.get());
 }
 
 void Tolvek_Window_Photoshop::take_preview_source() {

@@ -57,7 +57,7 @@ TEST(PhotoEditor, CancelShowsThePhotoAsItWasWhenTheToolWasPicked) {
   e.btn_sel_tool_photo(1);
   e.slider_edit_photo->set_value(0.9f);
   EXPECT_FALSE(testsupport::same_pixels(s.shown(e), *s.photo));
-  s.tap_on(*e.panel_edit_photo_tool_val->find_child("btn_cancel"));
+  s.tap_on(*e.panel_edit_photo_tool_val->find_child("controls/btn_cancel"));
   EXPECT_TRUE(testsupport::same_pixels(s.shown(e), *s.photo));
   EXPECT_TRUE(testsupport::same_pixels(*e.tex_original_photo, *s.photo));
   EXPECT_TRUE(e.panel_edit_photo_tool_menu->shown());
@@ -69,7 +69,7 @@ TEST(PhotoEditor, SaveKeepsTheResultWritesItAndTheNextToolStartsFromIt) {
   Tolvek_Window_Photoshop& e = s.open(*s.photo);
   e.btn_sel_tool_photo(1);
   e.slider_edit_photo->set_value(0.8f);
-  s.tap_on(*e.panel_edit_photo_tool_val->find_child("btn_save"));
+  s.tap_on(*e.panel_edit_photo_tool_val->find_child("controls/btn_save"));
   const auto saved = tolvek::Saturation(*s.photo, 0.8f);
   EXPECT_TRUE(testsupport::same_pixels(*e.tex_original_photo, *saved));
   EXPECT_TRUE(testsupport::same_pixels(s.shown(e), *saved));
@@ -81,7 +81,7 @@ TEST(PhotoEditor, SaveKeepsTheResultWritesItAndTheNextToolStartsFromIt) {
   e.btn_sel_tool_photo(2);
   e.slider_edit_photo->set_value(0.6f);
   EXPECT_TRUE(testsupport::same_pixels(s.shown(e), *tolvek::color_text(*saved, 0.6f, {1, 0, 0, 1})));
-  s.tap_on(*e.panel_edit_photo_tool_val->find_child("btn_cancel"));
+  s.tap_on(*e.panel_edit_photo_tool_val->find_child("controls/btn_cancel"));
   EXPECT_TRUE(testsupport::same_pixels(s.shown(e), *saved)) << "Cancel goes back to the saved result";
 }
 
@@ -133,7 +133,18 @@ TEST(PhotoEditor, WithAGamepadTheCameraWindowsHandTheirButtonsToTheFocus) {
   ASSERT_EQ(game.list_obj_gamapad_console.size(), 6u) << "five tools and the close button";
   game.gamepad_keydown_enter_console();
   s.app.driver.run_for(0.35);
-  EXPECT_TRUE(e.panel_edit_photo_tool_val->shown()) << "enter picked the brightness tool";
+  ASSERT_TRUE(e.panel_edit_photo_tool_val->shown()) << "enter picked the brightness tool";
+  ASSERT_EQ(game.list_obj_gamapad_console.size(), 4u) << "the slider, Save, Cancel and close";
+  EXPECT_EQ(game.list_obj_gamapad_console[0].get(), &e.slider_edit_photo->object());
+  game.gamepad_keydown_enter_console();
+  s.app.driver.run_for(0.35);
+  EXPECT_EQ(e.slider_edit_photo->value(), 46) << "enter moves the slider on by a tenth of 30..60";
+  EXPECT_TRUE(testsupport::same_pixels(s.shown(e), *tolvek::AdjustBrightness(*s.photo, "46")));
+  game.gamepad_keydown_down_console();
+  game.gamepad_keydown_enter_console();
+  s.app.driver.run_for(0.35);
+  EXPECT_TRUE(e.panel_edit_photo_tool_menu->shown()) << "Save went back to the tools";
+  EXPECT_EQ(game.list_obj_gamapad_console.size(), 6u);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST(CameraApp, APhotoTakenEditedAndPickedBecomesTheAvatarOnTheServer) {
   const std::string red = d.wait_for("/panel_edit_photo_tool_menu/btn_tool_red");
   ASSERT_FALSE(red.empty()) << "pressing the photo opens the editor";
   ASSERT_TRUE(d.tap(red));
-  const std::string slider = d.wait_for("/panel_edit_photo_tool_val/slider_edit_photo");
+  const std::string slider = d.wait_for("/panel_edit_photo_tool_val/controls/slider_edit_photo");
   ASSERT_FALSE(slider.empty());
   const Json rect = d.ask({{"cmd", "tree"}, {"path", slider}})["nodes"][0]["rect"];
   const double x = rect[0].get<double>() + rect[2].get<double>() * 0.8, y = rect[1].get<double>() + rect[3].get<double>() / 2;
@@ -112,7 +112,7 @@ TEST(CameraApp, APhotoTakenEditedAndPickedBecomesTheAvatarOnTheServer) {
   ASSERT_NE(s, nullptr);
   const float tint = (*s)["value"].get<float>();
   EXPECT_GT(tint, 0.5f) << "the drag moved the slider";
-  ASSERT_TRUE(d.tap(window_of(slider) + "/card/body/panel_edit_photo_tool_val/btn_save"));
+  ASSERT_TRUE(d.tap(window_of(slider) + "/card/body/panel_edit_photo_tool_val/controls/btn_save"));
   const auto photo = platform::make_test_pattern(640, 480);
   const auto saved = png_file(dir.path() / "tolvek-colouring" / "data" / "img_photo_0");
   ASSERT_TRUE(saved) << "Save wrote the edited photo";
