@@ -20,6 +20,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/photo_like.h"
 #include "framework/net/resample.h"
 #include "platform/image/image.h"
 
@@ -33,35 +34,12 @@ constexpr Case kCases[] = {{4000, 3000, 512, 512}, {4000, 3000, 100, 130}, {1024
 
 std::string size_name(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
-// Smooth gradients with a little noise, opaque, like a photo as far as the resampler can tell.
-std::shared_ptr<platform::Image> photo_like(int w, int h) {
-  auto image = std::make_shared<platform::Image>(w, h);
-  std::uint32_t seed = 12345;
-  platform::Rgba32* pixels = image->mutable_pixels();
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      seed = seed * 1664525u + 1013904223u;
-      const int noise = int(seed >> 28) - 8;
-      pixels[std::size_t(y) * w + x] = {std::uint8_t(x * 255 / w + noise), std::uint8_t(y * 255 / h - noise),
-                                        std::uint8_t((x + y) * 127 / (w + h) + noise), 255};
-    }
-  }
-  return image;
-}
-
 // One source per size, shared by the cases that start from it.
 const platform::Image& source_of(int w, int h) {
   static std::map<std::pair<int, int>, std::shared_ptr<platform::Image>> sources;
   auto& image = sources[{w, h}];
-  if (!image) image = photo_like(w, h);
+  if (!image) image = benchsupport::photo_like(w, h);
   return *image;
-}
-
-bool write_pixels(const std::string& path, const platform::Image& image) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(image.pixels()),
-            std::streamsize(std::size_t(image.width()) * std::size_t(image.height()) * 4));
-  return bool(out);
 }
 
 // A failed dump must not pass for a comparison: the script checks these files, so stop here.
@@ -79,9 +57,9 @@ void dump(const char* folder) {
     std::snprintf(line, sizeof line, "%.9g %d %d\n", double(plan.factor), plan.x_offset, plan.y_offset);
     text << line;
     const bool source_ok =
-        !written.insert(from).second || write_pixels(std::string(folder) + "/input-" + from + ".rgba", source);
+        !written.insert(from).second || benchsupport::write_pixels(std::string(folder) + "/input-" + from + ".rgba", source);
     if (!out || !text || !source_ok ||
-        !write_pixels(std::string(folder) + "/ours-" + name + ".rgba", *out)) {
+        !benchsupport::write_pixels(std::string(folder) + "/ours-" + name + ".rgba", *out)) {
       std::fprintf(stderr, "cannot write the resample dump to %s\n", folder);
       std::exit(1);
     }

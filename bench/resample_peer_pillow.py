@@ -19,38 +19,17 @@ A sample is the mean time of a batch of calls that together take at least MIN_SE
 grown as Google Benchmark grows its iterations; the median is over REPETITIONS samples.
 """
 
-import statistics
 import sys
-import time
 
 from PIL import Image
+
+from peer_timing import median_ms
 
 
 def read_plan(path):
     with open(path) as f:
         factor, x_offset, y_offset = f.read().split()
     return float(factor), int(x_offset), int(y_offset)
-
-
-def median_ms(call, repetitions, min_seconds):
-    call()  # warm-up
-    batch = 1
-    while True:
-        start = time.process_time()
-        for _ in range(batch):
-            call()
-        total = time.process_time() - start
-        if total >= min_seconds:
-            break
-        grown = int(batch * 1.4 * min_seconds / total) + 1 if total > 0 else batch * 10
-        batch = min(grown, batch * 10)
-    samples = []
-    for _ in range(repetitions):
-        start = time.process_time()
-        for _ in range(batch):
-            call()
-        samples.append((time.process_time() - start) / batch)
-    return statistics.median(samples) * 1e3
 
 
 def time_all(dump, w, h, tw, th, repetitions, min_seconds):

@@ -315,6 +315,14 @@ ICON_SET = {
                                path("M12 34 C12 30 14 28 18 28 H30 L36 18 H60 L66 28 H78 C82 28 84 30 84 34 "
                                     "V76 C84 80 82 82 78 82 H18 C14 82 12 80 12 76 Z", solid=True)),
                        circle(48, 52, 9, solid=True)],
+    "brightness": lambda: [circle(48, 48, 16, solid=True)]
+                          + [line((48 + 28 * c, 48 + 28 * s), (48 + 38 * c, 48 + 38 * s))
+                             for c, s in ((1, 0), (0.7071, 0.7071), (0, 1), (-0.7071, 0.7071),
+                                          (-1, 0), (-0.7071, -0.7071), (0, -1), (0.7071, -0.7071))],
+    "saturation": lambda: [circle(48, 48, 36),
+                           path("M48 12 A36 36 0 0 0 48 84 Z", solid=True, width=0)],
+    "tint": lambda: [path("M48 10 C60 30 76 46 76 62 A28 28 0 0 1 20 62 C20 46 36 30 48 10 Z",
+                          solid=True)],
 }
 
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "framework/camera/window_photoshop.h"
+#include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/box.h"
 #include "framework/hub/pref_keys.h"
 #include "framework/lang/localized.h"
@@ -34,13 +36,10 @@ void Tolvek_camera::load(Tolvek& hub) {
 
 Tolvek_Window_Camera* Tolvek_camera::show_camera() {
   if (!tolvek) return nullptr;
-  platform::UiObject* obj = tolvek->create_window(window_camera_template);
-  auto* window = obj ? obj->get_component<Tolvek_Window_Camera>() : nullptr;
-  if (!window) {
-    tolvek->log_failure("The scene has no camera window");
-    return nullptr;
-  }
+  auto* window = open_window<Tolvek_Window_Camera>(*tolvek, window_camera_template, "window_camera");
+  if (!window) return nullptr;
   window->load(*tolvek);
+  hand_window_to_console(*tolvek, window->UI.get());
   return window;
 }
 
@@ -67,6 +66,9 @@ void Tolvek_camera::show_list_img(PhotoCallback act_after_take_photo) {
     if (!cell) continue;
     obj->set_name("photo_" + std::to_string(i));
     cell->set_icon(platform::make_picture(photo));
+    cell->set_act([self, i] {
+      if (self) self->act_show_photo_in_list(i);
+    });
     if (Tolvek_Box_Btn_Item* pick = cell->create_item()) {
       if (user) pick->set_icon(user->icon_user_done);
       pick->set_color(tolvek->color_highlight);
@@ -83,6 +85,20 @@ void Tolvek_camera::show_list_img(PhotoCallback act_after_take_photo) {
       });
     }
   }
+  box->update_gamepad_cosonle_control();
+}
+
+void Tolvek_camera::act_show_photo_in_list(int index_photo) {
+  if (const auto photo = photo_at(index_photo)) show_photoshop(*photo);
+}
+
+Tolvek_Window_Photoshop* Tolvek_camera::show_photoshop(const platform::Image& photo) {
+  if (!tolvek) return nullptr;
+  auto* window = open_window<Tolvek_Window_Photoshop>(*tolvek, window_photoshop_template, "window_photoshop");
+  if (!window) return nullptr;
+  if (window->UI) window->UI->set_theme(tolvek->color_highlight);
+  window->show(photo);  // which hands its buttons to the console focus
+  return window;
 }
 
 void Tolvek_camera::act_select_photo_in_list(const PhotoCallback& act_after_take_photo, int index_photo) {

@@ -14,15 +14,17 @@
 namespace tolvek {
 
 class Tolvek_Box;
+class Tolvek_Window_Photoshop;
 
 class Tolvek_camera : public platform::ComponentOf<Tolvek_camera, Tolvek_service> {
  public:
   platform::Template window_camera_template;
+  platform::Template window_photoshop_template;
   // One cell of the photo grid (a box item with room for its small buttons).
   platform::Template item_list_img_template;
 
   void load(Tolvek& hub) override;
-  // Opens the camera window; null (logged) when the scene gave no camera window.
+  // Opens the camera window; null (logged) when the scene gave none.
   Tolvek_Window_Camera* show_camera();
   // The same, and the photo taken goes to `act_after_take_photo`.
   Tolvek_Window_Camera* show_camera(PhotoCallback act_after_take_photo);
@@ -30,6 +32,10 @@ class Tolvek_camera : public platform::ComponentOf<Tolvek_camera, Tolvek_service
   // The grid of stored photos: each cell picks its photo, or deletes it. A slot that does not
   // decode is skipped (logged).
   void show_list_img(PhotoCallback act_after_take_photo);
+  // Opens the photo of a slot in the photo editor.
+  void act_show_photo_in_list(int index_photo);
+  // The photo editor showing `photo`; null (logged) when the scene gave no editor.
+  Tolvek_Window_Photoshop* show_photoshop(const platform::Image& photo);
   void act_select_photo_in_list(const PhotoCallback& act_after_take_photo, int index_photo);
   void act_delete_photo_in_list(platform::UiObject& obj, int index_photo);
 
@@ -43,7 +49,7 @@ class Tolvek_camera : public platform::ComponentOf<Tolvek_camera, Tolvek_service
   std::shared_ptr<platform::Image> photo_at(int index_photo) const;
   int get_leng_img_photo() const { return leng_img_photo; }
 
-  void visit_refs(platform::RefVisitor& v) override { v(window_camera_template, item_list_img_template, box_grid_list_photo); }
+  void visit_refs(platform::RefVisitor& v) override { v(window_camera_template, window_photoshop_template, item_list_img_template, box_grid_list_photo); }
 
  private:
   Tolvek* tolvek = nullptr;

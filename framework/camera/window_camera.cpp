@@ -6,6 +6,7 @@
 #include "framework/camera/tolvek_camera.h"
 #include "framework/hub/pref_keys.h"
 #include "framework/hub/tolvek.h"
+#include "framework/lang/localized.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/scene.h"
 
@@ -32,6 +33,7 @@ void Tolvek_Window_Camera::load_device_camera() {
   }
   tex = camera->open_feed(name);
   tex->start();
+  show_feed_state(tex->state());
   if (preview_photo) {
     preview_photo->object().rect_transform().size_delta = {float(tex->width()), float(tex->height())};
     preview_photo->picture = platform::make_picture(tex->current_frame());
@@ -41,12 +43,27 @@ void Tolvek_Window_Camera::load_device_camera() {
 
 // The real frame size is known only once the feed runs, and a device may change it.
 void Tolvek_Window_Camera::update(float) {
-  if (!tex || !preview_photo) return;
+  if (!tex) return;
+  if (tex->state() != feed_state) show_feed_state(tex->state());
+  if (!preview_photo) return;
   const auto frame = tex->current_frame();
   if (!preview_photo->picture || preview_photo->picture->image != frame) {
     preview_photo->picture = platform::make_picture(frame);
   }
   preview_photo->object().rect_transform().size_delta = {float(tex->width()), float(tex->height())};
+}
+
+void Tolvek_Window_Camera::show_feed_state(platform::FeedState state) {
+  feed_state = state;
+  if (preview_photo) preview_photo->object().set_active(state == platform::FeedState::Showing);
+  if (!txt_camera_state) return;
+  txt_camera_state->object().set_active(state != platform::FeedState::Showing);
+  if (state == platform::FeedState::NoPicture) {
+    txt_camera_state->text = localized(scene(), "camera_no_picture",
+                                         "The camera sends no picture. Check that it is connected and not used by another program.");
+  } else if (state == platform::FeedState::Lost) {
+    txt_camera_state->text = localized(scene(), "camera_lost", "The camera was disconnected.");
+  }
 }
 
 void Tolvek_Window_Camera::btn_take_photo_camera() {

@@ -9,6 +9,7 @@
 #include "platform/interfaces/audio_source.h"
 #include "platform/interfaces/camera.h"
 #include "platform/widgets/image_widget.h"
+#include "platform/widgets/text_label.h"
 
 namespace tolvek {
 
@@ -21,6 +22,8 @@ class Tolvek_Window_Camera : public platform::ComponentOf<Tolvek_Window_Camera, 
   platform::Ref<platform::ImageWidget> preview_photo;
   platform::Ref<platform::AudioSource> sound_camera;
   platform::Ref<platform::UiObject> btn_photo_libary;
+  // Says over the preview that the camera gives no picture, or went away.
+  platform::Ref<platform::TextLabel> txt_camera_state;
   bool isFrontFacing = false;
   bool isCameraRotation = false;
   bool isCameraMirror = false;
@@ -43,16 +46,21 @@ class Tolvek_Window_Camera : public platform::ComponentOf<Tolvek_Window_Camera, 
   const platform::CameraFeed* feed() const { return tex.get(); }
   void on_destroy() override { stop_feed(); }
 
-  void visit_refs(platform::RefVisitor& v) override { v(UI, preview_photo, sound_camera, btn_photo_libary); }
+  void visit_refs(platform::RefVisitor& v) override {
+    v(UI, preview_photo, sound_camera, btn_photo_libary, txt_camera_state);
+  }
 
  private:
   void stop_feed();
   void TakePhoto();
+  // Shows the preview while the feed has a picture, the message about it otherwise.
+  void show_feed_state(platform::FeedState state);
 
   Tolvek* tolvek = nullptr;
   std::shared_ptr<platform::CameraFeed> tex;
   int leng_img_photo = 0;
   PhotoCallback act_after_take_photo;
+  platform::FeedState feed_state = platform::FeedState::Showing;
 };
 
 }  // namespace tolvek

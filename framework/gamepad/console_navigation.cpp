@@ -5,11 +5,13 @@
 
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/tolvek.h"
+#include "framework/hub/tolvek_ui.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/scene.h"
 #include "platform/widgets/button.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/widgets/input_field.h"
+#include "platform/widgets/slider.h"
 
 namespace tolvek {
 
@@ -27,6 +29,14 @@ platform::Graphic* background_image(UiObject& obj) {
   return obj.get_component<platform::ImageWidget>();
 }
 
+// A slider has no press: enter moves it on by a tenth of its range, and from its end back to its
+// start, so a gamepad reaches every part of it.
+void step_slider(platform::Slider& slider) {
+  const float lo = slider.min_value(), hi = slider.max_value();
+  const float step = std::max((hi - lo) / 10.0f, slider.whole_numbers() ? 1.0f : 0.0f);
+  slider.set_value(slider.value() >= hi ? lo : std::min(hi, slider.value() + step));
+}
+
 platform::FrameTask click_after(Tolvek_game* game, double seconds) {
   co_await platform::wait_seconds(seconds);
   const auto& list = game->list_obj_gamapad_console;
@@ -38,10 +48,17 @@ platform::FrameTask click_after(Tolvek_game* game, double seconds) {
     button->click();
   } else if (auto* field = element->get_component<platform::InputField>()) {
     field->force_label_update();
+  } else if (auto* slider = element->get_component<platform::Slider>()) {
+    step_slider(*slider);
   }
 }
 
 }  // namespace
+
+void hand_window_to_console(const Tolvek& hub, const Tolvek_UI* ui) {
+  if (!ui || hub.type_control == TypeControl::None) return;
+  if (Tolvek_game* game = hub.game.get()) game->set_list_button_gamepad_console(ui->get_list_btn(), kFocusFade);
+}
 
 void Tolvek_game::load_tolvek_game(Tolvek& hub) {
   tolvek = &hub;

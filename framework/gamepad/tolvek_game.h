@@ -141,4 +141,9 @@ class Tolvek_game : public platform::ComponentOf<Tolvek_game, platform::Behaviou
 std::optional<float> focus_scroll_position(float lower_anchor, float anchored_y, int sibling_index,
                                            int child_count, float content_size_delta, float element_size_delta);
 
+class Tolvek;
+class Tolvek_UI;
+// When the hub runs with a gamepad or d-pad: the window's buttons become the focus list.
+void hand_window_to_console(const Tolvek& hub, const Tolvek_UI* ui);
+
 }  // namespace tolvek

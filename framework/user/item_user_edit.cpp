@@ -100,7 +100,7 @@ void Tolvek_item_user_edit::btn_view_pass() {
 
 void Tolvek_item_user_edit::btn_delete() { object().destroy(); }
 
-// The camera is not on this platform yet: the player names a PNG or JPEG file instead.
+// The photo taken, or picked from the photo list, becomes the avatar.
 void Tolvek_item_user_edit::btn_show_camera() {
   Tolvek* hub = find_hub(scene());
   auto* camera = hub ? dynamic_cast<Tolvek_camera*>(hub->camera_pro.get()) : nullptr;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/camera/v4l2_camera.h"
+#include "platform/camera/v4l2_capture.h"
 
 namespace platform {
 
@@ -28,10 +29,11 @@ std::vector<NamedDevice> named_v4l2_devices() {
 
 }  // namespace
 
-// A running device and the frame its feed shows.
+// A running device and the frame its feed shows; `failed` when the device did not open.
 struct DesktopCamera::Capture {
-  std::unique_ptr<V4l2Stream> stream;
+  std::unique_ptr<V4l2Capture> capture;
   std::shared_ptr<Image> frame;
+  bool failed = false;
 };
 
 namespace {
@@ -42,15 +44,20 @@ class V4l2Feed final : public CameraFeed {
       : device_(std::move(device)), running_(std::move(running)) {}
 
   void start() override {
-    if (capture_->stream) return;
-    capture_->stream = V4l2Stream::open(device_);
-    if (!capture_->stream) return;
-    const int w = capture_->stream->width(), h = capture_->stream->height();
+    if (capture_->capture) return;
+    capture_->capture = V4l2Capture::start(device_);
+    capture_->failed = !capture_->capture;
+    if (!capture_->capture) return;
+    const int w = capture_->capture->width(), h = capture_->capture->height();
     if (capture_->frame->width() != w || capture_->frame->height() != h) capture_->frame = std::make_shared<Image>(w, h);
     running_->push_back(capture_);
   }
-  void stop() override { capture_->stream.reset(); }
-  bool is_playing() const override { return capture_->stream != nullptr; }
+  void stop() override { capture_->capture.reset(); }
+  bool is_playing() const override { return capture_->capture != nullptr; }
+  FeedState state() const override {
+    if (capture_->failed) return FeedState::NoPicture;
+    return capture_->capture ? capture_->capture->state() : FeedState::Showing;
+  }
   int width() const override { return capture_->frame->width(); }
   int height() const override { return capture_->frame->height(); }
   std::shared_ptr<Image> current_frame() const override { return capture_->frame; }
@@ -59,7 +66,7 @@ class V4l2Feed final : public CameraFeed {
   std::filesystem::path device_;
   std::shared_ptr<std::vector<std::weak_ptr<DesktopCamera::Capture>>> running_;
   std::shared_ptr<DesktopCamera::Capture> capture_ = std::make_shared<DesktopCamera::Capture>(
-      DesktopCamera::Capture{nullptr, std::make_shared<Image>(kPlaceholderFrameSize, kPlaceholderFrameSize)});
+      DesktopCamera::Capture{nullptr, std::make_shared<Image>(kPlaceholderFrameSize, kPlaceholderFrameSize), false});
 };
 
 }  // namespace
@@ -90,8 +97,8 @@ std::unique_ptr<CameraFeed> DesktopCamera::open_feed(std::string_view device_nam
 void DesktopCamera::pump() {
   std::erase_if(*running_, [](const std::weak_ptr<Capture>& weak) {
     const auto capture = weak.lock();
-    if (!capture || !capture->stream) return true;
-    capture->stream->poll(*capture->frame);
+    if (!capture || !capture->capture) return true;
+    capture->capture->take_latest(*capture->frame);
     return false;
   });
 }

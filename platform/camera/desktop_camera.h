@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's cameras: every V4L2 capture device, and a synthetic device showing a test pattern
-// when the machine has none (or when asked for, as headless runs and tests do). Feeds of real
-// devices take their frames in pump(), which the frame loop calls once a frame.
+// when the machine has none (or when asked for, as headless runs and tests do). Real devices are
+// read on capture threads; pump(), which the frame loop calls once a frame, shows the newest frame
+// of each.
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,7 @@ class DesktopCamera final : public Camera {
   // "" opens the first device; the test pattern opens by its name even when real devices hide
   // it from the list.
   std::unique_ptr<CameraFeed> open_feed(std::string_view device_name) override;
-  // Takes the frames the running feeds' devices have ready.
+  // Shows the newest frame of each running feed's device, if it has a new one.
   void pump();
 
   struct Capture;

@@ -5,6 +5,7 @@
 #include <libv4l2.h>
 #include <linux/videodev2.h>
 #include <string.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -84,25 +85,27 @@ V4l2Stream::V4l2Stream(int fd, int width, int height, std::uint32_t bytes_per_li
 
 V4l2Stream::~V4l2Stream() { v4l2_close(fd_); }
 
-bool V4l2Stream::poll(Image& frame) {
-  if (frame.width() != width_ || frame.height() != height_) return false;
+V4l2Stream::Read V4l2Stream::read_frame(std::vector<Rgba32>& pixels) {
   const ssize_t got = v4l2_read(fd_, buffer_.data(), buffer_.size());
-  if (got < ssize_t(std::size_t(bytes_per_line_) * std::size_t(height_))) {
-    if (got < 0 && errno != EAGAIN && errno != EINTR && !read_failed_) {
-      read_failed_ = true;  // once: a broken device would fail every frame
-      log_line(std::string("camera: read failed: ") + strerror(errno));
-    }
-    return false;
+  if (got < 0 && (errno == EAGAIN || errno == EINTR)) return Read::NotYet;
+  if (got < 0) {
+    log_line(std::string("camera: read failed: ") + strerror(errno));
+    return Read::Gone;
   }
-  Rgba32* out = frame.mutable_pixels();
+  if (got < ssize_t(std::size_t(bytes_per_line_) * std::size_t(height_))) return Read::NotYet;
+  pixels.resize(std::size_t(width_) * std::size_t(height_));
   for (int row = 0; row < height_; ++row) {
     // Frames arrive top row first; images keep the bottom row first.
     const std::uint8_t* src = buffer_.data() + std::size_t(row) * bytes_per_line_;
-    Rgba32* dst = out + std::size_t(height_ - 1 - row) * std::size_t(width_);
+    Rgba32* dst = pixels.data() + std::size_t(height_ - 1 - row) * std::size_t(width_);
     for (int x = 0; x < width_; ++x) dst[x] = {src[3 * x], src[3 * x + 1], src[3 * x + 2], 255};
   }
-  frame.apply();
-  return true;
+  return Read::Frame;
+}
+
+void V4l2Stream::wait(int timeout_ms) const {
+  pollfd p{fd_, POLLIN, 0};
+  ::poll(&p, 1, timeout_ms);
 }
 
 }  // namespace platform

@@ -20,8 +20,8 @@ struct V4l2Device {
 // output nodes are left out.
 std::vector<V4l2Device> list_v4l2_devices(const std::filesystem::path& dev_dir = "/dev");
 
-// One open device delivering frames into an image. Nothing blocks: poll() takes a frame when the
-// device has one.
+// One open device delivering frames. Nothing blocks: read_frame() takes a frame when the device
+// has one; wait() waits a while for one.
 class V4l2Stream {
  public:
   static constexpr int kWantedWidth = 640, kWantedHeight = 480;
@@ -34,9 +34,12 @@ class V4l2Stream {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  // Reads a frame if one is ready and writes it into `frame` (which must have the stream's
-  // size); true when it did.
-  bool poll(Image& frame);
+  enum class Read { Frame, NotYet, Gone };
+  // Reads a frame if one is ready into `pixels` (width * height, bottom row first). Gone: the
+  // device failed or went away, and gives nothing more.
+  Read read_frame(std::vector<Rgba32>& pixels);
+  // Waits up to `timeout_ms` for the device to have something to read.
+  void wait(int timeout_ms) const;
 
  private:
   V4l2Stream(int fd, int width, int height, std::uint32_t bytes_per_line, std::uint32_t image_size);
@@ -44,7 +47,6 @@ class V4l2Stream {
   int width_, height_;
   std::uint32_t bytes_per_line_;
   std::vector<std::uint8_t> buffer_;
-  bool read_failed_ = false;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@ namespace platform {
 struct HeadlessCamera::Source {
   CameraDevice device;
   std::shared_ptr<Image> frame;
+  FeedState state = FeedState::Showing;
 };
 
 namespace {
@@ -41,6 +42,11 @@ class HeadlessCameraFeed final : public CameraFeed {
   int height() const override { return current_frame()->height(); }
   std::shared_ptr<Image> current_frame() const override {
     return playing_ && source_ ? source_->frame : shown_;
+  }
+  // A feed with no device behind it never has a picture.
+  FeedState state() const override {
+    if (!source_) return FeedState::NoPicture;
+    return playing_ ? source_->state : FeedState::Showing;
   }
 
  private:
@@ -94,7 +100,7 @@ std::unique_ptr<CameraFeed> HeadlessCamera::open_feed(std::string_view device_na
 
 void HeadlessCamera::add_device(CameraDevice device, int frame_width, int frame_height) {
   sources_.push_back(std::make_shared<Source>(
-      Source{std::move(device), make_test_pattern(frame_width, frame_height)}));
+      Source{std::move(device), make_test_pattern(frame_width, frame_height), FeedState::Showing}));
 }
 
 void HeadlessCamera::supply_frame(std::string_view device_name, const Image& frame) {
@@ -111,6 +117,10 @@ void HeadlessCamera::supply_frame(std::string_view device_name, const Image& fra
   std::copy_n(frame.pixels(), std::size_t(frame.width()) * std::size_t(frame.height()),
               current.mutable_pixels());
   current.apply();
+}
+
+void HeadlessCamera::set_state(std::string_view device_name, FeedState state) {
+  if (const auto source = find(device_name)) source->state = state;
 }
 
 int HeadlessCamera::playing_feeds() const { return *playing_feeds_; }

@@ -30,6 +30,9 @@ class HeadlessCamera final : public Camera {
   // image when the size matches, else it replaces that image.
   void supply_frame(std::string_view device_name, const Image& frame);
 
+  // What the device's running feeds report, Showing until set.
+  void set_state(std::string_view device_name, FeedState state);
+
   // Device names passed to open_feed, in order.
   const std::vector<std::string>& opened_names() const { return opened_names_; }
   // Feeds started and not yet stopped or destroyed.

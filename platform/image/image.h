@@ -8,6 +8,7 @@
 
 #include "platform/base/color.h"
 #include "platform/base/geometry.h"
+#include "platform/image/pixel_allocator.h"
 
 namespace platform {
 
@@ -54,7 +55,7 @@ class Image {
   void mark(IntRect r);
 
   int width_, height_;
-  std::vector<Rgba32> pixels_;
+  std::vector<Rgba32, PixelAllocator<Rgba32>> pixels_;
   IntRect pending_{};
   IntRect changed_{};
   std::uint64_t version_ = 1;

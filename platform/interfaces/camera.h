@@ -15,6 +15,10 @@ struct CameraDevice {
   friend bool operator==(const CameraDevice&, const CameraDevice&) = default;
 };
 
+// What a running feed shows: its device's picture, nothing for a while (the device gives no
+// frames), or nothing any more (the device went away).
+enum class FeedState { Showing, NoPicture, Lost };
+
 class CameraFeed {
  public:
   virtual ~CameraFeed() = default;
@@ -28,6 +32,7 @@ class CameraFeed {
   // The current frame, never null. The feed keeps writing new frames into the same image while the
   // size stays the same, so a picture made from it shows the live feed; copy it to keep a frame.
   virtual std::shared_ptr<Image> current_frame() const = 0;
+  virtual FeedState state() const = 0;
 };
 
 class Camera {

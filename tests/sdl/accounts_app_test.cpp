@@ -13,6 +13,7 @@
 #include "tests/support/devserver_hub.h"
 #include "game/art_paths.h"
 #include "platform/base/json.h"
+#include "tests/sdl/app_driver.h"
 #include "tests/sdl/app_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,48 +28,7 @@ constexpr const char* kPassword = "Zq7-unusual-pass";
 constexpr const char* kUserName = "painter";
 
 
-struct Driver {
-  AppProcess& app;
-  std::string last_error;
-
-  Json ask(const Json& request) { return app.ask(request); }
-  void advance(double seconds) { ask({{"cmd", "advance"}, {"seconds", seconds}}); }
-
-  // The shown nodes whose path ends with `suffix`.
-  std::vector<std::string> shown(const std::string& suffix) {
-    std::vector<std::string> out;
-    const Json tree = ask({{"cmd", "tree"}});
-    for (const Json& node : tree["nodes"]) {
-      const std::string path = node.value("path", "");
-      if (node.value("shown", false) && path.ends_with(suffix)) out.push_back(path);
-    }
-    return out;
-  }
-
-  // Waits until a node ending with `suffix` is shown: the replies come over real loopback, and the
-  // server hashes passwords, so game time moves on and the clock too.
-  std::string wait_for(const std::string& suffix) {
-    for (int i = 0; i < 200; ++i) {
-      if (auto found = shown(suffix); !found.empty()) return found.front();
-      advance(0.1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return "";
-  }
-
-  // Taps the node, scrolling the top box's list up until the pointer reaches it.
-  bool tap(const std::string& path) {
-    for (int i = 0; i < 12; ++i) {
-      const Json answer = ask({{"cmd", "tap"}, {"at", path}});
-      if (answer["ok"] == true) return true;
-      last_error = answer.dump();
-      const auto views = shown("/list/view");
-      if (views.empty()) return false;
-      ask({{"cmd", "drag"}, {"from", {640, 200}}, {"to", {640, 500}}, {"steps", 6}});
-    }
-    return false;
-  }
-
+struct Driver : testsupport::AppDriver {
   bool type_into(const std::string& field, const std::string& text) {
     return tap(field) && ask({{"cmd", "text"}, {"text", text}})["ok"] == true;
   }
@@ -112,7 +72,7 @@ TEST(AccountsApp, RegisterLogInScoreAndStayLoggedInAfterARestart) {
   ASSERT_GE(picture, 0);
   {
     AppProcess app(dir.path(), options);
-    Driver d{app, {}};
+    Driver d{{app, {}}};
     ASSERT_EQ(d.ask({{"cmd", "frames"}, {"count", 2}})["ok"], true) << app.errors();
 
     // Register from the login window.
@@ -191,7 +151,7 @@ TEST(AccountsApp, RegisterLogInScoreAndStayLoggedInAfterARestart) {
   }
 
   AppProcess app(dir.path(), options);
-  Driver d{app, {}};
+  Driver d{{app, {}}};
   ASSERT_EQ(d.ask({{"cmd", "frames"}, {"count", 2}})["ok"], true) << app.errors();
   EXPECT_TRUE(d.ask({{"cmd", "pref"}, {"key", "id_user_login"}})["value"].is_string()) << "still logged in";
   ASSERT_TRUE(d.tap("Canvas/panel_home/top_bar/btn_user"));

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/camera/desktop_camera.h"
 #include "platform/camera/v4l2_camera.h"
+#include "platform/camera/v4l2_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
@@ -35,6 +38,34 @@ TEST(DesktopCamera, AMachineWithoutCamerasGetsTheTestPattern) {
   auto feed = camera.open_feed("");
   feed->start();
   EXPECT_EQ(feed->width(), 640);
+}
+
+// A real device through its capture thread: the frame loop's image takes the device's size and
+// either frames arrive in it or the feed says it has no picture; stopping joins the thread.
+TEST(V4l2Devices, ARealDeviceDeliversFramesOrSaysItHasNone) {
+  const std::vector<V4l2Device> devices = list_v4l2_devices();
+  if (devices.empty()) GTEST_SKIP() << "this machine has no /dev/video capture device";
+  auto capture = V4l2Capture::start(devices.front().path);
+  if (!capture) GTEST_SKIP() << devices.front().path << " is busy or gives no RGB frames";
+  Image frame(capture->width(), capture->height());
+  const std::uint64_t blank = frame.version();
+  // Until the first frame, or until the thread gives up on one (it does after kNoPictureMs).
+  while (capture->state() == FeedState::Showing && !capture->take_latest(frame)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (capture->state() == FeedState::Showing) {
+    EXPECT_GT(frame.version(), blank);
+    EXPECT_EQ(frame.get_pixel32(0, 0).a, 255) << "the device's frame, opaque, is in the image";
+  }
+  const int width = capture->width();
+  capture.reset();
+  DesktopCamera camera;
+  auto feed = camera.open_feed("");
+  feed->start();
+  camera.pump();
+  EXPECT_EQ(feed->width(), width);
+  feed->stop();
+  EXPECT_FALSE(feed->is_playing());
 }
 
 TEST(V4l2Devices, OnlyVideoCaptureNodesAreListed) {

@@ -38,6 +38,7 @@ struct CameraWindowFixture : ::testing::Test {
     window->UI = &ui;
     window->preview_photo = &app.scene.create("preview", &w).add_component<platform::ImageWidget>();
     library = &app.scene.create("library", &w);
+    window->txt_camera_state = &app.scene.create("state", &w).add_component<platform::TextLabel>();
     window->btn_photo_libary = library;
     hub.add_window(w);
     window->load(hub);
@@ -52,6 +53,37 @@ TEST_F(CameraWindowFixture, OpensTheBackCameraAndSwitchingTwiceReturnsToIt) {
   EXPECT_EQ(app.platform.camera.playing_feeds(), 1);
   app.driver.step();
   EXPECT_EQ(window->preview_photo->object().rect_transform().size_delta, (platform::Vec2{4, 4}));
+}
+
+TEST_F(CameraWindowFixture, ACameraWithNoPictureOrUnpluggedSaysSoInsteadOfAFrozenPreview) {
+  open_window();
+  app.driver.step();
+  const UiObject& state = window->txt_camera_state->object();
+  EXPECT_FALSE(state.active_self());
+  EXPECT_TRUE(window->preview_photo->object().active_self());
+  const struct {
+    platform::FeedState feed;
+    const char* text;
+  } cases[] = {
+      {platform::FeedState::NoPicture,
+       "The camera sends no picture. Check that it is connected and not used by another program."},
+      {platform::FeedState::Lost, "The camera was disconnected."},
+  };
+  for (const auto& c : cases) {
+    app.platform.camera.set_state("back", c.feed);
+    app.driver.step();
+    EXPECT_TRUE(state.active_self());
+    EXPECT_FALSE(window->preview_photo->object().active_self());
+    EXPECT_EQ(window->txt_camera_state->text, c.text);
+  }
+  app.platform.camera.set_state("back", platform::FeedState::Showing);
+  app.driver.step();
+  EXPECT_FALSE(state.active_self()) << "the picture is back";
+  EXPECT_TRUE(window->preview_photo->object().active_self());
+  app.scene.services().prefs->set_string("camera_lost", "La caméra a été débranchée.");
+  app.platform.camera.set_state("back", platform::FeedState::Lost);
+  app.driver.step();
+  EXPECT_EQ(window->txt_camera_state->text, "La caméra a été débranchée.");
 }
 
 TEST_F(CameraWindowFixture, TheLibraryButtonShowsOnceAPhotoExists) {

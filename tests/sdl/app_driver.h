@@ -1,0 +1,56 @@
+#pragma once
+// Driving the app of an AppProcess as a player would: find what is shown, wait for it, tap it.
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/base/json.h"
+#include "tests/sdl/app_process.h"
+
+namespace testsupport {
+
+struct AppDriver {
+  AppProcess& app;
+  std::string last_error;
+
+  platform::Json ask(const platform::Json& request) { return app.ask(request); }
+  void advance(double seconds) { ask({{"cmd", "advance"}, {"seconds", seconds}}); }
+
+  // The shown nodes whose path ends with `suffix`.
+  std::vector<std::string> shown(const std::string& suffix) {
+    std::vector<std::string> out;
+    const platform::Json tree = ask({{"cmd", "tree"}});
+    for (const platform::Json& node : tree["nodes"]) {
+      const std::string path = node.value("path", "");
+      if (node.value("shown", false) && path.ends_with(suffix)) out.push_back(path);
+    }
+    return out;
+  }
+
+  // Waits until a node ending with `suffix` is shown: the replies come over real loopback, and the
+  // server hashes passwords, so game time moves on and the clock too.
+  std::string wait_for(const std::string& suffix) {
+    for (int i = 0; i < 200; ++i) {
+      if (auto found = shown(suffix); !found.empty()) return found.front();
+      advance(0.1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "";
+  }
+
+  // Taps the node, scrolling the top box's list up until the pointer reaches it.
+  bool tap(const std::string& path) {
+    for (int i = 0; i < 12; ++i) {
+      const platform::Json answer = ask({{"cmd", "tap"}, {"at", path}});
+      if (answer["ok"] == true) return true;
+      last_error = answer.dump();
+      const auto views = shown("/list/view");
+      if (views.empty()) return false;
+      ask({{"cmd", "drag"}, {"from", {640, 200}}, {"to", {640, 500}}, {"steps", 6}});
+    }
+    return false;
+  }
+};
+
+}  // namespace testsupport
