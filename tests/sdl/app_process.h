@@ -16,9 +16,10 @@ namespace testsupport {
 // stderr goes to a file there.
 class AppProcess {
  public:
+  // `env` holds "NAME=value" entries that the app gets in place of the test's own.
   explicit AppProcess(const std::filesystem::path& dir,
                       std::vector<std::string> options = {"--automation", "--headless"},
-                      std::vector<std::string_view> unset = {});
+                      std::vector<std::string_view> unset = {}, std::vector<std::string> env = {});
   ~AppProcess();
   AppProcess(const AppProcess&) = delete;
   AppProcess& operator=(const AppProcess&) = delete;
