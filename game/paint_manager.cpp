@@ -48,8 +48,9 @@ void Paint_Manager::visit_refs(platform::RefVisitor& v) {
   v(app, Draw, paint_tool_template, tr_arean_all_tool, panel_draw, img_draw, img_sketch, img_btn_view,
     obj_btn_paint_brush, obj_btn_paint_bucket, obj_btn_add_size_paint, obj_btn_minus_size_paint,
     obj_panel_size_paint, img_icon_paint_brush, img_icon_paint_bucket, img_icon_paint_color, txt_size_paint,
-    txt_size_zoom, panel_menu_color, panel_menu_right, panel_menu_left, slider_done, obj_btn_whats_left, list_tool_color,
-    p, box_color);
+    txt_size_zoom, panel_menu_color, panel_menu_right, panel_menu_left, slider_done, list_tool_color, p,
+    box_color);
+  v(obj_btn_whats_left);
 }
 
 void Paint_Manager::play_click() const {
