@@ -50,6 +50,7 @@ void Paint_Manager::visit_refs(platform::RefVisitor& v) {
     obj_panel_size_paint, img_icon_paint_brush, img_icon_paint_bucket, img_icon_paint_color, txt_size_paint,
     txt_size_zoom, panel_menu_color, panel_menu_right, panel_menu_left, slider_done, list_tool_color, p,
     box_color);
+  v(obj_btn_whats_left);
 }
 
 void Paint_Manager::play_click() const {
@@ -122,6 +123,7 @@ void Paint_Manager::check_icon_model() {
   tint(img_icon_paint_bucket, color_nomal);
   tint(mode_type == pic_type::paint ? img_icon_paint_brush : img_icon_paint_bucket, color_select);
   show(obj_panel_size_paint, mode_type == pic_type::paint);
+  show(obj_btn_whats_left, mode_type == pic_type::pour);
 }
 
 void Paint_Manager::on_reset_stats_all_tool_color() {
@@ -212,6 +214,14 @@ void Paint_Manager::set_zoom(float x, float y) {
   if (Draw) Draw->object().rect_transform().local_scale = {x, y, 1};
 }
 
+// Scaling turns about the pivot, so the pivot is the picture's point that stays in the middle.
+void Paint_Manager::show_area(platform::Vec2 centre, float scale) {
+  if (app && app->obj_pic) app->obj_pic->rect_transform().pivot = centre;
+  if (Draw) Draw->object().rect_transform().pivot = centre;
+  set_zoom(scale, scale);
+  update_emp_size_ui();
+}
+
 void Paint_Manager::btn_zoom_in() {
   if (!Draw) return;
   const auto s = Draw->object().rect_transform().local_scale;
@@ -229,9 +239,8 @@ void Paint_Manager::btn_zoom_out() {
 }
 
 void Paint_Manager::btn_zoom_center() {
-  set_zoom(1, 1);
+  show_area({0.5f, 0.5f}, 1);
   play_click();
-  update_emp_size_ui();
 }
 
 void Paint_Manager::btn_reset() {

@@ -41,6 +41,7 @@ class Paint_Manager : public platform::ComponentOf<Paint_Manager> {
   platform::Ref<platform::UiObject> panel_menu_right;
   platform::Ref<platform::UiObject> panel_menu_left;
   platform::Ref<platform::Slider> slider_done;
+  platform::Ref<platform::UiObject> obj_btn_whats_left;  // shown with the bucket: it points at regions
   std::vector<platform::Rgba32> color_tool_paint;
   platform::Rgba32 color_nomal{120, 120, 120, 255};
   platform::Rgba32 color_select{255, 255, 255, 255};
@@ -66,6 +67,9 @@ class Paint_Manager : public platform::ComponentOf<Paint_Manager> {
   void btn_view_pic();
   void check_show_pic();
   void add_scores();
+  // Zooms the stage and the canvas to `scale` with the picture's point `centre` (0..1 of the
+  // picture, from its lower-left corner) in the middle of the view; the zoom buttons keep it there.
+  void show_area(platform::Vec2 centre, float scale);
 
   pic_type mode() const { return mode_type; }
   int score() const { return scores; }

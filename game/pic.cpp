@@ -7,8 +7,16 @@ namespace colouring {
 
 void Pic::on_reset() {
   for (auto& region : sp_renderer) {
-    if (region) region->color = {1, 1, 1, 1};
+    if (region) region->color = kUncoloured;
   }
+}
+
+std::vector<std::size_t> Pic::uncoloured_regions() const {
+  std::vector<std::size_t> left;
+  for (std::size_t i = 0; i < sp_renderer.size(); ++i) {
+    if (sp_renderer[i] && sp_renderer[i]->color == kUncoloured) left.push_back(i);
+  }
+  return left;
 }
 
 void Thumb_Item::click() {

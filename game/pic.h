@@ -21,8 +21,13 @@ class Pic : public platform::ComponentOf<Pic> {
   std::vector<platform::Ref<platform::ImageWidget>> sp_renderer;
   pic_type type = pic_type::pour;
 
+  // The tint of a region nobody has coloured yet: white.
+  static constexpr platform::RgbaF kUncoloured{1, 1, 1, 1};
+
   // Every region back to white.
   void on_reset();
+  // The regions still white, in region order.
+  std::vector<std::size_t> uncoloured_regions() const;
 
   void visit_refs(platform::RefVisitor& v) override { v(sp_renderer); }
 };

@@ -4,6 +4,7 @@
 #include "platform/widgets/grid_layout.h"
 #include "platform/widgets/slider.h"
 #include "scene/kit.h"
+#include "scene/picture_actions.h"
 #include "scene/style.h"
 
 namespace scene {
@@ -223,6 +224,7 @@ void build_painting_panel(Scene& scene, UiObject& canvas, UiObject& templates, A
   auto& texts = panel.add_component<tolvek::Tolvek_lang_show>();
   build_tools(scene, panel, app, paint, art, texts);
   build_zoom(scene, panel, app, paint, art, texts);
+  build_picture_actions(scene, *paint.panel_menu_right, apps, paint, art);
   build_tray(scene, panel, templates, app, paint, art);
   build_corner_buttons(scene, panel, app, paint, art);
   if (colouring::Game_Controls* controls = apps.controls.get()) {

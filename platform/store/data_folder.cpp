@@ -1,7 +1,6 @@
 #include "platform/store/data_folder.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,8 @@
 #include <system_error>
 
 #include "platform/base/log.h"
+#include "platform/store/file_write.h"
+#include "platform/store/user_dirs.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -41,49 +42,6 @@ class FileDescriptor {
   int fd_;
 };
 
-bool write_all(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes = bytes.subspan(std::size_t(written));
-  }
-  return true;
-}
-
-// Makes a finished rename survive a power cut as well.
-void sync_folder(const fs::path& folder) {
-  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() >= 0) ::fsync(fd.get());
-}
-
-bool write_file_atomically(const fs::path& target, std::span<const std::uint8_t> bytes) {
-  const fs::path folder = target.parent_path();
-  std::string temp = (folder / ".partial-XXXXXX").string();
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return fail("create a temporary file beside", target, errno);
-
-  // fchmod on the open file sets the mode exactly, whatever the umask.
-  bool ok = ::fchmod(fd, 0600) == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
-  int error_number = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error_number = errno;
-  }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    error_number = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return fail("write", target, error_number);
-  }
-  sync_folder(folder);
-  return true;
-}
-
 // Why a name cannot address a file inside the folder, or nothing when it can.
 std::string_view refusal(std::string_view name) {
   if (name.empty()) return "the name is empty";
@@ -101,18 +59,6 @@ std::string_view refusal(std::string_view name) {
 bool is_plain_folder_name(std::string_view name) {
   return !name.empty() && name != "." && name != ".." &&
          name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
-}
-
-fs::path home_folder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  passwd entry{};
-  passwd* found = nullptr;
-  char buffer[4096];
-  if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
-      found->pw_dir) {
-    return found->pw_dir;
-  }
-  return {};
 }
 
 }  // namespace

@@ -492,7 +492,7 @@ TEST(ArtIcons, TheFullSetIsThere) {
       "music", "vibrate_on", "vibrate_off", "close", "back", "search", "write", "msg_alert",
       "msg_error", "msg_success", "msg_question", "lost_internet", "bug", "gamepad", "gamepad_on",
       "gamepad_off", "d_pad", "app", "game", "all_category", "ads", "delete_data", "more_app",
-      "language", "play", "plus", "minus"};
+      "language", "play", "plus", "minus", "save", "hint"};
   for (const auto& name : names) EXPECT_TRUE(fs::exists(icon_file(name))) << name;
 }
 

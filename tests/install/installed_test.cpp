@@ -89,7 +89,7 @@ TEST(Installed, GameReadsTheArtOfItsOwnPrefix) {
   ASSERT_GT(removed, 0) << "the install has no baked entries of " << pictures[2]["file"];
 
   testsupport::TempDir dir;
-  testsupport::AppProcess app(dir.path(), {"--automation", "--headless", "--server-port", "1"}, {},
+  testsupport::AppProcess app(dir.path(), {"--automation", "--headless", "--server-port", "1"}, {}, {},
                               (kPrefix / TOLVEK_INSTALL_BINDIR / "tolvek-colouring").string());
   ASSERT_TRUE(app.started());
   ASSERT_EQ(app.ask({{"cmd", "frames"}, {"count", 1}})["ok"], true) << app.errors();

@@ -17,7 +17,7 @@ namespace testsupport {
 using platform::Json;
 
 AppProcess::AppProcess(const std::filesystem::path& dir, std::vector<std::string> options,
-                       std::vector<std::string_view> unset, std::string program)
+                       std::vector<std::string_view> unset, std::vector<std::string> env, std::string program)
     : errors_file_(dir / "stderr.log") {
   signal(SIGPIPE, SIG_IGN);  // an app that died makes a write fail, not end the test
   int to_app[2], from_app[2];
@@ -29,12 +29,16 @@ AppProcess::AppProcess(const std::filesystem::path& dir, std::vector<std::string
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  unset.push_back("XDG_DATA_HOME");
-  std::vector<std::string> env{"XDG_DATA_HOME=" + dir.string()};
+  env.push_back("XDG_DATA_HOME=" + dir.string());
+  std::vector<std::string> given;  // the names `env` sets
+  for (const std::string& e : env) given.push_back(e.substr(0, e.find('=')));
   for (char** e = environ; *e; ++e) {
     const std::string_view entry(*e);
     const std::string_view name = entry.substr(0, entry.find('='));
-    if (std::find(unset.begin(), unset.end(), name) == unset.end()) env.emplace_back(entry);
+    if (std::find(unset.begin(), unset.end(), name) == unset.end() &&
+        std::find(given.begin(), given.end(), name) == given.end()) {
+      env.emplace_back(entry);
+    }
   }
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());

@@ -16,9 +16,11 @@ namespace testsupport {
 // writes to stderr goes to a file there. `program` is the built app unless another is named.
 class AppProcess {
  public:
+  // `env` holds "NAME=value" entries that the app gets in place of the test's own.
   explicit AppProcess(const std::filesystem::path& dir,
                       std::vector<std::string> options = {"--automation", "--headless"},
-                      std::vector<std::string_view> unset = {}, std::string program = TOLVEK_APP_PATH);
+                      std::vector<std::string_view> unset = {}, std::vector<std::string> env = {},
+                      std::string program = TOLVEK_APP_PATH);
   ~AppProcess();
   AppProcess(const AppProcess&) = delete;
   AppProcess& operator=(const AppProcess&) = delete;

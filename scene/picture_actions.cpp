@@ -1,0 +1,51 @@
+#include "scene/picture_actions.h"
+
+#include "game/picture_export.h"
+#include "game/whats_left.h"
+#include "platform/store/data_folder.h"
+#include "scene/kit.h"
+#include "scene/style.h"
+
+namespace scene {
+
+using namespace platform;
+
+namespace {
+
+// A button of the column's foot, `slot` places up from the bottom.
+IconButton foot_button(Scene& scene, UiObject& column, SceneArt& art, const char* name, const char* icon, float slot,
+                       RgbaF background) {
+  const float y = 16 + slot * (style::kIconButton + 12);
+  IconButton b = icon_button(scene, column, art, name, icon,
+                             at(0.5f, 0, {style::kIconButton, style::kIconButton}, {0, y}), background,
+                             style::kOnPrimary);
+  b.obj.rect_transform().pivot = {0.5f, 0};
+  return b;
+}
+
+}  // namespace
+
+void build_picture_actions(Scene& scene, UiObject& column, colouring::Apps& apps, colouring::Paint_Manager& paint,
+                           SceneArt& art) {
+  UiObject& app = apps.object();
+  auto& exporter = app.add_component<colouring::Picture_Export>();
+  exporter.paint = &paint;
+  exporter.places = colouring::pictures_places_of_user(scene.services().data ? scene.services().data->root()
+                                                                             : std::filesystem::path());
+  IconButton save = foot_button(scene, column, art, "btn_export", "save", 0, style::kPrimary);
+  save.button.add(app, [](UiObject& a) { a.get_component<colouring::Picture_Export>()->btn_export(); });
+
+  auto& left = app.add_component<colouring::Whats_Left>();
+  left.paint = &paint;
+  left.color_mark = to_rgbaf(style::kHighlight);
+  if (UiObject* stage = apps.obj_pic.get()) {
+    UiObject& marks = node(scene, "whats_left_marks", *stage, fill());
+    marks.set_active(false);
+    left.obj_marks = &marks;
+  }
+  IconButton hint = foot_button(scene, column, art, "btn_whats_left", "hint", 1, style::kAccent);
+  hint.button.add(app, [](UiObject& a) { a.get_component<colouring::Whats_Left>()->btn_whats_left(); });
+  paint.obj_btn_whats_left = &hint.obj;
+}
+
+}  // namespace scene

@@ -1,0 +1,16 @@
+#pragma once
+// The painting screen's picture actions at the foot of the zoom column: save the coloured picture
+// as a PNG file, and "what's left" (the regions still to colour), with the marks it lays over the
+// picture stage.
+#include "game/apps.h"
+#include "game/paint_manager.h"
+#include "platform/ui/scene.h"
+#include "scene/scene_art.h"
+
+namespace scene {
+
+// `column` is the painting panel's zoom column; the stage is `apps.obj_pic`.
+void build_picture_actions(platform::Scene& scene, platform::UiObject& column, colouring::Apps& apps,
+                           colouring::Paint_Manager& paint, SceneArt& art);
+
+}  // namespace scene
