@@ -66,6 +66,8 @@ class Paint_Manager : public platform::ComponentOf<Paint_Manager> {
   void btn_view_pic();
   void check_show_pic();
   void add_scores();
+  // A press on a region of the picture: the region takes color_tool, a step of the history.
+  void fill_region(platform::ImageWidget& region);
 
   pic_type mode() const { return mode_type; }
   int score() const { return scores; }

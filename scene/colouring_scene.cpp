@@ -10,6 +10,7 @@
 #include "game/apps.h"
 #include "game/game_controls.h"
 #include "game/paint_manager.h"
+#include "game/picture_history.h"
 #include "game/picture_shelf.h"
 #include "platform/interfaces/audio.h"
 #include "platform/interfaces/audio_source.h"
@@ -158,6 +159,9 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   auto& controls = app.add_component<colouring::Game_Controls>();
   apps.controls = &controls;
   controls.app = &apps;
+  auto& history = app.add_component<colouring::Picture_History>();
+  apps.history = &history;
+  history.app = &apps;
 
   UiObject& stage = build_picture_stage_node(scene, canvas);
   apps.obj_pic = &stage;

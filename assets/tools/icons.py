@@ -307,6 +307,13 @@ ICON_SET = {
                      cut_out("M44 60 H52 V72 H44 Z", rect(18, 44, 60, 42, 8, solid=True))],
     "logout": lambda: [path("M50 14 H22 C18 14 16 16 16 20 V76 C16 80 18 82 22 82 H50"),
                        line((40, 48), (84, 48)), line((68, 32), (84, 48), (68, 64))],
+    "undo": lambda: [path("M26 40 H60 C74 40 84 50 84 62 C84 74 74 84 60 84 H40"),
+                     polygon((10, 40), (32, 22), (32, 58), width=4)],
+    "redo": lambda: [path("M70 40 H36 C22 40 12 50 12 62 C12 74 22 84 36 84 H56"),
+                     polygon((86, 40), (64, 22), (64, 58), width=4)],
+    "replay": lambda: [path(arc(48, 48, 36, 240, 240 + 300)),
+                       polygon((40, 34), (64, 48), (40, 62), width=4),
+                       polygon((14, 10), (14, 34), (36, 26), width=4)],
     "done": lambda: [line((18, 50), (38, 70), (78, 26), width=BOLD)],
     "camera": lambda: [cut_out(ring_d(48, 52, 17),
                                path("M12 34 C12 30 14 28 18 28 H30 L36 18 H60 L66 28 H78 C82 28 84 30 84 34 "
