@@ -120,6 +120,14 @@ void load_pictures(Scene& scene, colouring::Picture_Shelf& shelf, int thumbnail_
 
 }  // namespace
 
+void end_colouring_scene(Scene& scene) {
+  UiObject* app = scene.find("App");
+  if (auto* history = app ? app->get_component<colouring::Picture_History>() : nullptr) {
+    history->leave();
+    history->flush();
+  }
+}
+
 void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   SceneArt art(settings.assets_dir);
   UiObject& templates = scene.create("Templates");

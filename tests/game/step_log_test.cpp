@@ -88,12 +88,21 @@ TEST(StepLog, APatchPutsTheBlockBackAsItWasBeforeAndAfter) {
   EXPECT_FALSE(make_patch(before, after, {}));
 }
 
-TEST(StepLog, TheFileFormKeepsEveryStepAndTheCursor) {
-  Image before(32, 32), after(32, 32);
-  after.fill({3, 4, 5, 6}, kRed);
+// A fill of region 3, then a stroke that painted `block` of a 32 x 32 canvas red.
+struct TwoSteps {
+  explicit TwoSteps(IntRect block) {
+    after.fill(block, kRed);
+    log.push(fill(3, kWhite, kRed));
+    log.push({Step::Kind::stroke, {}, make_patch(before, after, block)});
+  }
+  Image before{32, 32}, after{32, 32};
   Step_Log log;
-  log.push(fill(3, kWhite, kRed));
-  log.push({Step::Kind::stroke, {}, make_patch(before, after, {3, 4, 5, 6})});
+};
+
+TEST(StepLog, TheFileFormKeepsEveryStepAndTheCursor) {
+  TwoSteps two({3, 4, 5, 6});
+  Step_Log& log = two.log;
+  const Image& after = two.after;
   log.push(reset());
   log.undo();
   const auto read = Step_Log::decode(log.encode(), 32);
@@ -110,12 +119,7 @@ TEST(StepLog, TheFileFormKeepsEveryStepAndTheCursor) {
 }
 
 TEST(StepLog, ADamagedFileReadsAsNothing) {
-  Image before(32, 32), after(32, 32);
-  after.fill({0, 0, 8, 8}, kBlue);
-  Step_Log log;
-  log.push(fill(0, kWhite, kRed));
-  log.push({Step::Kind::stroke, {}, make_patch(before, after, {0, 0, 8, 8})});
-  const std::vector<std::uint8_t> file = log.encode();
+  const std::vector<std::uint8_t> file = TwoSteps({0, 0, 8, 8}).log.encode();
   std::vector<std::uint8_t> flipped = file;
   flipped[file.size() / 2] ^= 0x40;
   const struct {
