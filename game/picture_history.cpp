@@ -151,7 +151,7 @@ void Picture_History::push(Step step) {
 }
 
 void Picture_History::record_fill(int region, Rgba32 before, Rgba32 after) {
-  if (!pic_) return;
+  if (!pic_ || before == after) return;  // a press that changes nothing is no step to undo
   finish_replay();
   end_stroke();
   Step step;
