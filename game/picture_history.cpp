@@ -101,7 +101,9 @@ void Picture_History::load_saved() {
 }
 
 void Picture_History::open(Pic& pic) {
-  leave();
+  // The home screen leaves a picture before it opens another; one still open here cannot be
+  // saved, since the canvas shows the new picture already.
+  forget();
   if (!app) return;
   const auto at = std::find_if(app->pic.begin(), app->pic.end(), [&pic](const auto& p) { return p.get() == &pic; });
   if (at == app->pic.end()) return;
@@ -139,10 +141,18 @@ void Picture_History::leave() {
   finish_replay();
   end_stroke();
   if (dirty_) save_now();
+  forget();
+}
+
+void Picture_History::forget() {
   pic_ = nullptr;
   index_ = SIZE_MAX;
   log_.clear();
   committed_.reset();
+  stroke_.reset();
+  stroke_released_ = false;
+  replay_.reset();
+  dirty_ = false;
 }
 
 void Picture_History::push(Step step) {

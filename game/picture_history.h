@@ -85,6 +85,7 @@ class Picture_History : public platform::ComponentOf<Picture_History, platform::
   };
   platform::Image* canvas() const;
   std::string key_of(std::size_t index) const;
+  void forget();  // the open picture, without saving it
   void walk(bool forward);  // one step back (undo) or forward (redo)
   void apply(const Step& step, bool after);
   void show_mode_of(const Step& step);
