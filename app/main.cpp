@@ -133,5 +133,6 @@ int main(int argc, char** argv) {
   } else {
     run_window(loop, platform, options->automation ? &channel : nullptr);
   }
+  scene::end_colouring_scene(scene);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "framework/hub/tolvek.h"
 #include "game/game_controls.h"
 #include "game/paint_manager.h"
+#include "game/picture_history.h"
 #include "game/picture_shelf.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/scene.h"
@@ -29,6 +30,7 @@ void Apps::start() {
   show(panel_home, true);
   show(panel_play, false);
   show(obj_pic, false);
+  if (history) history->load_saved();
   create_list_menu_thumb();
   const platform::PrefStore* prefs = scene().services().prefs;
   level = prefs ? int(prefs->get_int(kLevelKey, 0)) : 0;
@@ -96,11 +98,15 @@ void Apps::show_thumb(int index_pic) {
   if (!item || index_pic >= int(pic.size())) return;
   const auto& shown = pic[std::size_t(index_pic)];
   thumb->set_active(bool(shown));
-  if (shown && item->img_avatar) item->img_avatar->picture = shown->sp_avatar;
+  if (!shown) return;
+  const platform::PictureRef coloured = history ? history->thumbnail(std::size_t(index_pic)) : nullptr;
+  if (item->img_avatar) item->img_avatar->picture = coloured ? coloured : shown->sp_avatar;
+  if (item->obj_done) item->obj_done->set_active(history && history->finished(std::size_t(index_pic)));
 }
 
 void Apps::btn_play(int index_pic) {
   if (index_pic < 0 || index_pic >= int(pic.size()) || !pic[std::size_t(index_pic)]) return;
+  if (history) history->leave();
   // The picture's full-size art is read now; the one open before lets go of its own.
   auto* shelf = object().get_component<Picture_Shelf>();
   if (shelf && !shelf->open(std::size_t(index_pic))) return;
@@ -118,6 +124,7 @@ void Apps::btn_play(int index_pic) {
 }
 
 void Apps::btn_back_home() {
+  if (history) history->leave();
   show_ads_Interstitial();
   if (tolvek) tolvek->play_sound_click();
   show(panel_play, false);

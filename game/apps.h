@@ -15,12 +15,14 @@ namespace colouring {
 
 class Paint_Manager;
 class Game_Controls;
+class Picture_History;
 
 class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
  public:
   platform::Ref<tolvek::Tolvek> tolvek;
   platform::Ref<Paint_Manager> paint;
   platform::Ref<Game_Controls> controls;  // the gamepads and the keyboard
+  platform::Ref<Picture_History> history;  // undo, redo, replay and the saved progress
   platform::Ref<platform::UiObject> obj_pic;
   platform::Ref<platform::UiObject> tr_menu_lits_pic;
   platform::Ref<platform::UiObject> panel_home;
@@ -42,14 +44,15 @@ class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
   void btn_user();
   void btn_top_player();
   void add_level();
-  // Shows pic[index_pic]'s current avatar on its thumbnail, or hides the thumbnail when the
-  // picture is gone (a picture whose art cannot be drawn).
+  // Shows pic[index_pic] on its thumbnail as the player coloured it (its avatar until then) with
+  // the finished mark, or hides the thumbnail when the picture is gone (a picture whose art
+  // cannot be drawn).
   void show_thumb(int index_pic);
   int get_level() const { return level; }
   bool painting_shown() const;  // the painting screen is what the player sees
 
   void visit_refs(platform::RefVisitor& v) override {
-    v(tolvek, paint, controls, obj_pic, tr_menu_lits_pic, panel_home, panel_play, txt_level, thumb_menu_template, pic,
+    v(tolvek, paint, controls, history, obj_pic, tr_menu_lits_pic, panel_home, panel_play, txt_level, thumb_menu_template, pic,
       sound_bk);
   }
 

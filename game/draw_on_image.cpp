@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/picture_history.h"
 #include "platform/ui/pointer.h"
 
 namespace colouring {
@@ -41,16 +42,29 @@ void DrawOnImage::Draw(const platform::PointerEvent& eventData) {
   py = std::max(py, 0);
   if (px >= W || py >= H) return;
 
+  if (history) history->before_paint();
+  IntRect block{px, py, 1, 1};
   if (BrushSize >= 2) {
     const int s = BrushSize, half = s / 2;
     const int x0 = std::clamp(px - half, 0, W), y0 = std::clamp(py - half, 0, H);
     const int bw = std::clamp(s + 1, 0, W - x0), bh = std::clamp(s + 1, 0, H - y0);
-    tex2D->fill({x0, y0, bw, bh}, clr);
+    block = {x0, y0, bw, bh};
+    tex2D->fill(block, clr);
   } else {
     tex2D->set_pixel32(px, py, clr);
   }
+  show_changes();
+  if (history) history->painted(block);
+}
+
+void DrawOnImage::show_changes() {
+  if (!img || !tex2D || !img->picture) return;
   tex2D->apply();
   show_texture(*img->picture);
+}
+
+void DrawOnImage::end_stroke() {
+  if (history) history->release_stroke();
 }
 
 }  // namespace colouring

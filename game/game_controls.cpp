@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/tolvek.h"
@@ -363,7 +364,7 @@ void Game_Controls::move_brush(float dt) {
   const bool shown = console_on() && screen() == Screen::brush && canvas && canvas->object().shown() && input;
   show(obj_brush_cursor, shown);
   if (!shown || focused_button_) {
-    last_dab_.reset();
+    if (std::exchange(last_dab_, std::nullopt) && canvas) canvas->end_stroke();
     return;
   }
   Vec2 push{input->get_axis(platform::kHorizontalAxis), input->get_axis(platform::kVerticalAxis)};
@@ -384,7 +385,7 @@ void Game_Controls::move_brush(float dt) {
     cursor->rect_transform().anchor_min = cursor->rect_transform().anchor_max = cursor_;
   }
   if (!painting) {
-    last_dab_.reset();
+    if (std::exchange(last_dab_, std::nullopt)) canvas->end_stroke();
     return;
   }
   // Along the path: dabs a brush's half-width apart from where the last frame's dab was.

@@ -1,10 +1,12 @@
 #include "game/paint_manager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/hub/box.h"
 #include "framework/hub/tolvek.h"
 #include "game/apps.h"
+#include "game/picture_history.h"
 #include "platform/ui/scene.h"
 
 namespace colouring {
@@ -91,6 +93,7 @@ void Paint_Manager::on_load(Pic& pic) {
   if (Draw) Draw->on_reset();
   check_icon_model();
   p = &pic;
+  if (app && app->history) app->history->open(pic);
   update_emp_size_ui();
   is_show_pic = false;
   check_show_pic();
@@ -244,12 +247,15 @@ void Paint_Manager::btn_zoom_center() {
 }
 
 void Paint_Manager::btn_reset() {
+  Picture_History* history = app ? app->history.get() : nullptr;
+  if (history) history->before_reset();
   if (mode_type == pic_type::pour) {
     if (p) p->on_reset();
   } else if (p) {
     if (img_draw) img_draw->picture = p->sp_avatar;
     if (Draw) Draw->on_reset();
   }
+  if (history) history->after_reset();
   play_click();
   scores = 0;
   if (slider_done) slider_done->set_value(0);
@@ -265,6 +271,18 @@ void Paint_Manager::check_show_pic() {
   if (img_btn_view) img_btn_view->picture = is_show_pic ? sp_icon_no_view : sp_icon_view;
   for (auto* panel : {&panel_menu_color, &panel_menu_left, &panel_menu_right}) show(*panel, !is_show_pic);
   if (slider_done) slider_done->object().set_active(!is_show_pic);
+}
+
+void Paint_Manager::fill_region(platform::ImageWidget& region) {
+  Picture_History* history = app ? app->history.get() : nullptr;
+  if (history) history->finish_replay();
+  const int index = p ? int(std::find(p->sp_renderer.begin(), p->sp_renderer.end(), platform::Ref<platform::ImageWidget>(&region)) -
+                            p->sp_renderer.begin())
+                      : -1;
+  const Rgba32 before = platform::to_rgba32(region.color);
+  region.color = platform::to_rgbaf(color_tool);
+  if (history && p && index < int(p->sp_renderer.size())) history->record_fill(index, before, color_tool);
+  add_scores();
 }
 
 void Paint_Manager::add_scores() {

@@ -70,6 +70,8 @@ class Paint_Manager : public platform::ComponentOf<Paint_Manager> {
   // Zooms the stage and the canvas to `scale` with the picture's point `centre` (0..1 of the
   // picture, from its lower-left corner) in the middle of the view; the zoom buttons keep it there.
   void show_area(platform::Vec2 centre, float scale);
+  // A press on a region of the picture: the region takes color_tool, a step of the history.
+  void fill_region(platform::ImageWidget& region);
 
   pic_type mode() const { return mode_type; }
   int score() const { return scores; }

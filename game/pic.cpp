@@ -30,8 +30,7 @@ void Item_Pic::fill() {
   Paint_Manager* paint = app ? app->get_component<Paint_Manager>() : nullptr;
   auto* region = object().get_component<platform::ImageWidget>();
   if (!paint || !region) return;
-  region->color = platform::to_rgbaf(paint->color_tool);
-  paint->add_scores();
+  paint->fill_region(*region);
 }
 
 }  // namespace colouring

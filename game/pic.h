@@ -36,11 +36,12 @@ class Pic : public platform::ComponentOf<Pic> {
 class Thumb_Item : public platform::ComponentOf<Thumb_Item> {
  public:
   platform::Ref<platform::ImageWidget> img_avatar;
+  platform::Ref<platform::UiObject> obj_done;  // the mark of a finished picture
 
   void click();
   void set_act(std::function<void()> act_new) { act = std::move(act_new); }
 
-  void visit_refs(platform::RefVisitor& v) override { v(img_avatar); }
+  void visit_refs(platform::RefVisitor& v) override { v(img_avatar, obj_done); }
 
  private:
   std::function<void()> act;

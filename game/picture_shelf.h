@@ -31,6 +31,7 @@ class Picture_Shelf : public platform::ComponentOf<Picture_Shelf, platform::Beha
   void load(const std::filesystem::path& assets_dir, PictureFolders folders, int size,
             int thumbnail_size);
   const std::vector<Shelved>& pictures() const { return shelved_; }
+  int thumbnail_size() const { return thumbnail_size_; }
   // The stage's object that shows picture `index`.
   void place(std::size_t index, Pic& pic);
 

@@ -10,6 +10,7 @@
 #include "game/apps.h"
 #include "game/game_controls.h"
 #include "game/paint_manager.h"
+#include "game/picture_history.h"
 #include "game/picture_shelf.h"
 #include "platform/interfaces/audio.h"
 #include "platform/interfaces/audio_source.h"
@@ -130,6 +131,14 @@ void load_pictures(Scene& scene, colouring::Picture_Shelf& shelf, int thumbnail_
 
 }  // namespace
 
+void end_colouring_scene(Scene& scene) {
+  UiObject* app = scene.find("App");
+  if (auto* history = app ? app->get_component<colouring::Picture_History>() : nullptr) {
+    history->leave();
+    history->flush();
+  }
+}
+
 void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   SceneArt art(settings.assets_dir);
   UiObject& templates = scene.create("Templates");
@@ -170,6 +179,9 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   auto& controls = app.add_component<colouring::Game_Controls>();
   apps.controls = &controls;
   controls.app = &apps;
+  auto& history = app.add_component<colouring::Picture_History>();
+  apps.history = &history;
+  history.app = &apps;
 
   UiObject& stage = build_picture_stage_node(scene, canvas);
   apps.obj_pic = &stage;

@@ -25,5 +25,8 @@ struct SceneSettings {
 // data folder). Pictures not baked are drawn in the background with the home screen up.
 // The "App" object starts the hub on its first frame.
 void build_colouring_scene(platform::Scene& scene, const SceneSettings& settings);
+// Writes what the game keeps that is not on disk yet (the open picture's progress) and waits for
+// it: the program calls this once its frames are over, before the scene goes.
+void end_colouring_scene(platform::Scene& scene);
 
 }  // namespace scene

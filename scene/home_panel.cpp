@@ -166,6 +166,13 @@ UiObject& build_thumb_template(Scene& scene, UiObject& templates, SceneArt& art)
   UiObject& avatar = node(scene, "avatar", thumb, fill((kThumb.x - kThumbnailUnits) / 2));
   item.img_avatar = &avatar.add_component<ImageWidget>();
   item.img_avatar->raycast_target = false;
+  // A finished picture's mark: a tick on a badge at the top right corner.
+  UiObject& done = node(scene, "done", thumb, at(1, 1, {44, 44}, {-10, -10}));
+  done.rect_transform().pivot = {1, 1};
+  add_shape(done, art, "circle", 22, style::kSecondary);
+  add_icon(scene, done, art, "done", style::kOnPrimary, 9);
+  done.set_active(false);
+  item.obj_done = &done;
   return thumb;
 }
 

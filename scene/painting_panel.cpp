@@ -1,6 +1,7 @@
 #include "scene/painting_panel.h"
 
 #include "game/game_controls.h"
+#include "game/picture_history.h"
 #include "platform/widgets/grid_layout.h"
 #include "platform/widgets/slider.h"
 #include "scene/kit.h"
@@ -197,6 +198,7 @@ void build_brush_canvas(Scene& scene, UiObject& panel, Apps& apps, Paint_Manager
   paint.img_draw = &image;
   paint.img_sketch = &lines;
   paint.Draw = &draw;
+  draw.history = apps.history;
   // Where a gamepad's or the arrows' brush paints; the game moves it over the canvas.
   if (colouring::Game_Controls* controls = apps.controls.get()) {
     UiObject& cursor = node(scene, "brush_cursor", canvas_obj, at(0.5f, 0.5f, square(36)));
@@ -205,6 +207,36 @@ void build_brush_canvas(Scene& scene, UiObject& panel, Apps& apps, Paint_Manager
     add_shape(dot, art, "circle", 4, style::kInk);
     cursor.set_active(false);
     controls->obj_brush_cursor = &cursor;
+  }
+}
+
+// Undo, redo and replay, in a bar of their own left of the progress bar; each is shown while it
+// has something to do.
+void build_history_bar(Scene& scene, UiObject& panel, UiObject& app, Apps& apps, SceneArt& art) {
+  colouring::Picture_History* history = apps.history.get();
+  if (!history) return;
+  constexpr float kStep = style::kIconButton + 12;
+  UiObject& bar = node(scene, "menu_history", panel, at(0.5f, 1, {3 * kStep, style::kIconButton}, {-290, -16}));
+  bar.rect_transform().pivot = {1, 1};
+  history->panel_history = &bar;
+  const struct {
+    const char* name;
+    const char* icon;
+    void (colouring::Picture_History::*act)();
+    platform::Ref<UiObject> colouring::Picture_History::*field;
+  } buttons[] = {
+      {"btn_undo", "undo", &colouring::Picture_History::btn_undo, &colouring::Picture_History::obj_btn_undo},
+      {"btn_redo", "redo", &colouring::Picture_History::btn_redo, &colouring::Picture_History::obj_btn_redo},
+      {"btn_replay", "replay", &colouring::Picture_History::btn_replay, &colouring::Picture_History::obj_btn_replay},
+  };
+  for (std::size_t i = 0; i < std::size(buttons); ++i) {
+    IconButton b = icon_button(scene, bar, art, buttons[i].name, buttons[i].icon,
+                               at(0, 0.5f, square(style::kIconButton), {kStep * float(i) + kStep / 2, 0}),
+                               i < 2 ? style::kToolbar : style::kSecondary, style::kOnPrimary);
+    const auto act = buttons[i].act;
+    b.button.add(app, [act](UiObject& a) { (a.get_component<colouring::Picture_History>()->*act)(); });
+    b.obj.set_active(false);
+    history->*buttons[i].field = &b.obj;
   }
 }
 
@@ -227,6 +259,7 @@ void build_painting_panel(Scene& scene, UiObject& canvas, UiObject& templates, A
   build_picture_actions(scene, *paint.panel_menu_right, apps, paint, art);
   build_tray(scene, panel, templates, app, paint, art);
   build_corner_buttons(scene, panel, app, paint, art);
+  build_history_bar(scene, panel, app, apps, art);
   if (colouring::Game_Controls* controls = apps.controls.get()) {
     UiObject& frame = node(scene, "focus_button", panel, at(0, 0, square(style::kIconButton)));
     add_shape(frame, art, "ring", style::kIconButton / 2 + 8, to_rgbaf(style::kHighlight));

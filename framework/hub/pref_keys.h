@@ -39,6 +39,9 @@ inline constexpr std::string_view is_ads = "is_ads";
 inline constexpr std::string_view photo_count = "leng_img_photo";
 inline constexpr std::string_view photo_prefix = "tolvek_img_photo_";
 inline constexpr std::string_view photo_name_prefix = "tolvek_name_photo_";
+// The colouring progress of each picture: its regions' tints and whether it is finished.
+inline constexpr std::string_view progress_tint_prefix = "progress_tint_";
+inline constexpr std::string_view progress_done_prefix = "progress_done_";
 // Gamepad mappings are stored as <gamepad id> + "_gamepad_" + <button index>.
 inline constexpr std::string_view gamepad_infix = "_gamepad_";
 

@@ -60,7 +60,7 @@ AppProcess::AppProcess(const std::filesystem::path& dir, std::vector<std::string
 AppProcess::~AppProcess() {
   if (in_ >= 0) close(in_);
   if (pid_ > 0 && !exited_) {
-    kill(pid_, SIGKILL);
+    ::kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
   if (out_ >= 0) close(out_);
@@ -86,6 +86,13 @@ int AppProcess::wait_exit() {
   waitpid(pid_, &status, 0);
   exited_ = true;
   return status;
+}
+
+void AppProcess::kill() {
+  if (pid_ <= 0 || exited_) return;
+  ::kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  exited_ = true;
 }
 
 const Json* node_at(const Json& tree, std::string_view path) {

@@ -34,6 +34,8 @@ class AppProcess {
   std::string errors() const;
   // The exit status once the app has ended by itself.
   int wait_exit();
+  // Ends the app at once with SIGKILL, as a crash or a power cut would, and waits for it.
+  void kill();
 
  private:
   static constexpr int kAnswerTimeoutMs = 120'000;  // a slow sanitizer build, not a timing check

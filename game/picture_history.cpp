@@ -1,0 +1,395 @@
+#include "game/picture_history.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+#include <utility>
+
+#include "framework/gamepad/tolvek_game.h"
+#include "framework/hub/pref_keys.h"
+#include "framework/hub/tolvek.h"
+#include "game/apps.h"
+#include "game/game_controls.h"
+#include "game/paint_manager.h"
+#include "game/picture_shelf.h"
+#include "game/progress_saver.h"
+#include "platform/image/png_codec.h"
+#include "platform/interfaces/input.h"
+#include "platform/store/data_folder.h"
+#include "platform/store/pref_store.h"
+#include "platform/ui/scene.h"
+
+namespace colouring {
+
+using platform::Image;
+using platform::IntRect;
+using platform::KeyCode;
+using platform::Rgba32;
+
+namespace {
+
+constexpr Rgba32 kWhite{255, 255, 255, 255};
+// A controller's shoulder buttons (the platform's controller button numbers), which the ten
+// mapped buttons leave free.
+constexpr KeyCode kPadUndo = platform::any_joystick_button(4);
+constexpr KeyCode kPadRedo = platform::any_joystick_button(5);
+
+std::string tint_key(const std::string& picture, std::size_t region) {
+  return std::string(tolvek::pref_keys::progress_tint_prefix) + picture + "_" + std::to_string(region);
+}
+std::string done_key(const std::string& picture) {
+  return std::string(tolvek::pref_keys::progress_done_prefix) + picture;
+}
+std::int64_t stored_colour(Rgba32 c) {
+  return std::int64_t(c.r) << 24 | std::int64_t(c.g) << 16 | std::int64_t(c.b) << 8 | std::int64_t(c.a);
+}
+Rgba32 colour_of(std::int64_t v) {
+  return {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
+}
+
+std::shared_ptr<Image> copy_of(const Image& image) {
+  auto copy = std::make_shared<Image>(image.width(), image.height());
+  std::copy_n(image.pixels(), std::size_t(image.width()) * std::size_t(image.height()), copy->mutable_pixels());
+  return copy;
+}
+
+void show(const platform::Ref<platform::UiObject>& obj, bool shown) {
+  if (obj && obj->active_self() != shown) obj->set_active(shown);
+}
+
+// A killed write leaves its temporary file behind; nothing else would ever remove it.
+void remove_unfinished_writes(const std::filesystem::path& progress) {
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(progress, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (it->is_regular_file(error) && it->path().filename().string().starts_with(".partial-")) {
+      std::filesystem::remove(it->path(), error);
+    }
+  }
+}
+
+}  // namespace
+
+platform::Image* Picture_History::canvas() const {
+  Paint_Manager* paint = app ? app->paint.get() : nullptr;
+  DrawOnImage* draw = paint ? paint->Draw.get() : nullptr;
+  return draw ? draw->texture().get() : nullptr;
+}
+
+std::string Picture_History::key_of(std::size_t index) const {
+  const auto* shelf = object().get_component<Picture_Shelf>();
+  return shelf && index < shelf->pictures().size() ? shelf->pictures()[index].key : std::string();
+}
+
+void Picture_History::load_saved() {
+  const platform::DataFolder* data = scene().services().data;
+  if (data && !data->root().empty()) {
+    remove_unfinished_writes(data->root() / "progress");
+    saver_ = std::make_shared<Progress_Saver>(data->root());
+  }
+  const platform::PrefStore* prefs = scene().services().prefs;
+  const std::size_t count = app ? app->pic.size() : 0;
+  thumbnails_.assign(count, nullptr);
+  finished_.assign(count, false);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string key = key_of(i);
+    if (key.empty()) continue;
+    finished_[i] = prefs && prefs->get_int(done_key(key), 0) != 0;
+    const auto png = data ? data->read(progress_folder(key) + "/" + std::string(kThumbnailFile)) : std::nullopt;
+    if (auto image = png ? platform::decode_png(*png) : nullptr) thumbnails_[i] = platform::make_picture(std::move(image));
+  }
+}
+
+void Picture_History::open(Pic& pic) {
+  // The home screen leaves a picture before it opens another; one still open here cannot be
+  // saved, since the canvas shows the new picture already.
+  forget();
+  if (!app) return;
+  const auto at = std::find_if(app->pic.begin(), app->pic.end(), [&pic](const auto& p) { return p.get() == &pic; });
+  if (at == app->pic.end()) return;
+  index_ = std::size_t(at - app->pic.begin());
+  pic_ = &pic;
+  const std::string key = key_of(index_);
+  if (saver_) saver_->flush();  // the files of the last visit are whole
+  if (const platform::PrefStore* prefs = scene().services().prefs) {
+    for (std::size_t i = 0; i < pic.sp_renderer.size(); ++i) {
+      const std::string k = tint_key(key, i);
+      if (pic.sp_renderer[i] && prefs->has_key(k)) pic.sp_renderer[i]->color = platform::to_rgbaf(colour_of(prefs->get_int(k)));
+    }
+  }
+  const platform::DataFolder* data = scene().services().data;
+  const std::string folder = progress_folder(key);
+  Image* board = canvas();
+  canvas_kept_ = false;
+  if (board && data) {
+    const auto png = data->read(folder + "/" + std::string(kCanvasFile));
+    const auto saved = png ? platform::decode_png(*png) : nullptr;
+    if (saved && saved->width() == board->width() && saved->height() == board->height()) {
+      std::copy_n(saved->pixels(), std::size_t(board->width()) * std::size_t(board->height()), board->mutable_pixels());
+      app->paint->Draw->show_changes();
+      canvas_kept_ = true;
+    }
+  }
+  const auto steps = data ? data->read(folder + "/" + std::string(kStepsFile)) : std::nullopt;
+  const auto decoded = steps && board ? Step_Log::decode(*steps, board->width()) : std::nullopt;
+  log_ = decoded.value_or(Step_Log());
+  committed_ = board ? copy_of(*board) : nullptr;
+}
+
+void Picture_History::leave() {
+  if (!pic_) return;
+  finish_replay();
+  end_stroke();
+  if (dirty_) save_now();
+  forget();
+}
+
+void Picture_History::forget() {
+  pic_ = nullptr;
+  index_ = SIZE_MAX;
+  log_.clear();
+  committed_.reset();
+  stroke_.reset();
+  stroke_released_ = false;
+  replay_.reset();
+  dirty_ = false;
+}
+
+void Picture_History::push(Step step) {
+  log_.push(std::move(step));
+  dirty_ = true;
+}
+
+void Picture_History::record_fill(int region, Rgba32 before, Rgba32 after) {
+  if (!pic_ || before == after) return;  // a press that changes nothing is no step to undo
+  finish_replay();
+  end_stroke();
+  Step step;
+  step.kind = Step::Kind::fill;
+  step.tints.push_back({region, before, after});
+  store_tints(step.tints, true);
+  push(std::move(step));
+}
+
+void Picture_History::before_paint() { finish_replay(); }
+
+void Picture_History::painted(IntRect block) {
+  if (!pic_ || block.empty()) return;
+  stroke_ = stroke_ ? stroke_->united(block) : block;
+}
+
+void Picture_History::release_stroke() { stroke_released_ = true; }
+
+void Picture_History::end_stroke() {
+  stroke_released_ = false;
+  const std::optional<IntRect> rect = std::exchange(stroke_, std::nullopt);
+  Image* board = canvas();
+  if (!rect || !board || !committed_ || committed_->width() != board->width()) return;
+  Step step;
+  step.kind = Step::Kind::stroke;
+  step.patch = make_patch(*committed_, *board, *rect);
+  const auto pixels = board->get_pixels32(*rect);
+  committed_->set_pixels32(*rect, pixels);
+  canvas_kept_ = true;
+  if (step.patch) push(std::move(step));
+}
+
+void Picture_History::before_reset() {
+  finish_replay();
+  end_stroke();
+  tints_before_reset_.clear();
+  if (!pic_) return;
+  for (const auto& region : pic_->sp_renderer) {
+    tints_before_reset_.push_back(region ? platform::to_rgba32(region->color) : kWhite);
+  }
+}
+
+void Picture_History::after_reset() {
+  if (!pic_) return;
+  Step step;
+  step.kind = Step::Kind::reset;
+  for (std::size_t i = 0; i < pic_->sp_renderer.size() && i < tints_before_reset_.size(); ++i) {
+    const Rgba32 now = pic_->sp_renderer[i] ? platform::to_rgba32(pic_->sp_renderer[i]->color) : kWhite;
+    if (now != tints_before_reset_[i]) step.tints.push_back({int(i), tints_before_reset_[i], now});
+  }
+  Image* board = canvas();
+  if (board && committed_ && committed_->width() == board->width()) {
+    step.patch = make_patch(*committed_, *board, changed_block(*committed_, *board));
+    committed_ = copy_of(*board);
+  }
+  if (step.tints.empty() && !step.patch) return;
+  store_tints(step.tints, true);
+  push(std::move(step));
+}
+
+// One transaction for all the tints a step changes and the picture's finished mark: a pour
+// picture is finished while every region holds a colour.
+void Picture_History::store_tints(const std::vector<TintChange>& tints, bool after) {
+  platform::PrefStore* prefs = scene().services().prefs;
+  if (!prefs || tints.empty() || !pic_) return;
+  const std::string key = key_of(index_);
+  const bool done = !pic_->sp_renderer.empty() &&
+                    std::all_of(pic_->sp_renderer.begin(), pic_->sp_renderer.end(), [](const auto& region) {
+                      return region && platform::to_rgba32(region->color) != kWhite;
+                    });
+  platform::PrefStore::Batch batch(*prefs);
+  for (const TintChange& t : tints) prefs->set_int(tint_key(key, std::size_t(t.region)), stored_colour(after ? t.after : t.before));
+  if (index_ < finished_.size() && finished_[index_] != done) {
+    finished_[index_] = done;
+    prefs->set_int(done_key(key), done);
+  }
+}
+
+void Picture_History::apply(const Step& step, bool after) {
+  if (!pic_) return;
+  for (const TintChange& t : step.tints) {
+    if (t.region >= 0 && std::size_t(t.region) < pic_->sp_renderer.size() && pic_->sp_renderer[std::size_t(t.region)]) {
+      pic_->sp_renderer[std::size_t(t.region)]->color = platform::to_rgbaf(after ? t.after : t.before);
+    }
+  }
+  Image* board = canvas();
+  if (step.patch && board && put_patch(*step.patch, after, *board)) {
+    app->paint->Draw->show_changes();
+    if (committed_) put_patch(*step.patch, after, *committed_);
+  }
+}
+
+// A pour picture shows the tool whose work the step changes, so the player sees it change.
+void Picture_History::show_mode_of(const Step& step) {
+  Paint_Manager* paint = app ? app->paint.get() : nullptr;
+  if (!paint || !pic_ || pic_->type != pic_type::pour) return;
+  const bool canvas_step = step.patch && step.tints.empty();
+  const bool tints_step = !step.tints.empty() && !step.patch;
+  if (canvas_step && paint->mode() != pic_type::paint) paint->btn_paint_brush();
+  if (tints_step && paint->mode() != pic_type::pour) paint->btn_pain_bucket();
+}
+
+void Picture_History::btn_undo() { walk(false); }
+void Picture_History::btn_redo() { walk(true); }
+
+void Picture_History::walk(bool forward) {
+  finish_replay();
+  end_stroke();
+  const Step* step = forward ? log_.redo() : log_.undo();
+  if (app && app->tolvek) app->tolvek->play_sound_click();
+  if (!step) return;
+  show_mode_of(*step);
+  apply(*step, forward);
+  store_tints(step->tints, forward);
+  dirty_ = true;
+}
+
+// Back to the state before the first step shown, at once; update() then redoes them in order.
+void Picture_History::btn_replay() {
+  finish_replay();
+  end_stroke();
+  if (app && app->tolvek) app->tolvek->play_sound_click();
+  const std::span<const Step> steps = log_.replay();
+  if (steps.empty()) return;
+  Replay replay{{steps.begin(), steps.end()}, 0, 0};
+  for (auto it = replay.steps.rbegin(); it != replay.steps.rend(); ++it) apply(*it, false);
+  replay_ = std::move(replay);
+}
+
+void Picture_History::finish_replay() {
+  if (!replay_) return;
+  Replay replay = std::move(*replay_);
+  replay_.reset();
+  for (std::size_t i = replay.shown; i < replay.steps.size(); ++i) apply(replay.steps[i], true);
+}
+
+platform::PictureRef Picture_History::thumbnail(std::size_t index) const {
+  return index < thumbnails_.size() ? thumbnails_[index] : nullptr;
+}
+
+bool Picture_History::finished(std::size_t index) const { return index < finished_.size() && finished_[index]; }
+
+void Picture_History::flush() {
+  if (saver_) saver_->flush();
+}
+
+void Picture_History::save_now() {
+  dirty_ = false;
+  last_save_ = scene().time();
+  Image* board = canvas();
+  const auto* shelf = object().get_component<Picture_Shelf>();
+  if (!saver_ || !pic_ || !board || !shelf) return;
+  Progress_Saver::Job job;
+  job.picture = index_;
+  job.folder = progress_folder(key_of(index_));
+  job.log = log_;
+  std::shared_ptr<const Image> copy = copy_of(*board);
+  if (canvas_kept_) job.canvas = copy;
+  job.coloured.size = board->width();
+  if (pic_->type == pic_type::paint) {
+    job.coloured.canvas = copy;
+  } else {
+    for (const auto& region : pic_->sp_renderer) {
+      if (!region || !region->picture || !region->picture->image) continue;
+      const platform::RectTransform& t = region->object().rect_transform();
+      const float n = float(board->width());
+      const IntRect rect{int(std::lround(t.anchor_min.x * n)), int(std::lround(t.anchor_min.y * n)),
+                         region->picture->image->width(), region->picture->image->height()};
+      job.coloured.regions.push_back({region->picture->image, rect, platform::to_rgba32(region->color)});
+    }
+  }
+  if (pic_->sp_sketch) job.coloured.lines = pic_->sp_sketch->image;
+  job.thumbnail_size = shelf->thumbnail_size();
+  saver_->save(std::move(job));
+}
+
+void Picture_History::shortcut_keys() {
+  const platform::Input* input = scene().services().input;
+  tolvek::Tolvek* hub = app->tolvek.get();
+  if (!input || (hub && hub->window_count() > 0)) return;
+  const bool ctrl = input->get_key(KeyCode::LeftControl) || input->get_key(KeyCode::RightControl);
+  const bool shift = input->get_key(KeyCode::LeftShift) || input->get_key(KeyCode::RightShift);
+  // A shoulder button the player mapped to one of the ten buttons does that instead.
+  auto free_pad_key = [&](KeyCode code) {
+    const tolvek::Tolvek_Gamepad* pad = app->controls ? app->controls->pad() : nullptr;
+    for (int b = 0; pad && b < 10; ++b) {
+      if (pad->key_of(tolvek::Gamepad_Button(b)) == code) return false;
+    }
+    return input->get_key_down(code);
+  };
+  if ((ctrl && !shift && input->get_key_down(KeyCode::Z)) || free_pad_key(kPadUndo)) {
+    btn_undo();
+  } else if ((ctrl && (input->get_key_down(KeyCode::Y) || (shift && input->get_key_down(KeyCode::Z)))) ||
+             free_pad_key(kPadRedo)) {
+    btn_redo();
+  }
+}
+
+void Picture_History::show_buttons() {
+  const Paint_Manager* paint = app->paint.get();
+  show(panel_history, pic_ && !(paint && paint->toolbars_hidden()));
+  show(obj_btn_undo, log_.can_undo() || stroke_.has_value());
+  show(obj_btn_redo, log_.can_redo() && !stroke_);
+  show(obj_btn_replay, !log_.replay().empty() && !replay_);
+}
+
+void Picture_History::update(float dt) {
+  if (!app) return;
+  if (saver_) {
+    for (auto& done : saver_->take_done()) {
+      if (done.picture >= thumbnails_.size() || !done.thumbnail) continue;
+      thumbnails_[done.picture] = platform::make_picture(std::move(done.thumbnail));
+      app->show_thumb(int(done.picture));
+    }
+  }
+  if (!pic_) return;
+  if (stroke_released_) end_stroke();
+  if (app->painting_shown()) shortcut_keys();
+  if (replay_) {
+    replay_->clock += dt;
+    const std::size_t n = replay_->steps.size();
+    const float share = replay_seconds > 0 ? std::min(1.0f, replay_->clock / replay_seconds) : 1.0f;
+    const auto due = std::min(n, std::size_t(std::floor(share * float(n))));
+    while (replay_ && replay_->shown < due) apply(replay_->steps[replay_->shown++], true);
+    if (replay_ && replay_->shown == n) replay_.reset();
+  }
+  if (dirty_ && !replay_ && scene().time() - last_save_ >= save_period) save_now();
+  show_buttons();
+}
+
+}  // namespace colouring

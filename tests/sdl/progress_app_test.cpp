@@ -1,0 +1,208 @@
+// The real game, started as the built program with --automation --headless: the history buttons
+// as a player reaches them, the progress found again after a restart, and after a SIGKILL at any
+// moment of painting.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "game/progress_saver.h"
+#include "game/step_log.h"
+#include "platform/base/json.h"
+#include "platform/image/png_codec.h"
+#include "tests/sdl/app_process.h"
+#include "tests/support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::AppProcess;
+using testsupport::node_at;
+
+constexpr const char* kPour = "Canvas/panel_home/thumbs_view/thumbs/thumb";  // the first picture, a pour one
+constexpr const char* kPaint = "Canvas/panel_home/thumbs_view/thumbs/thumb[4]";
+constexpr const char* kStage = "Canvas/picture_stage/pic_0";
+constexpr const char* kCanvas = "Canvas/panel_play/panel_draw/canvas";
+constexpr const char* kBar = "Canvas/panel_play/menu_history/";
+constexpr const char* kHome = "Canvas/panel_play/btn_back_home";
+constexpr int kCanvasPixels = 1024;
+constexpr Rgba32 kBrush{235, 64, 52, 255};  // the tray's first colour, chosen when a picture opens
+
+Json ok(AppProcess& app, const Json& request) {
+  Json answer = app.ask(request);
+  EXPECT_EQ(answer["ok"], true) << request << " -> " << answer << "\n" << app.errors();
+  return answer;
+}
+void tap(AppProcess& app, const std::string& at) { ok(app, {{"cmd", "tap"}, {"at", at}}); }
+void tap(AppProcess& app, Vec2 at) { ok(app, {{"cmd", "tap"}, {"at", {at.x, at.y}}}); }
+
+std::string tint(AppProcess& app, int region) {
+  const std::string path = std::string(kStage) + "/r" + std::to_string(region);
+  const Json tree = app.ask({{"cmd", "tree"}, {"path", path}});
+  const Json* node = node_at(tree, path);
+  return node ? (*node)["components"][0]["tint"].get<std::string>() : "(no region)";
+}
+bool shown(AppProcess& app, const std::string& path) {
+  const Json tree = app.ask({{"cmd", "tree"}, {"path", path}});
+  const Json* node = node_at(tree, path);
+  return node && (*node)["shown"] == true;
+}
+// The world rect of a node; screenshots have their row 0 at the bottom as well.
+Rect rect_of(AppProcess& app, const std::string& path) {
+  const Json tree = app.ask({{"cmd", "tree"}, {"path", path}});
+  const Json* node = node_at(tree, path);
+  if (!node) return {};
+  const Json& r = (*node)["rect"];
+  return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+}
+void start(AppProcess& app) {
+  ASSERT_TRUE(app.started());
+  ok(app, {{"cmd", "frames"}, {"count", 1}});
+}
+void quit(AppProcess& app) {
+  ok(app, {{"cmd", "quit"}});
+  const int status = app.wait_exit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << app.errors();
+}
+std::vector<std::uint8_t> read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The one picture's folder of saved progress, or nothing.
+std::optional<fs::path> progress_of(const fs::path& dir) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(dir / "tolvek-colouring" / "data" / "progress", error)) {
+    if (entry.is_directory()) return entry.path();
+  }
+  return std::nullopt;
+}
+
+TEST(ProgressApp, TheHistoryButtonsWorkAndThePictureIsAsItWasAfterARestart) {
+  testsupport::TempDir dir;
+  std::string r1, r2;
+  {
+    AppProcess app(dir.path());
+    start(app);
+    tap(app, kPour);
+    EXPECT_FALSE(shown(app, std::string(kBar) + "btn_undo")) << "nothing to undo yet";
+    tap(app, std::string(kStage) + "/r1");
+    tap(app, "Canvas/panel_play/menu_color/tools/paint_tool[5]");
+    tap(app, std::string(kStage) + "/r2");
+    r1 = tint(app, 1);
+    r2 = tint(app, 2);
+    ASSERT_NE(r1, r2);
+    tap(app, std::string(kBar) + "btn_undo");
+    EXPECT_EQ(tint(app, 2), "#ffffffff");
+    tap(app, std::string(kBar) + "btn_redo");
+    EXPECT_EQ(tint(app, 2), r2);
+    tap(app, std::string(kStage) + "/r3");
+    tap(app, std::string(kBar) + "btn_undo");  // r3 is white again, and stays so after the restart
+    tap(app, kHome);
+    quit(app);
+  }
+  {
+    AppProcess app(dir.path());
+    start(app);
+    tap(app, kPour);
+    EXPECT_EQ(tint(app, 1), r1);
+    EXPECT_EQ(tint(app, 2), r2);
+    EXPECT_EQ(tint(app, 3), "#ffffffff");
+    ASSERT_TRUE(shown(app, std::string(kBar) + "btn_redo")) << "the history came back too";
+    tap(app, std::string(kBar) + "btn_undo");
+    EXPECT_EQ(tint(app, 2), "#ffffffff");
+    tap(app, std::string(kBar) + "btn_redo");
+    tap(app, "Canvas/panel_play/menu_left/btn_reset");
+    EXPECT_EQ(tint(app, 1), "#ffffffff");
+    quit(app);  // on the painting screen: quitting saves too
+  }
+  AppProcess app(dir.path());
+  start(app);
+  tap(app, kPour);
+  EXPECT_EQ(tint(app, 1), "#ffffffff") << "a reset clears the saved picture";
+  tap(app, std::string(kBar) + "btn_undo");
+  EXPECT_EQ(tint(app, 1), r1) << "and can still be undone after a restart";
+  quit(app);
+}
+
+TEST(ProgressApp, APaintedCanvasLooksTheSameAfterARestart) {
+  testsupport::TempDir dir;
+  const fs::path fresh = dir.path() / "fresh.png", before = dir.path() / "before.png", after = dir.path() / "after.png";
+  Rect canvas_rect;
+  {
+    AppProcess app(dir.path());
+    start(app);
+    tap(app, kPaint);
+    ok(app, {{"cmd", "screenshot"}, {"path", fresh.string()}});
+    canvas_rect = rect_of(app, kCanvas);
+    for (int i = 0; i < 3; ++i) tap(app, "Canvas/panel_play/menu_left/panel_size_paint/btn_add_size");
+    ok(app, {{"cmd", "drag"}, {"from", {450, 200}}, {"to", {800, 500}}, {"steps", 20}});
+    tap(app, kHome);
+    tap(app, kPaint);
+    ok(app, {{"cmd", "screenshot"}, {"path", before.string()}});
+    quit(app);
+  }
+  AppProcess app(dir.path());
+  start(app);
+  tap(app, kPaint);
+  ok(app, {{"cmd", "screenshot"}, {"path", after.string()}});
+  quit(app);
+  // The canvas's part of the screen (the brush size shown beside it starts at 1 again).
+  const auto a = decode_png(read_file(before)), b = decode_png(read_file(after)), blank = decode_png(read_file(fresh));
+  ASSERT_TRUE(a && b && blank);
+  const IntRect shown{int(canvas_rect.x), int(canvas_rect.y), int(canvas_rect.w), int(canvas_rect.h)};
+  EXPECT_TRUE(a->get_pixels32(shown) == b->get_pixels32(shown)) << "the canvas after the restart differs from the one before";
+  EXPECT_FALSE(a->get_pixels32(shown) == blank->get_pixels32(shown)) << "nothing was painted";
+}
+
+// Each round paints one pixel of its own on the paint picture (the first change of a visit is
+// saved at once) and is killed a little later, while that save is under way or just after; every
+// fifth round quits instead. After each round the saved canvas and step log read whole, a pixel
+// once saved is never lost again, and a round that quit lost nothing.
+TEST(ProgressApp, KilledWhileSavingItLosesAtMostTheLastSecondAndNeverASavedPicture) {
+  constexpr int kRounds = 50;
+  testsupport::TempDir dir;
+  std::set<int> saved;  // rounds whose pixel reached the disk
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    AppProcess app(dir.path());
+    start(app);
+    tap(app, kPaint);
+    const Rect r = rect_of(app, kCanvas);
+    ASSERT_GT(r.w, 0);
+    const float rx = r.x, ry = r.y, rw = r.w, rh = r.h;
+    const int px = 100 + 15 * round, py = 300 + 7 * (round % 5);
+    tap(app, Vec2{rx + (float(px) + 0.5f) * rw / kCanvasPixels, ry + (float(py) + 0.5f) * rh / kCanvasPixels});
+    const bool graceful = round % 5 == 4;
+    if (graceful) {
+      quit(app);
+    } else {
+      usleep(useconds_t(1000 * (round % 12) * 12));  // from at once to well after the save
+      app.kill();
+    }
+    const auto folder = progress_of(dir.path());
+    ASSERT_TRUE(folder || !graceful);
+    if (!folder) continue;
+    const auto png = read_file(*folder / std::string(colouring::kCanvasFile));
+    const auto image = png.empty() ? nullptr : decode_png(png);
+    ASSERT_TRUE(image || png.empty()) << "the saved canvas does not decode";
+    if (!image) continue;
+    ASSERT_EQ(image->width(), kCanvasPixels);
+    EXPECT_TRUE(colouring::Step_Log::decode(read_file(*folder / std::string(colouring::kStepsFile)), kCanvasPixels))
+        << "the saved step log does not read";
+    auto painted = [&](int r) { return image->get_pixel32(100 + 15 * r, 300 + 7 * (r % 5)) == kBrush; };
+    for (int r : saved) EXPECT_TRUE(painted(r)) << "the pixel of round " << r << " was lost";
+    if (graceful) EXPECT_TRUE(painted(round)) << "a quit lost the last pixel";
+    if (painted(round)) saved.insert(round);
+  }
+  EXPECT_GE(saved.size(), std::size_t(kRounds / 5));
+}
+
+}  // namespace
+}  // namespace platform
