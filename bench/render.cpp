@@ -96,7 +96,9 @@ class WindowedGame {
   explicit WindowedGame(Screen screen) : platform_(options(), scene_.game_clock()), loop_(scene_) {
     if (!platform_.ok()) return;
     platform_.attach(scene_, loop_);
-    scene::build_colouring_scene(scene_, {colouring::assets_dir(), 8765, 1024});
+    // The pictures as the app finds them: baked by the build, so no background drawing competes.
+    scene::build_colouring_scene(scene_, {colouring::assets_dir(), 8765, colouring::kPicturePixels, 0,
+                                          colouring::baked_pictures_dir()});
     frames(30);
     if (screen == Screen::Home) return;
     auto* apps = scene_.find("App")->get_component<colouring::Apps>();

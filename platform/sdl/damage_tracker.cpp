@@ -86,7 +86,7 @@ SDL_Rect DamageTracker::scan_object(DrawContext& ctx, const UiObject& obj, std::
   const bool changed = fresh || fingerprint != record.fingerprint;
   // Images follow their applied pixels; an object otherwise unchanged repaints what those reach.
   for (const auto& c : obj.components()) {
-    const auto* image = dynamic_cast<const ImageWidget*>(c.get());
+    const auto* image = component_cast<ImageWidget>(c.get());
     if (!image) continue;
     const std::optional<IntRect> applied = ctx.textures.sync(*image);
     if (applied && !changed) damage.add(reach_of_change(ctx, *image, *applied, record.bounds), width_, height_);

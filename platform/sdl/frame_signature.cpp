@@ -63,13 +63,13 @@ void add_label(Fingerprint& f, const TextLabel& label) {
 
 void add_widgets(Fingerprint& f, const Scene& scene, const UiObject& obj) {
   for (const auto& c : obj.components()) {
-    if (const auto* image = dynamic_cast<const ImageWidget*>(c.get())) add_image(f, *image);
-    if (const auto* label = dynamic_cast<const TextLabel*>(c.get())) add_label(f, *label);
-    if (const auto* slider = dynamic_cast<const Slider*>(c.get())) {
+    if (const auto* image = component_cast<ImageWidget>(c.get())) add_image(f, *image);
+    if (const auto* label = component_cast<TextLabel>(c.get())) add_label(f, *label);
+    if (const auto* slider = component_cast<Slider>(c.get())) {
       f.add(slider->normalized_value());
       f.add(slider->state_color());
     }
-    if (const auto* field = dynamic_cast<const InputField*>(c.get())) {
+    if (const auto* field = component_cast<InputField>(c.get())) {
       f.add(std::string_view(field->text()));
       f.add(std::string_view(field->placeholder));
       f.add(int(field->content_type));
@@ -77,7 +77,7 @@ void add_widgets(Fingerprint& f, const Scene& scene, const UiObject& obj) {
       f.add(scene.selected() == &obj);
       f.add(caret_shown(scene, *field));
     }
-    if (const auto* dropdown = dynamic_cast<const Dropdown*>(c.get())) {
+    if (const auto* dropdown = component_cast<Dropdown>(c.get())) {
       f.add(dropdown->value());
       f.add(dropdown->expanded());
       f.add(dropdown->options.size());
@@ -92,7 +92,7 @@ void add_object(Fingerprint& f, const Scene& scene, const UiObject& obj) {
   if (!obj.active_self()) return;
   f.add(object_fingerprint(scene, obj));
   for (const auto& c : obj.components()) {
-    const auto* image = dynamic_cast<const ImageWidget*>(c.get());
+    const auto* image = component_cast<ImageWidget>(c.get());
     if (image && image->picture && image->picture->image) f.add(image->picture->image->version());
   }
   f.add(obj.child_count());

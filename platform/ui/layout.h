@@ -13,6 +13,10 @@ class UiObject;
 // A component that places its object's shown children.
 class LayoutGroup : public Component {
  public:
+  using marked_kind = LayoutGroup;
+  LayoutGroup() { mark_kind<LayoutGroup>(); }
+  LayoutGroup(const LayoutGroup&) = default;
+
   struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
   };
