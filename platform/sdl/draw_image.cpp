@@ -104,7 +104,7 @@ void draw_image(DrawContext& ctx, const ImageWidget& image) {
   const ScreenQuad q = to_screen(obj.world_matrix(), obj.rect(), ctx.screen_height);
   if (q.empty() || !ctx.clip.visible(q.bounds()) || measure_only(ctx, q.bounds())) return;
   if (q.axis_aligned) {
-    if (SDL_Texture* texture = ctx.textures.shown(image, shown_area(image, *picture, q), color)) {
+    if (const ShownTexture texture = ctx.textures.shown(image, shown_area(image, *picture, q), color)) {
       copy_texture(ctx, q, texture);
       return;
     }

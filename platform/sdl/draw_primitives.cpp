@@ -101,7 +101,14 @@ void draw_texture(DrawContext& ctx, const Affine& world, const Rect& local, SDL_
   draw_quad_geometry(ctx, q, texture, uv, color);
 }
 
-void copy_texture(DrawContext& ctx, const ScreenQuad& q, SDL_Texture* texture) {
+void copy_texture(DrawContext& ctx, const ScreenQuad& q, const ShownTexture& shown) {
+  if (shown.pixels) {
+    if (!ctx.frame) return;
+    SDL_RenderFlush(ctx.renderer);  // what is queued lies below
+    shown.pixels->draw(ctx.frame, {q.pixels.x, q.pixels.y}, ctx.clip.current(), q.mirror_x, q.mirror_y);
+    return;
+  }
+  SDL_Texture* texture = shown.texture;
   const int flip = (q.mirror_x ? SDL_FLIP_HORIZONTAL : 0) | (q.mirror_y ? SDL_FLIP_VERTICAL : 0);
   if (flip == 0) {
     SDL_RenderCopy(ctx.renderer, texture, nullptr, &q.pixels);
