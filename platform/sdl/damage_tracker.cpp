@@ -143,4 +143,9 @@ SDL_Rect DamageTracker::bounds_of(const UiObject& obj) const {
   return found == records_.end() ? SDL_Rect{0, 0, 0, 0} : found->second.bounds;
 }
 
+SDL_Rect DamageTracker::subtree_bounds_of(const UiObject& obj) const {
+  const auto found = records_.find(&obj);
+  return found == records_.end() ? SDL_Rect{0, 0, 0, 0} : found->second.subtree;
+}
+
 }  // namespace platform

@@ -37,6 +37,8 @@ bool measure_only(DrawContext& ctx, const SDL_Rect& area);
 enum class Sampling { Nearest, Smooth };
 
 void fill_rect(DrawContext& ctx, const Affine& world, const Rect& local, Rgba32 color);
+// An opaque colour over screen pixels (inside the clip).
+void fill_pixels(DrawContext& ctx, const SDL_Rect& area, Rgba32 color);
 // `source` is in texture pixels (top row first).
 void draw_texture(DrawContext& ctx, const Affine& world, const Rect& local, SDL_Texture* texture,
                   const SDL_Rect& source, Rgba32 color, Sampling sampling = Sampling::Nearest);

@@ -15,6 +15,17 @@ void draw_own_parts(DrawContext& ctx, const UiObject& obj) {
   }
 }
 
+SDL_Rect opaque_cover(DrawContext& ctx, const UiObject& obj) {
+  SDL_Rect best{0, 0, 0, 0};
+  for (const auto& c : obj.components()) {
+    const auto* image = component_cast<ImageWidget>(c.get());
+    if (!image) continue;
+    const SDL_Rect r = opaque_cover(ctx, *image);
+    if (std::int64_t(r.w) * r.h > std::int64_t(best.w) * best.h) best = r;
+  }
+  return best;
+}
+
 void draw_decorations(DrawContext& ctx, const UiObject& obj) {
   for (const auto& c : obj.components()) {
     if (const auto* slider = component_cast<Slider>(c.get())) draw_slider(ctx, *slider);

@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/sdl/frame_pixels.h"
 
 namespace platform {
 
@@ -19,60 +17,12 @@ constexpr int kShortestRun = 8;
 constexpr int kKindShift = 30;
 constexpr std::uint32_t kEndMask = (std::uint32_t(1) << kKindShift) - 1;
 
-std::uint32_t blend_pixel(std::uint32_t s, std::uint32_t t) {
-  const std::uint32_t a = s >> 24;
-  if (a == 0) return t;
-  if (a == 255) return s;
-  const std::uint32_t keep = 255 - a;
-  auto mix = [&](int shift, std::uint32_t source_weight) {
-    return (((s >> shift) & 255) * source_weight >> 8) + (((t >> shift) & 255) * keep >> 8);
-  };
-  return mix(24, 255) << 24 | mix(16, a) << 16 | mix(8, a) << 8 | mix(0, a);
-}
-
 RunImage::Run kind_of(std::uint32_t pixel) {
   const std::uint32_t a = pixel >> 24;
   return a == 0 ? RunImage::Run::Skip : a == 255 ? RunImage::Run::Copy : RunImage::Run::Blend;
 }
 
-std::uint32_t* frame_row(SDL_Surface* frame, int y) {
-  return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
-                                          std::size_t(y) * std::size_t(frame->pitch));
-}
-
 }  // namespace
-
-void blend_pixels(const std::uint32_t* source, std::uint32_t* target, int count) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i full = _mm_set1_epi32(255);
-  const __m128i ones = _mm_set1_epi16(255);
-  // The alpha lane of each pixel takes the source at 255 rather than at its alpha.
-  const __m128i alpha_lanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-  auto half = [&](__m128i s, __m128i t) {
-    __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
-    a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128i source_weight = _mm_or_si128(a, alpha_lanes);
-    const __m128i keep = _mm_xor_si128(a, ones);
-    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, source_weight), 8),
-                         _mm_srli_epi16(_mm_mullo_epi16(t, keep), 8));
-  };
-  for (; i + 4 <= count; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
-    const __m128i mixed = _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(t, zero)),
-                                           half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(t, zero)));
-    const __m128i alpha = _mm_srli_epi32(s, 24);
-    const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
-    const __m128i opaque = _mm_cmpeq_epi32(alpha, full);
-    const __m128i out = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, opaque), mixed),
-                                     _mm_or_si128(_mm_and_si128(clear, t), _mm_and_si128(opaque, s)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), out);
-  }
-#endif
-  for (; i < count; ++i) target[i] = blend_pixel(source[i], target[i]);
-}
 
 void RunImage::reset(int width, int height) {
   width_ = std::max(0, width), height_ = std::max(0, height);
@@ -92,7 +42,47 @@ void RunImage::write(const SDL_Rect& region, const std::uint32_t* pixels) {
   }
 }
 
+SDL_Rect RunImage::opaque_area() const {
+  if (opaque_known_) return opaque_;
+  opaque_known_ = true;
+  opaque_ = {0, 0, 0, 0};
+  if (empty()) return opaque_;
+  auto whole_row = [&](int row) {
+    const auto& runs = runs_[std::size_t(row)];
+    return runs.size() == 1 && Run(runs[0] >> kKindShift) == Run::Copy;
+  };
+  int best = 0, best_start = 0;
+  for (int row = 0, start = 0; row <= height_; ++row) {
+    if (row < height_ && whole_row(row)) continue;
+    if (row - start > best) best = row - start, best_start = start;
+    start = row + 1;
+  }
+  const SDL_Rect rows{0, best_start, width_, best};
+  // The columns opaque in every row: in each row, the copied run over the middle column.
+  const int middle = width_ / 2;
+  int left = 0, right = width_;
+  for (int row = 0; row < height_ && left < right; ++row) {
+    int start = 0;
+    bool found = false;
+    for (const std::uint32_t r : runs_[std::size_t(row)]) {
+      const int end = int(r & kEndMask);
+      if (middle >= start && middle < end) {
+        found = Run(r >> kKindShift) == Run::Copy;
+        left = std::max(left, start), right = std::min(right, end);
+        break;
+      }
+      start = end;
+    }
+    if (!found) right = left;
+  }
+  const SDL_Rect columns{left, 0, std::max(0, right - left), height_};
+  opaque_ = std::int64_t(rows.w) * rows.h >= std::int64_t(columns.w) * columns.h ? rows : columns;
+  if (opaque_.w <= 0 || opaque_.h <= 0) opaque_ = {0, 0, 0, 0};
+  return opaque_;
+}
+
 void RunImage::cut_row(int row) {
+  opaque_known_ = false;
   const std::uint32_t* p = pixels_.data() + std::size_t(row) * std::size_t(width_);
   std::vector<Span> cut;
   for (int x = 0; x < width_;) {
@@ -135,7 +125,7 @@ void RunImage::draw(SDL_Surface* frame, SDL_Point at, const SDL_Rect& clip, bool
     const std::uint32_t* source = pixels_.data() + std::size_t(row) * std::size_t(width_);
     std::uint32_t* target = frame_row(frame, y) + at.x;
     if (mirror_x) {
-      for (int x = r.x - at.x; x < r.x - at.x + r.w; ++x) target[x] = blend_pixel(source[width_ - 1 - x], target[x]);
+      for (int x = r.x - at.x; x < r.x - at.x + r.w; ++x) blend_pixels(source + (width_ - 1 - x), target + x, 1);
       continue;
     }
     int start = 0;

@@ -12,11 +12,6 @@ struct SDL_Surface;
 
 namespace platform {
 
-// `source` blended over `target`, pixel by pixel, as SDL blends an ARGB8888 texture onto an
-// ARGB8888 surface: alpha 0 keeps the target, 255 takes the source, else each channel is
-// (s * a >> 8) + (t * (255 - a) >> 8) and the alpha (255 * a >> 8) + (t_a * (255 - a) >> 8).
-void blend_pixels(const std::uint32_t* source, std::uint32_t* target, int count);
-
 class RunImage {
  public:
   // A width x height image, fully transparent.
@@ -31,6 +26,11 @@ class RunImage {
   // Draws the image onto `frame` (ARGB8888) with its top-left corner at `at`, only inside `clip`;
   // mirrored along the axes asked for.
   void draw(SDL_Surface* frame, SDL_Point at, const SDL_Rect& clip, bool mirror_x, bool mirror_y) const;
+
+  // A rect of the image that drawing covers with opaque pixels (empty when none): the widest band
+  // of fully opaque rows, or the band of columns opaque in every row, whichever is larger (the
+  // inside of a panel with round corners).
+  SDL_Rect opaque_area() const;
 
   enum class Run : std::uint8_t { Skip, Copy, Blend };
   struct Span {
@@ -47,6 +47,8 @@ class RunImage {
   std::vector<std::uint32_t> pixels_;
   // Per row, the pixel index where each run ends, with its kind in the top two bits.
   std::vector<std::vector<std::uint32_t>> runs_;
+  mutable bool opaque_known_ = false;
+  mutable SDL_Rect opaque_{0, 0, 0, 0};
 };
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/sdl/frame_pixels.h"
+
 namespace platform {
 namespace {
 
@@ -70,6 +72,29 @@ TEST(RunImage, BlendGivesTheBytesOfSdlsBlending) {
   int differing = 0;
   for (int i = 0; i < w; ++i) differing += got[std::size_t(i)] == want[std::size_t(i)] ? 0 : 1;
   EXPECT_EQ(differing, 0);
+}
+
+// A colour over every value of a channel, at every alpha: (t * (255 - a) + c * a) / 255 rounded
+// down, and opaque, in every lane of a vector and in the scalar tail.
+TEST(RunImage, AColourBlendsOverEveryChannelValue) {
+  Pixels target;
+  for (std::uint32_t v = 0; v < 256; ++v) target.push_back(argb((v * 37) & 255, v, 255 - v, (v * 11) & 255));
+  target.resize(target.size() + 3, argb(0, 1, 2, 3));
+  for (const Rgba32 colour : {Rgba32{0, 0, 0, 0}, Rgba32{255, 255, 255, 255}, Rgba32{10, 200, 90, 1},
+                              Rgba32{255, 0, 128, 128}, Rgba32{33, 66, 99, 254}, Rgba32{0, 0, 0, 160}}) {
+    Pixels got = target;
+    blend_color(got.data(), int(got.size()), colour);
+    const std::uint32_t a = colour.a;
+    int wrong = 0;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      const std::uint32_t t = target[i];
+      auto over = [&](std::uint32_t below, std::uint32_t c) { return (below * (255 - a) + c * a) / 255; };
+      const std::uint32_t want = argb(255, over(t >> 16 & 255, colour.r), over(t >> 8 & 255, colour.g),
+                                      over(t & 255, colour.b));
+      wrong += got[i] == want ? 0 : 1;
+    }
+    EXPECT_EQ(wrong, 0) << "alpha " << a;
+  }
 }
 
 // Images of alpha patterns, drawn whole, shifted, clipped and mirrored, give what SDL gives.
