@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/ui/scene.h"
 #include "platform/sdl/graphic_tint.h"
@@ -17,24 +18,40 @@ namespace platform {
 
 namespace {
 
-// FNV-1a over the bytes of what is fed in.
+// What is fed in, mixed eight bytes at a time: each step is a bijection of the hash for a given
+// word, so two inputs that differ in one word always give two fingerprints.
 class Fingerprint {
  public:
   template <typename T>
   void add(const T& value) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    for (unsigned char b : bytes) mix(b);
+    static_assert(std::is_trivially_copyable_v<T>);
+    add_bytes(&value, sizeof(T));
   }
   void add(std::string_view text) {
     add(text.size());
-    for (char c : text) mix(static_cast<unsigned char>(c));
+    add_bytes(text.data(), text.size());
   }
   void add(RgbaF c) { add(to_rgba32(c)); }
   std::uint64_t value() const { return hash_; }
 
  private:
-  void mix(unsigned char b) { hash_ = (hash_ ^ b) * 1099511628211ull; }
+  void add_bytes(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (; size >= 8; bytes += 8, size -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes, 8);
+      mix(word);
+    }
+    if (size > 0) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes, size);
+      mix(word ^ (std::uint64_t(size) << 59));
+    }
+  }
+  void mix(std::uint64_t word) {
+    const std::uint64_t h = (hash_ ^ word) * 0x9e3779b97f4a7c15ull;  // odd: a bijection
+    hash_ = h << 31 | h >> 33;                                       // high bits down
+  }
   std::uint64_t hash_ = 14695981039346656037ull;
 };
 

@@ -141,7 +141,9 @@ void RunImage::draw(SDL_Surface* frame, SDL_Point at, const SDL_Rect& clip, bool
           std::memcpy(target + a, source + a, std::size_t(b - a) * 4);
           break;
         case Run::Blend:
-          blend_pixels(source + a, target + a, b - a);
+          // On to a whole vector of pixels where the row goes on: the run after a blended one is
+          // skipped or copied and longer than that, and blending gives the same bytes there.
+          blend_pixels(source + a, target + a, std::min(to - a, (b - a + 3) & ~3));
           break;
       }
       if (end >= to) break;
