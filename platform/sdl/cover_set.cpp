@@ -56,8 +56,7 @@ std::vector<SDL_Rect> CoverSet::uncovered(const SDL_Rect& area, std::size_t most
   for (std::size_t i = 0; i < count_ && !pieces.empty(); ++i) {
     next.clear();
     for (const SDL_Rect& p : pieces) subtract(p, rects_[i], next);
-    if (next.size() > most) return {area};
-    pieces.swap(next);
+    if (next.size() <= most) pieces.swap(next);  // else this rect is left out: more is drawn, none wrongly
   }
   return pieces;
 }

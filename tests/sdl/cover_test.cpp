@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/cover_set.h"
 #include "platform/sdl/frame_pixels.h"
 #include "platform/sdl/ui_renderer.h"
 #include "platform/ui/rect_mask.h"
@@ -99,6 +100,45 @@ Paint mixed(int seed) {
   return [seed](int x, int y) {
     return Rgba32{std::uint8_t(200 - x), std::uint8_t(seed + y), 90, std::uint8_t((x * 7 + y * 13 + seed) % 256)};
   };
+}
+
+// What is left of an area: every pixel no cover holds lies in exactly one piece, and no piece
+// leaves the area; with more pieces than allowed some covered pixels are drawn too, never fewer.
+TEST(Covers, TheUncoveredPiecesHoldEveryPixelNoCoverHolds) {
+  const SDL_Rect area{10, 10, 40, 30};
+  const std::vector<std::vector<SDL_Rect>> cases = {
+      {},
+      {{0, 0, 100, 100}},
+      {{15, 15, 10, 10}},
+      {{0, 20, 100, 5}, {30, 0, 5, 100}},
+      {{12, 12, 4, 4}, {20, 12, 4, 4}, {28, 12, 4, 4}, {36, 12, 4, 4}, {12, 30, 30, 3}},
+      {{60, 60, 5, 5}},
+  };
+  for (const std::size_t most : {std::size_t(2), std::size_t(8)}) {
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+      CoverSet set;
+      for (const SDL_Rect& r : cases[k]) set.add(r);
+      const std::vector<SDL_Rect> pieces = set.uncovered(area, most);
+      EXPECT_LE(pieces.size(), std::max<std::size_t>(most, 1)) << "case " << k;
+      int wrong = 0;
+      for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+          const SDL_Point p{x, y};
+          int in_pieces = 0, in_covers = 0;
+          for (const SDL_Rect& r : pieces) in_pieces += SDL_PointInRect(&p, &r) ? 1 : 0;
+          for (const SDL_Rect& r : cases[k]) in_covers += SDL_PointInRect(&p, &r) ? 1 : 0;
+          const bool inside = SDL_PointInRect(&p, &area);
+          if (in_pieces > 1 || (in_pieces == 1 && !inside) || (inside && in_covers == 0 && in_pieces != 1)) ++wrong;
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "case " << k << ", at most " << most;
+    }
+  }
+  CoverSet set;
+  set.add({0, 0, 100, 100});
+  EXPECT_TRUE(set.hides(area));
+  EXPECT_TRUE(set.uncovered(area).empty());
+  EXPECT_FALSE(CoverSet().hides(area));
 }
 
 TEST(Covers, TheFrameIsWhatBlendingEveryImageInOrderGives) {
