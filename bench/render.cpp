@@ -96,7 +96,10 @@ class WindowedGame {
   explicit WindowedGame(Screen screen) : platform_(options(), scene_.game_clock()), loop_(scene_) {
     if (!platform_.ok()) return;
     platform_.attach(scene_, loop_);
-    scene::build_colouring_scene(scene_, {.assets_dir = colouring::assets_dir(), .watch_server = false});
+    // The pictures as the app finds them: baked by the build, so no background drawing competes.
+    scene::build_colouring_scene(scene_, {.assets_dir = colouring::assets_dir(),
+                                          .baked_pictures = colouring::baked_pictures_dir(),
+                                          .watch_server = false});
     frames(30);
     if (screen == Screen::Home) return;
     auto* apps = scene_.find("App")->get_component<colouring::Apps>();

@@ -84,29 +84,29 @@ std::string color_text(RgbaF color) {
 Json describe_component(const Component& component) {
   Json out = Json::object();
   out["type"] = type_name(component);
-  if (const auto* g = dynamic_cast<const Graphic*>(&component)) add_graphic(out, *g);
-  if (const auto* s = dynamic_cast<const Selectable*>(&component)) add_selectable(out, *s);
-  if (const auto* image = dynamic_cast<const ImageWidget*>(&component)) {
+  if (const auto* g = component_cast<Graphic>(&component)) add_graphic(out, *g);
+  if (const auto* s = component_cast<Selectable>(&component)) add_selectable(out, *s);
+  if (const auto* image = component_cast<ImageWidget>(&component)) {
     const Picture* p = image->picture.get();
     out["picture"] = p ? Json::array({rounded(p->rect.w), rounded(p->rect.h)}) : Json();
     out["sliced"] = image->type == ImageWidget::Type::Sliced;
-  } else if (const auto* label = dynamic_cast<const TextLabel*>(&component)) {
+  } else if (const auto* label = component_cast<TextLabel>(&component)) {
     out["text"] = label->text;
     out["font_size"] = rounded(label->font_size);
-  } else if (const auto* slider = dynamic_cast<const Slider*>(&component)) {
+  } else if (const auto* slider = component_cast<Slider>(&component)) {
     out["value"] = rounded(slider->value());
     out["min"] = rounded(slider->min_value());
     out["max"] = rounded(slider->max_value());
     out["whole_numbers"] = slider->whole_numbers();
-  } else if (const auto* field = dynamic_cast<const InputField*>(&component)) {
+  } else if (const auto* field = component_cast<InputField>(&component)) {
     out["text"] = field->text();
     out["placeholder"] = field->placeholder;
     out["content_type"] = content_type_name(field->content_type);
-  } else if (const auto* dropdown = dynamic_cast<const Dropdown*>(&component)) {
+  } else if (const auto* dropdown = component_cast<Dropdown>(&component)) {
     out["options"] = dropdown->options;
     out["value"] = dropdown->value();
     out["expanded"] = dropdown->expanded();
-  } else if (const auto* scroll = dynamic_cast<const ScrollRect*>(&component)) {
+  } else if (const auto* scroll = component_cast<ScrollRect>(&component)) {
     out["vertical_position"] = rounded(scroll->vertical_normalized_position());
   } else if (const auto* audio = dynamic_cast<const AudioSource*>(&component)) {
     out["playing"] = audio->is_playing();

@@ -48,6 +48,8 @@ struct Affine {
   static Affine translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
   static Affine scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
   static Affine rotate_degrees(float deg) {
+    // Most objects are not turned: the same matrix as cos(0) and sin(0) give, without computing them.
+    if (deg == 0) return {1, 0, -0.0f, 1, 0, 0};
     const double r = deg * 3.14159265358979323846 / 180.0;
     const float cs = float(std::cos(r)), sn = float(std::sin(r));
     return {cs, sn, -sn, cs, 0, 0};

@@ -86,7 +86,7 @@ SDL_Rect DamageTracker::scan_object(DrawContext& ctx, const UiObject& obj, std::
   const bool changed = fresh || fingerprint != record.fingerprint;
   // Images follow their applied pixels; an object otherwise unchanged repaints what those reach.
   for (const auto& c : obj.components()) {
-    const auto* image = dynamic_cast<const ImageWidget*>(c.get());
+    const auto* image = component_cast<ImageWidget>(c.get());
     if (!image) continue;
     const std::optional<IntRect> applied = ctx.textures.sync(*image);
     if (applied && !changed) damage.add(reach_of_change(ctx, *image, *applied, record.bounds), width_, height_);
@@ -141,6 +141,11 @@ bool DamageTracker::touches(const UiObject& obj, const SDL_Rect& area) const {
 SDL_Rect DamageTracker::bounds_of(const UiObject& obj) const {
   const auto found = records_.find(&obj);
   return found == records_.end() ? SDL_Rect{0, 0, 0, 0} : found->second.bounds;
+}
+
+SDL_Rect DamageTracker::subtree_bounds_of(const UiObject& obj) const {
+  const auto found = records_.find(&obj);
+  return found == records_.end() ? SDL_Rect{0, 0, 0, 0} : found->second.subtree;
 }
 
 }  // namespace platform

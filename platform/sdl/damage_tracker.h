@@ -29,6 +29,8 @@ class DamageTracker {
 
   // The screen pixels the object's own draws touched at the last scan (empty when unknown).
   SDL_Rect bounds_of(const UiObject& obj) const;
+  // ... and with its descendants' draws.
+  SDL_Rect subtree_bounds_of(const UiObject& obj) const;
 
  private:
   struct Record {

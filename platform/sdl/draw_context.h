@@ -37,11 +37,13 @@ bool measure_only(DrawContext& ctx, const SDL_Rect& area);
 enum class Sampling { Nearest, Smooth };
 
 void fill_rect(DrawContext& ctx, const Affine& world, const Rect& local, Rgba32 color);
+// An opaque colour over screen pixels (inside the clip).
+void fill_pixels(DrawContext& ctx, const SDL_Rect& area, Rgba32 color);
 // `source` is in texture pixels (top row first).
 void draw_texture(DrawContext& ctx, const Affine& world, const Rect& local, SDL_Texture* texture,
                   const SDL_Rect& source, Rgba32 color, Sampling sampling = Sampling::Nearest);
-// `texture` copied 1:1 onto the quad's pixels (mirrored as the quad is); the quad is axis aligned.
-void copy_texture(DrawContext& ctx, const ScreenQuad& q, SDL_Texture* texture);
+// `shown` copied 1:1 onto the quad's pixels (mirrored as the quad is); the quad is axis aligned.
+void copy_texture(DrawContext& ctx, const ScreenQuad& q, const ShownTexture& shown);
 // A filled convex polygon given in local space (a circle, an arrow head).
 void fill_polygon(DrawContext& ctx, const Affine& world, const Vec2* points, int count, Rgba32 color);
 

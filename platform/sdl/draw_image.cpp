@@ -92,6 +92,26 @@ void draw_from_whole(DrawContext& ctx, const ImageWidget& image, const Picture& 
 
 }  // namespace
 
+SDL_Rect opaque_cover(DrawContext& ctx, const ImageWidget& image) {
+  const SDL_Rect none{0, 0, 0, 0};
+  if (!ctx.frame || to_rgba32(drawn_color(image)).a != 255) return none;
+  const UiObject& obj = image.object();
+  const ScreenQuad q = to_screen(obj.world_matrix(), obj.rect(), ctx.screen_height);
+  if (q.empty() || !q.axis_aligned) return none;
+  SDL_Rect covered = q.pixels;
+  const Picture* picture = image.picture.get();
+  if (picture && picture->image) {
+    const ShownTexture shown =
+        ctx.textures.shown(image, shown_area(image, *picture, q), to_rgba32(drawn_color(image)));
+    if (!shown.pixels) return none;
+    const SDL_Rect inside = shown.pixels->opaque_area();
+    covered = {q.pixels.x + (q.mirror_x ? q.pixels.w - inside.x - inside.w : inside.x),
+               q.pixels.y + (q.mirror_y ? q.pixels.h - inside.y - inside.h : inside.y), inside.w, inside.h};
+  }
+  SDL_Rect visible;
+  return SDL_IntersectRect(&covered, &ctx.clip.current(), &visible) ? visible : none;
+}
+
 void draw_image(DrawContext& ctx, const ImageWidget& image) {
   const UiObject& obj = image.object();
   const Rgba32 color = to_rgba32(drawn_color(image));
@@ -104,7 +124,7 @@ void draw_image(DrawContext& ctx, const ImageWidget& image) {
   const ScreenQuad q = to_screen(obj.world_matrix(), obj.rect(), ctx.screen_height);
   if (q.empty() || !ctx.clip.visible(q.bounds()) || measure_only(ctx, q.bounds())) return;
   if (q.axis_aligned) {
-    if (SDL_Texture* texture = ctx.textures.shown(image, shown_area(image, *picture, q), color)) {
+    if (const ShownTexture texture = ctx.textures.shown(image, shown_area(image, *picture, q), color)) {
       copy_texture(ctx, q, texture);
       return;
     }

@@ -10,16 +10,27 @@ namespace platform {
 
 void draw_own_parts(DrawContext& ctx, const UiObject& obj) {
   for (const auto& c : obj.components()) {
-    if (const auto* image = dynamic_cast<const ImageWidget*>(c.get())) draw_image(ctx, *image);
-    if (const auto* label = dynamic_cast<const TextLabel*>(c.get())) draw_label(ctx, *label);
+    if (const auto* image = component_cast<ImageWidget>(c.get())) draw_image(ctx, *image);
+    if (const auto* label = component_cast<TextLabel>(c.get())) draw_label(ctx, *label);
   }
+}
+
+SDL_Rect opaque_cover(DrawContext& ctx, const UiObject& obj) {
+  SDL_Rect best{0, 0, 0, 0};
+  for (const auto& c : obj.components()) {
+    const auto* image = component_cast<ImageWidget>(c.get());
+    if (!image) continue;
+    const SDL_Rect r = opaque_cover(ctx, *image);
+    if (std::int64_t(r.w) * r.h > std::int64_t(best.w) * best.h) best = r;
+  }
+  return best;
 }
 
 void draw_decorations(DrawContext& ctx, const UiObject& obj) {
   for (const auto& c : obj.components()) {
-    if (const auto* slider = dynamic_cast<const Slider*>(c.get())) draw_slider(ctx, *slider);
-    if (const auto* field = dynamic_cast<const InputField*>(c.get())) draw_input_field(ctx, *field);
-    if (const auto* dropdown = dynamic_cast<const Dropdown*>(c.get())) draw_dropdown_arrow(ctx, *dropdown);
+    if (const auto* slider = component_cast<Slider>(c.get())) draw_slider(ctx, *slider);
+    if (const auto* field = component_cast<InputField>(c.get())) draw_input_field(ctx, *field);
+    if (const auto* dropdown = component_cast<Dropdown>(c.get())) draw_dropdown_arrow(ctx, *dropdown);
   }
 }
 

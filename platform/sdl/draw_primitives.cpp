@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/sdl/draw_context.h"
+#include "platform/sdl/frame_pixels.h"
 #include "platform/sdl/screen_space.h"
 
 namespace platform {
@@ -24,33 +25,34 @@ void draw_quad_geometry(DrawContext& ctx, const ScreenQuad& q, SDL_Texture* text
   SDL_RenderGeometry(ctx.renderer, texture, v, 4, indices, 6);
 }
 
-// A colour blended over an area of the frame in memory (ARGB8888): SDL's software renderer blends a
-// solid colour one pixel at a time through generic code, which over a whole screen (the backdrop of
-// a window) is most of a frame; this loop the compiler vectorises.
+// A colour blended over an area of the frame in memory: SDL's software renderer blends a solid
+// colour one pixel at a time through generic code, which over a whole screen (the backdrop of a
+// window) is most of a frame.
 void blend_fill(DrawContext& ctx, const SDL_Rect& area, Rgba32 color) {
   SDL_Rect r;
   if (!SDL_IntersectRect(&area, &ctx.clip.current(), &r)) return;
   SDL_RenderFlush(ctx.renderer);  // what is queued lies below
-  SDL_Surface* frame = ctx.frame;
-  const std::uint32_t a = color.a, keep = 255 - a;
-  const std::uint32_t red = color.r * a, green = color.g * a, blue = color.b * a;
-  auto over = [](std::uint32_t below, std::uint32_t keep, std::uint32_t added) {
-    const std::uint32_t v = below * keep + added;
-    return (v + 1 + (v >> 8)) >> 8;  // v / 255, rounded
-  };
-  const int count = r.w;
-  for (int y = r.y; y < r.y + r.h; ++y) {
-    std::uint32_t* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
-                                                          std::size_t(y) * std::size_t(frame->pitch)) + r.x;
-    for (int i = 0; i < count; ++i) {
-      const std::uint32_t d = row[i];
-      row[i] = 0xff000000u | over((d >> 16) & 255, keep, red) << 16 | over((d >> 8) & 255, keep, green) << 8 |
-               over(d & 255, keep, blue);
-    }
-  }
+  for (int y = r.y; y < r.y + r.h; ++y) blend_color(frame_row(ctx.frame, y) + r.x, r.w, color);
 }
 
 }  // namespace
+
+void fill_pixels(DrawContext& ctx, const SDL_Rect& area, Rgba32 color) {
+  if (!ctx.frame) {
+    SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(ctx.renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(ctx.renderer, &area);
+    return;
+  }
+  // SDL fills a surface with stores that bypass the cache, so the drawing that follows over the
+  // frame reads it back from memory; plain stores leave it in the cache.
+  SDL_Rect r;
+  if (!SDL_IntersectRect(&area, &ctx.clip.current(), &r)) return;
+  SDL_RenderFlush(ctx.renderer);  // what is queued lies below
+  const std::uint32_t packed = std::uint32_t(color.a) << 24 | std::uint32_t(color.r) << 16 |
+                               std::uint32_t(color.g) << 8 | color.b;
+  for (int y = r.y; y < r.y + r.h; ++y) std::fill_n(frame_row(ctx.frame, y) + r.x, r.w, packed);
+}
 
 bool measure_only(DrawContext& ctx, const SDL_Rect& area) {
   if (!ctx.measured) return false;
@@ -69,8 +71,9 @@ void fill_rect(DrawContext& ctx, const Affine& world, const Rect& local, Rgba32 
   const ScreenQuad q = to_screen(world, local, ctx.screen_height);
   if (q.empty() || !ctx.clip.visible(q.bounds()) || measure_only(ctx, q.bounds())) return;
   if (q.axis_aligned && color.a < 255 && ctx.frame) return blend_fill(ctx, q.pixels, color);
+  // An opaque colour covers what is below exactly as blending it would, and far cheaper.
+  if (q.axis_aligned && color.a == 255) return fill_pixels(ctx, q.pixels, color);
   if (q.axis_aligned) {
-    // An opaque colour covers what is below exactly as blending it would, and far cheaper.
     SDL_SetRenderDrawBlendMode(ctx.renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(ctx.renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRect(ctx.renderer, &q.pixels);
@@ -101,7 +104,14 @@ void draw_texture(DrawContext& ctx, const Affine& world, const Rect& local, SDL_
   draw_quad_geometry(ctx, q, texture, uv, color);
 }
 
-void copy_texture(DrawContext& ctx, const ScreenQuad& q, SDL_Texture* texture) {
+void copy_texture(DrawContext& ctx, const ScreenQuad& q, const ShownTexture& shown) {
+  if (shown.pixels) {
+    if (!ctx.frame) return;
+    SDL_RenderFlush(ctx.renderer);  // what is queued lies below
+    shown.pixels->draw(ctx.frame, {q.pixels.x, q.pixels.y}, ctx.clip.current(), q.mirror_x, q.mirror_y);
+    return;
+  }
+  SDL_Texture* texture = shown.texture;
   const int flip = (q.mirror_x ? SDL_FLIP_HORIZONTAL : 0) | (q.mirror_y ? SDL_FLIP_VERTICAL : 0);
   if (flip == 0) {
     SDL_RenderCopy(ctx.renderer, texture, nullptr, &q.pixels);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/ui/scene.h"
 #include "platform/sdl/graphic_tint.h"
@@ -17,24 +18,40 @@ namespace platform {
 
 namespace {
 
-// FNV-1a over the bytes of what is fed in.
+// What is fed in, mixed eight bytes at a time: each step is a bijection of the hash for a given
+// word, so two inputs that differ in one word always give two fingerprints.
 class Fingerprint {
  public:
   template <typename T>
   void add(const T& value) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    for (unsigned char b : bytes) mix(b);
+    static_assert(std::is_trivially_copyable_v<T>);
+    add_bytes(&value, sizeof(T));
   }
   void add(std::string_view text) {
     add(text.size());
-    for (char c : text) mix(static_cast<unsigned char>(c));
+    add_bytes(text.data(), text.size());
   }
   void add(RgbaF c) { add(to_rgba32(c)); }
   std::uint64_t value() const { return hash_; }
 
  private:
-  void mix(unsigned char b) { hash_ = (hash_ ^ b) * 1099511628211ull; }
+  void add_bytes(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (; size >= 8; bytes += 8, size -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes, 8);
+      mix(word);
+    }
+    if (size > 0) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes, size);
+      mix(word ^ (std::uint64_t(size) << 59));
+    }
+  }
+  void mix(std::uint64_t word) {
+    const std::uint64_t h = (hash_ ^ word) * 0x9e3779b97f4a7c15ull;  // odd: a bijection
+    hash_ = h << 31 | h >> 33;                                       // high bits down
+  }
   std::uint64_t hash_ = 14695981039346656037ull;
 };
 
@@ -63,13 +80,13 @@ void add_label(Fingerprint& f, const TextLabel& label) {
 
 void add_widgets(Fingerprint& f, const Scene& scene, const UiObject& obj) {
   for (const auto& c : obj.components()) {
-    if (const auto* image = dynamic_cast<const ImageWidget*>(c.get())) add_image(f, *image);
-    if (const auto* label = dynamic_cast<const TextLabel*>(c.get())) add_label(f, *label);
-    if (const auto* slider = dynamic_cast<const Slider*>(c.get())) {
+    if (const auto* image = component_cast<ImageWidget>(c.get())) add_image(f, *image);
+    if (const auto* label = component_cast<TextLabel>(c.get())) add_label(f, *label);
+    if (const auto* slider = component_cast<Slider>(c.get())) {
       f.add(slider->normalized_value());
       f.add(slider->state_color());
     }
-    if (const auto* field = dynamic_cast<const InputField*>(c.get())) {
+    if (const auto* field = component_cast<InputField>(c.get())) {
       f.add(std::string_view(field->text()));
       f.add(std::string_view(field->placeholder));
       f.add(int(field->content_type));
@@ -77,7 +94,7 @@ void add_widgets(Fingerprint& f, const Scene& scene, const UiObject& obj) {
       f.add(scene.selected() == &obj);
       f.add(caret_shown(scene, *field));
     }
-    if (const auto* dropdown = dynamic_cast<const Dropdown*>(c.get())) {
+    if (const auto* dropdown = component_cast<Dropdown>(c.get())) {
       f.add(dropdown->value());
       f.add(dropdown->expanded());
       f.add(dropdown->options.size());
@@ -92,7 +109,7 @@ void add_object(Fingerprint& f, const Scene& scene, const UiObject& obj) {
   if (!obj.active_self()) return;
   f.add(object_fingerprint(scene, obj));
   for (const auto& c : obj.components()) {
-    const auto* image = dynamic_cast<const ImageWidget*>(c.get());
+    const auto* image = component_cast<ImageWidget>(c.get());
     if (image && image->picture && image->picture->image) f.add(image->picture->image->version());
   }
   f.add(obj.child_count());

@@ -9,7 +9,7 @@ RgbaF drawn_color(const Graphic& graphic) {
   RgbaF color = graphic.color;
   for (const UiObject* obj = &graphic.object(); obj; obj = obj->parent()) {
     for (const auto& c : obj->components()) {
-      const auto* selectable = dynamic_cast<const Selectable*>(c.get());
+      const auto* selectable = component_cast<Selectable>(c.get());
       if (selectable && selectable->target_graphic.get() == &graphic) {
         color = multiply(color, selectable->state_color());
       }

@@ -58,6 +58,11 @@ std::uint8_t times(std::uint8_t channel, std::uint8_t tint) {
 
 }  // namespace
 
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info{};
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 TextureCache::~TextureCache() {
   for (auto& [widget, entry] : entries_) free(entry);
 }
@@ -98,27 +103,31 @@ std::optional<IntRect> TextureCache::sync(const ImageWidget& widget) {
   if (entry.version == picture->image->version()) return std::nullopt;
   const std::optional<IntRect> changed = change_of(picture->image);
   entry.version = picture->image->version();
-  if (changed && entry.texture) patch(entry, *picture->image, *changed);
+  if (changed && made(entry)) patch(entry, *picture->image, *changed);
   return changed;
 }
 
-SDL_Texture* TextureCache::shown(const ImageWidget& widget, const ShownArea& area, Rgba32 tint) {
-  if (area.width <= 0 || area.height <= 0) return nullptr;
-  if (std::int64_t(area.width) * area.height > kMaxShownPixels) return nullptr;
+ShownTexture TextureCache::shown(const ImageWidget& widget, const ShownArea& area, Rgba32 tint) {
+  if (area.width <= 0 || area.height <= 0) return {};
+  if (std::int64_t(area.width) * area.height > kMaxShownPixels) return {};
   sync(widget);
   const auto found = entries_.find(&widget);
-  if (found == entries_.end()) return nullptr;
+  if (found == entries_.end()) return {};
   Entry& entry = found->second;
-  if (entry.texture && !entry.is_whole && entry.area == area && entry.tint == tint) return entry.texture;
+  auto answer = [&entry]() -> ShownTexture {
+    if (!entry.in_memory.empty()) return {nullptr, &entry.in_memory};
+    return {entry.texture, nullptr};
+  };
+  if (made(entry) && !entry.is_whole && entry.area == area && entry.tint == tint) return answer();
   const std::shared_ptr<Image> image = entry.image.lock();
   entry.is_whole = false;
   entry.area = area;
   entry.tint = tint;
   entry.pieces.clear();
   for (const Piece& p : pieces(area)) entry.pieces.emplace_back(*image, p.source, p.target);
-  if (!make(entry, *image, area.width, area.height)) return nullptr;
+  if (!make(entry, *image, area.width, area.height)) return {};
   write(entry, *image, {0, 0, area.width, area.height});
-  return entry.texture;
+  return answer();
 }
 
 SDL_Texture* TextureCache::whole(const ImageWidget& widget) {
@@ -138,6 +147,10 @@ SDL_Texture* TextureCache::whole(const ImageWidget& widget) {
 bool TextureCache::make(Entry& entry, const Image& image, int width, int height) {
   free(entry);
   if (image.width() == 0 || image.height() == 0) return false;
+  if (software_ && !entry.is_whole) {
+    entry.in_memory.reset(width, height);
+    return true;
+  }
   entry.texture = SDL_CreateTexture(renderer_, frame_pixel_format(), SDL_TEXTUREACCESS_STATIC, width, height);
   if (!entry.texture) {
     log_line("render: cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
@@ -164,6 +177,17 @@ void TextureCache::write(Entry& entry, const Image& image, const SDL_Rect& regio
       for (Rgba32& c : pixels) c = {times(c.r, t.r), times(c.g, t.g), times(c.b, t.b), times(c.a, t.a)};
     }
   }
+  std::vector<std::uint32_t> packed(pixels.size());
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const Rgba32 c = pixels[i];
+    packed[i] = std::uint32_t(c.a) << 24 | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+  }
+  uploaded_pixels_ += std::uint64_t(region.w) * std::uint64_t(region.h);
+  ++uploads_;
+  if (!entry.in_memory.empty()) {
+    entry.in_memory.write(region, packed.data());
+    return;
+  }
   bool opaque = true;
   for (const Rgba32& c : pixels) opaque = opaque && c.a == 255;
   // An opaque texture covers what is below exactly as blending it would, and far cheaper; one
@@ -174,16 +198,9 @@ void TextureCache::write(Entry& entry, const Image& image, const SDL_Rect& regio
   // The whole image is drawn with its tint applied then, maybe see-through: it always blends.
   const bool covers = opaque && !entry.is_whole;
   if (full || !opaque) SDL_SetTextureBlendMode(entry.texture, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  std::vector<std::uint32_t> packed(pixels.size());
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const Rgba32 c = pixels[i];
-    packed[i] = std::uint32_t(c.a) << 24 | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
-  }
   if (SDL_UpdateTexture(entry.texture, &region, packed.data(), region.w * 4) != 0) {
     log_line("render: cannot update a texture: " + sdl_error());
   }
-  uploaded_pixels_ += std::uint64_t(region.w) * std::uint64_t(region.h);
-  ++uploads_;
 }
 
 void TextureCache::patch(Entry& entry, const Image& image, const IntRect& changed) {
@@ -207,11 +224,12 @@ void TextureCache::patch(Entry& entry, const Image& image, const IntRect& change
 void TextureCache::free(Entry& entry) {
   if (entry.texture) SDL_DestroyTexture(entry.texture);
   entry.texture = nullptr;
+  entry.in_memory.reset(0, 0);
 }
 
 std::size_t TextureCache::size() const {
   std::size_t n = 0;
-  for (const auto& [widget, entry] : entries_) n += entry.texture ? 1 : 0;
+  for (const auto& [widget, entry] : entries_) n += made(entry) ? 1 : 0;
   return n;
 }
 

@@ -6,7 +6,9 @@
 //
 // A widget keeps one texture, made again only when the area, size or tint it is shown with
 // changes. Pixels applied to its image (Image::apply()) are resampled and uploaded again for the
-// target pixels they reach and nothing more, so painting on a large picture stays cheap. Turned
+// target pixels they reach and nothing more, so painting on a large picture stays cheap. On the
+// software renderer a shown area is kept in memory as runs (RunImage) that the frame is drawn from
+// directly, skipping see-through pixels and copying opaque ones. Turned
 // widgets, and areas shown far larger than the screen (a picture zoomed in), are drawn from the
 // image at its own size instead. Textures of widgets the frame no longer shows are freed at the
 // end of the frame.
@@ -20,6 +22,7 @@
 
 #include "platform/image/image.h"
 #include "platform/sdl/image_resampler.h"
+#include "platform/sdl/run_image.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -39,9 +42,17 @@ struct ShownArea {
   friend bool operator==(const ShownArea&, const ShownArea&) = default;
 };
 
+// What a shown area is copied from 1:1: a texture of the renderer, or (software renderer) pixels
+// in memory drawn straight into the frame.
+struct ShownTexture {
+  SDL_Texture* texture = nullptr;
+  const RunImage* pixels = nullptr;
+  explicit operator bool() const { return texture || pixels; }
+};
+
 class TextureCache {
  public:
-  explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit TextureCache(SDL_Renderer* renderer);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -54,7 +65,7 @@ class TextureCache {
 
   // The widget's texture of `area` tinted with `tint`, to be copied 1:1; nullptr when it cannot be
   // made (logged) or when the area is too large to keep (then draw from `whole`).
-  SDL_Texture* shown(const ImageWidget& widget, const ShownArea& area, Rgba32 tint);
+  ShownTexture shown(const ImageWidget& widget, const ShownArea& area, Rgba32 tint);
   // The widget's texture of its whole image at the image's size, untinted.
   SDL_Texture* whole(const ImageWidget& widget);
 
@@ -74,6 +85,7 @@ class TextureCache {
     std::weak_ptr<Image> image;
     std::uint64_t version = 0;  // of the image, as the texture shows it
     SDL_Texture* texture = nullptr;
+    RunImage in_memory;  // instead of `texture` for a shown area on the software renderer
     bool is_whole = false;  // the whole image 1:1, untinted; else `area` with `tint`
     ShownArea area;
     std::vector<ImageResampler> pieces;  // of `area`: one, or the nine of a 9-slice
@@ -90,8 +102,10 @@ class TextureCache {
   void write(Entry& entry, const Image& image, const SDL_Rect& region);
   void patch(Entry& entry, const Image& image, const IntRect& changed);
   void free(Entry& entry);
+  static bool made(const Entry& entry) { return entry.texture || !entry.in_memory.empty(); }
 
   SDL_Renderer* renderer_;
+  bool software_ = false;
   std::unordered_map<const ImageWidget*, Entry> entries_;
   // Images applied this frame: what take_changed_rect() gave, for every widget showing them.
   std::unordered_map<const Image*, Change> changes_;

@@ -50,11 +50,12 @@ void UiRenderer::redraw(Scene& scene, const SDL_Rect& area, bool whole) {
   SDL_Renderer* renderer = target_->renderer();
   ClipStack clip(renderer, area);
   DrawContext ctx{renderer, textures_, texts_, clip, scene, height(), nullptr, target_->surface()};
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
-  SDL_RenderFillRect(renderer, &area);
   const SDL_Rect* only = whole ? nullptr : &area;
-  for (const UiObject* root : scene.roots()) draw_object(ctx, *root, only);
+  const std::vector<UiObject*> roots = scene.roots();
+  const std::vector<const UiObject*> in_order(roots.begin(), roots.end());
+  const std::vector<CoverSet> sets = covers_in_order(ctx, in_order, only, {});
+  for (const SDL_Rect& r : sets[0].uncovered(area)) fill_pixels(ctx, r, kClearColor);
+  for (std::size_t i = 0; i < in_order.size(); ++i) draw_object(ctx, *in_order[i], only, sets[i + 1]);
   for (const Dropdown* dropdown : open_dropdowns(scene)) {
     if (whole || damage_.touches(dropdown->object(), area)) draw_dropdown_list(ctx, *dropdown);
   }
@@ -66,15 +67,59 @@ void UiRenderer::end_frame() {
   texts_.end_frame();
 }
 
-void UiRenderer::draw_object(DrawContext& ctx, const UiObject& obj, const SDL_Rect* only) {
+void UiRenderer::add_covers(DrawContext& ctx, const UiObject& obj, const SDL_Rect* only, CoverSet& covers) {
+  // Small things hide little: they are not worth the look.
+  constexpr std::int64_t kSmallest = 64 * 64;
+  if (!obj.active_self()) return;
+  const SDL_Rect subtree = damage_.subtree_bounds_of(obj);
+  if (std::int64_t(subtree.w) * subtree.h < kSmallest || (only && !SDL_HasIntersection(&subtree, only))) return;
+  covers.add(opaque_cover(ctx, obj));
+  if (obj.get_component<RectMask>()) return;  // its children are clipped further
+  for (std::size_t i = 0; i < obj.child_count(); ++i) {
+    const UiObject& child = *obj.child(i);
+    const SDL_Rect bounds = damage_.bounds_of(child);
+    if (child.active_self() && std::int64_t(bounds.w) * bounds.h >= kSmallest) covers.add(opaque_cover(ctx, child));
+  }
+}
+
+std::vector<CoverSet> UiRenderer::covers_in_order(DrawContext& ctx, const std::vector<const UiObject*>& objects,
+                                                  const SDL_Rect* only, const CoverSet& later) {
+  std::vector<CoverSet> sets(objects.size() + 1, later);
+  for (std::size_t i = objects.size(); i-- > 0;) {
+    sets[i] = sets[i + 1];
+    add_covers(ctx, *objects[i], only, sets[i]);
+  }
+  return sets;
+}
+
+void UiRenderer::draw_object(DrawContext& ctx, const UiObject& obj, const SDL_Rect* only, const CoverSet& later) {
   if (!obj.active_self()) return;
   if (only && !damage_.subtree_touches(obj, *only)) return;
-  const bool own = !only || damage_.touches(obj, *only);
-  if (own) draw_own_parts(ctx, obj);
+  if (later.hides(damage_.subtree_bounds_of(obj))) return;  // drawn over whole
   const bool masked = obj.get_component<RectMask>() != nullptr;
   if (masked) ctx.clip.push(to_screen_pixels(obj.world_rect(), ctx.screen_height));
+  std::vector<const UiObject*> children;
   if (!ctx.clip.empty()) {
-    for (std::size_t i = 0; i < obj.child_count(); ++i) draw_object(ctx, *obj.child(i), only);
+    children.resize(obj.child_count());
+    for (std::size_t i = 0; i < children.size(); ++i) children[i] = obj.child(i);
+  }
+  // sets[i]: what the children from the i-th on cover, and what is drawn after them all.
+  const std::vector<CoverSet> sets = covers_in_order(ctx, children, only, later);
+  if (masked) ctx.clip.pop();
+
+  const bool own = !only || damage_.touches(obj, *only);
+  if (own && !sets[0].empty()) {
+    for (const SDL_Rect& piece : sets[0].uncovered(damage_.bounds_of(obj))) {
+      ctx.clip.push(piece);
+      if (!ctx.clip.empty()) draw_own_parts(ctx, obj);
+      ctx.clip.pop();
+    }
+  } else if (own) {
+    draw_own_parts(ctx, obj);
+  }
+  if (masked) ctx.clip.push(to_screen_pixels(obj.world_rect(), ctx.screen_height));
+  if (!ctx.clip.empty()) {
+    for (std::size_t i = 0; i < children.size(); ++i) draw_object(ctx, *children[i], only, sets[i + 1]);
     if (own) draw_decorations(ctx, obj);
   }
   if (masked) ctx.clip.pop();

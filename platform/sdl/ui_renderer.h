@@ -4,7 +4,9 @@
 // it), then the decorations of its widgets; open dropdown lists over everything. The target keeps
 // its pixels between frames, so a frame can redraw just the part of the screen that changed.
 #include <memory>
+#include <vector>
 
+#include "platform/sdl/cover_set.h"
 #include "platform/sdl/damage_tracker.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/render_target.h"
@@ -47,7 +49,13 @@ class UiRenderer {
   ScreenRegion scan(Scene& scene);
   // Draws what of the scene lies in `area`; `whole`: every object, else those the area touches.
   void redraw(Scene& scene, const SDL_Rect& area, bool whole);
-  void draw_object(DrawContext& ctx, const UiObject& obj, const SDL_Rect* only);
+  // For each of the objects in drawing order, what it and the ones after it cover, and `later`
+  // (what is drawn after them all); one set more, `later` itself, at the end.
+  std::vector<CoverSet> covers_in_order(DrawContext& ctx, const std::vector<const UiObject*>& objects,
+                                        const SDL_Rect* only, const CoverSet& later);
+  void draw_object(DrawContext& ctx, const UiObject& obj, const SDL_Rect* only, const CoverSet& later);
+  // What the object's images, and its children's, cover opaquely.
+  void add_covers(DrawContext& ctx, const UiObject& obj, const SDL_Rect* only, CoverSet& covers);
   void end_frame();
 
   std::unique_ptr<RenderTarget> target_;

@@ -22,6 +22,11 @@ void draw_own_parts(DrawContext& ctx, const UiObject& obj);
 void draw_decorations(DrawContext& ctx, const UiObject& obj);
 
 void draw_image(DrawContext& ctx, const ImageWidget& image);
+// The screen pixels (inside the clip) that drawing the image now would cover with opaque pixels;
+// empty when unknown (see-through, turned, or not drawn into a frame in memory).
+SDL_Rect opaque_cover(DrawContext& ctx, const ImageWidget& image);
+// The largest such area of the object's images.
+SDL_Rect opaque_cover(DrawContext& ctx, const UiObject& obj);
 void draw_label(DrawContext& ctx, const TextLabel& label);
 void draw_slider(DrawContext& ctx, const Slider& slider);
 void draw_input_field(DrawContext& ctx, const InputField& field);

@@ -9,6 +9,10 @@ namespace platform {
 // a hit target.
 class Graphic : public Component {
  public:
+  using marked_kind = Graphic;
+  Graphic() { mark_kind<Graphic>(); }
+  Graphic(const Graphic&) = default;
+
   RgbaF color{1, 1, 1, 1};
   bool raycast_target = true;
 

@@ -40,6 +40,9 @@ void LayoutPass::run() {
 }
 
 void LayoutPass::lay(UiObject& obj, const Rect& parent_rect, const Affine& parent_world) {
+  // A hidden subtree keeps the results of its last pass until it shows (a template is never laid
+  // out; its clones are, once shown, and compute_layout() answers on demand).
+  if (!obj.active_self()) return;
   RectTransform& t = obj.rect_;
   if (auto* fitter = obj.get_component<ContentSizeFitter>()) {
     if (auto* group = obj.get_component<LayoutGroup>()) {

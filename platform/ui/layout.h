@@ -1,7 +1,7 @@
 #pragma once
-// The layout pass: every frame, top-down, each object's rect and local-to-screen transform. Objects
-// with a layout group place their shown children; a content-size fitter sizes its object to what
-// its layout group needs.
+// The layout pass: every frame, top-down, each shown object's rect and local-to-screen transform
+// (a hidden subtree keeps what its last pass gave it). Objects with a layout group place their
+// shown children; a content-size fitter sizes its object to what its layout group needs.
 #include "platform/ui/component.h"
 #include "platform/base/geometry.h"
 
@@ -13,6 +13,10 @@ class UiObject;
 // A component that places its object's shown children.
 class LayoutGroup : public Component {
  public:
+  using marked_kind = LayoutGroup;
+  LayoutGroup() { mark_kind<LayoutGroup>(); }
+  LayoutGroup(const LayoutGroup&) = default;
+
   struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
   };

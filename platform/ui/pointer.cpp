@@ -19,7 +19,7 @@ namespace {
 
 bool graphic_hit(const UiObject& obj, Vec2 screen) {
   for (const auto& c : obj.components()) {
-    const auto* g = dynamic_cast<const Graphic*>(c.get());
+    const auto* g = component_cast<Graphic>(c.get());
     if (!g || !g->raycast_target) continue;
     const auto local = screen_to_local(obj, screen);
     if (local && g->hit(*local)) return true;

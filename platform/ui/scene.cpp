@@ -185,7 +185,7 @@ UiObject* Scene::instantiate(const UiObject* original, UiObject* parent) {
 
 void Scene::register_behaviours(UiObject& obj) {
   for (auto& c : obj.components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    if (auto* b = component_cast<Behaviour>(c.get())) {
       b->started_ = false;
       behaviours_.push_back(Ref<Behaviour>(b));
     }

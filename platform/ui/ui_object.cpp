@@ -6,6 +6,11 @@
 
 namespace platform {
 
+std::uint64_t next_component_kind_bit() {
+  static int given = 0;
+  return given < 64 ? std::uint64_t(1) << given++ : 0;
+}
+
 Scene& Component::scene() const { return owner_->scene(); }
 
 TaskRunner& Component::tasks() {
@@ -180,7 +185,7 @@ void UiObject::attach_component(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) scene_->behaviours_.push_back(Ref<Behaviour>(b));
+  if (auto* b = component_cast<Behaviour>(raw)) scene_->behaviours_.push_back(Ref<Behaviour>(b));
 }
 
 TaskRunner& UiObject::tasks() {

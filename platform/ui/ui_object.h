@@ -115,7 +115,7 @@ T& UiObject::add_component(Args&&... args) {
 template <class T>
 T* UiObject::get_component() const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = component_cast<T>(c.get())) return t;
   }
   return nullptr;
 }
@@ -124,7 +124,7 @@ template <class T>
 std::vector<T*> UiObject::get_components() const {
   std::vector<T*> out;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = component_cast<T>(c.get())) out.push_back(t);
   }
   return out;
 }

@@ -10,6 +10,10 @@ namespace platform {
 // press makes it the UI's selected element.
 class Selectable : public Component, public PointerHandler {
  public:
+  using marked_kind = Selectable;
+  Selectable() { mark_kind<Selectable>(); }
+  Selectable(const Selectable&) = default;
+
   enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
   struct Colors {
     RgbaF normal{1, 1, 1, 1};

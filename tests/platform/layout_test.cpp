@@ -16,6 +16,38 @@ struct RectCase {
   Rect expected;  // on screen
 };
 
+// A hidden subtree is not laid out while hidden; the pass of the frame it shows in places it
+// where its parent is then, also after the parent moved and a grid in it changed while hidden.
+TEST(Layout, AHiddenSubtreeIsPlacedWhereItsParentIsOnceShown) {
+  Scene scene({400, 200});
+  UiObject& root = scene.create("root");
+  root.rect_transform().stretch_full();
+  UiObject& panel = scene.create("panel", &root);
+  panel.rect_transform().size_delta = {100, 100};
+  UiObject& hidden = scene.create("hidden", &panel);
+  hidden.rect_transform().stretch_full();
+  auto& grid = hidden.add_component<GridLayout>();
+  grid.cell_size = {10, 10};
+  UiObject& cell = scene.create("cell", &hidden);
+  scene.layout();
+  hidden.set_active(false);
+  panel.rect_transform().anchored_position = {50, -30};
+  panel.rect_transform().size_delta = {200, 60};
+  grid.cell_size = {20, 30};
+  scene.layout();
+  hidden.set_active(true);
+  scene.layout();
+  const Rect placed = hidden.world_rect(), first = cell.world_rect();
+  EXPECT_FLOAT_EQ(placed.x, 200 + 50 - 100);
+  EXPECT_FLOAT_EQ(placed.y, 100 - 30 - 30);
+  EXPECT_FLOAT_EQ(placed.w, 200);
+  EXPECT_FLOAT_EQ(placed.h, 60);
+  EXPECT_FLOAT_EQ(first.w, 20);
+  EXPECT_FLOAT_EQ(first.h, 30);
+  EXPECT_FLOAT_EQ(first.x, placed.x);
+  EXPECT_FLOAT_EQ(first.y + first.h, placed.y + placed.h);
+}
+
 TEST(Layout, AnchorsPivotAndScalePlaceRectsOnScreen) {
   auto make = [](Vec2 amin, Vec2 amax, Vec2 pivot, Vec2 pos, Vec2 size, float scale) {
     RectTransform t;

@@ -1,10 +1,45 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/scene.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/image_widget.h"
 #include "platform/widgets/text_label.h"
 
 namespace platform {
 namespace {
+
+// A button kind of its own, and one that takes its base's kind without marking one of its own.
+class RoundButton : public ComponentOf<RoundButton, Button> {};
+class PlainButton : public Button {
+ public:
+  std::unique_ptr<Component> clone() const override { return std::make_unique<PlainButton>(*this); }
+};
+
+TEST(UiTree, ComponentsAreFoundAsEveryClassTheyAreAndNoOther) {
+  Scene scene;
+  UiObject& obj = scene.create("obj");
+  auto& image = obj.add_component<ImageWidget>();
+  auto& round = obj.add_component<RoundButton>();
+  auto& plain = obj.add_component<PlainButton>();
+  EXPECT_EQ(obj.get_component<ImageWidget>(), &image);
+  EXPECT_EQ(obj.get_component<Graphic>(), &image);
+  EXPECT_EQ(obj.get_component<TextLabel>(), nullptr);
+  EXPECT_EQ(obj.get_component<Button>(), &round);
+  EXPECT_EQ(obj.get_component<Selectable>(), &round);
+  EXPECT_EQ(obj.get_component<RoundButton>(), &round);
+  EXPECT_EQ(obj.get_component<PlainButton>(), &plain);
+  EXPECT_EQ(obj.get_components<Button>(), (std::vector<Button*>{&round, &plain}));
+  EXPECT_EQ(component_cast<PointerHandler>(obj.components()[1].get()), static_cast<PointerHandler*>(&round));
+  EXPECT_EQ(component_cast<RoundButton>(obj.components()[2].get()), nullptr);
+  EXPECT_EQ(component_cast<PlainButton>(obj.components()[1].get()), nullptr);
+
+  UiObject* copy = scene.instantiate(&obj, nullptr);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->get_component<RoundButton>(), nullptr);
+  EXPECT_NE(copy->get_component<Graphic>(), nullptr);
+  EXPECT_EQ(copy->get_component<PlainButton>(), copy->components()[2].get());
+  EXPECT_EQ(copy->get_component<TextLabel>(), nullptr);
+}
 
 TEST(UiTree, FindAtRootSeesOnlyShownObjects) {
   Scene scene;

@@ -1,0 +1,24 @@
+#pragma once
+// The pixel loops that draw into a frame in memory (ARGB8888, the software renderer's), with
+// SSE2 where the build has it and the same bytes either way.
+#include <cstdint>
+
+#include "platform/base/color.h"
+
+struct SDL_Surface;
+
+namespace platform {
+
+// Row `y` of the frame.
+std::uint32_t* frame_row(SDL_Surface* frame, int y);
+
+// `source` blended over `target`, pixel by pixel, as SDL blends an ARGB8888 texture onto an
+// ARGB8888 surface: alpha 0 keeps the target, 255 takes the source, else each channel is
+// (s * a >> 8) + (t * (255 - a) >> 8) and the alpha (255 * a >> 8) + (t_a * (255 - a) >> 8).
+void blend_pixels(const std::uint32_t* source, std::uint32_t* target, int count);
+
+// A colour of alpha a blended over `target`: each channel (t * (255 - a) + c * a) / 255, rounded down;
+// the result is opaque.
+void blend_color(std::uint32_t* target, int count, Rgba32 color);
+
+}  // namespace platform

@@ -1,0 +1,154 @@
+#include "platform/sdl/run_image.h"
+
+#include <SDL_surface.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/sdl/frame_pixels.h"
+
+namespace platform {
+
+namespace {
+
+// Shorter runs of skipped or copied pixels join the blended run around them: blending gives the
+// same bytes for them, and a run costs more to start than a few pixels cost to blend.
+constexpr int kShortestRun = 8;
+constexpr int kKindShift = 30;
+constexpr std::uint32_t kEndMask = (std::uint32_t(1) << kKindShift) - 1;
+
+RunImage::Run kind_of(std::uint32_t pixel) {
+  const std::uint32_t a = pixel >> 24;
+  return a == 0 ? RunImage::Run::Skip : a == 255 ? RunImage::Run::Copy : RunImage::Run::Blend;
+}
+
+}  // namespace
+
+void RunImage::reset(int width, int height) {
+  width_ = std::max(0, width), height_ = std::max(0, height);
+  pixels_.assign(std::size_t(width_) * std::size_t(height_), 0);
+  runs_.assign(std::size_t(height_), {});
+  for (int row = 0; row < height_; ++row) cut_row(row);
+}
+
+void RunImage::write(const SDL_Rect& region, const std::uint32_t* pixels) {
+  SDL_Rect r;
+  const SDL_Rect all{0, 0, width_, height_};
+  if (!SDL_IntersectRect(&region, &all, &r)) return;
+  for (int row = r.y; row < r.y + r.h; ++row) {
+    const std::uint32_t* from = pixels + std::size_t(row - region.y) * std::size_t(region.w) + (r.x - region.x);
+    std::memcpy(pixels_.data() + std::size_t(row) * std::size_t(width_) + r.x, from, std::size_t(r.w) * 4);
+    cut_row(row);
+  }
+}
+
+SDL_Rect RunImage::opaque_area() const {
+  if (opaque_known_) return opaque_;
+  opaque_known_ = true;
+  opaque_ = {0, 0, 0, 0};
+  if (empty()) return opaque_;
+  auto whole_row = [&](int row) {
+    const auto& runs = runs_[std::size_t(row)];
+    return runs.size() == 1 && Run(runs[0] >> kKindShift) == Run::Copy;
+  };
+  int best = 0, best_start = 0;
+  for (int row = 0, start = 0; row <= height_; ++row) {
+    if (row < height_ && whole_row(row)) continue;
+    if (row - start > best) best = row - start, best_start = start;
+    start = row + 1;
+  }
+  const SDL_Rect rows{0, best_start, width_, best};
+  // The columns opaque in every row: in each row, the copied run over the middle column.
+  const int middle = width_ / 2;
+  int left = 0, right = width_;
+  for (int row = 0; row < height_ && left < right; ++row) {
+    int start = 0;
+    bool found = false;
+    for (const std::uint32_t r : runs_[std::size_t(row)]) {
+      const int end = int(r & kEndMask);
+      if (middle >= start && middle < end) {
+        found = Run(r >> kKindShift) == Run::Copy;
+        left = std::max(left, start), right = std::min(right, end);
+        break;
+      }
+      start = end;
+    }
+    if (!found) right = left;
+  }
+  const SDL_Rect columns{left, 0, std::max(0, right - left), height_};
+  opaque_ = std::int64_t(rows.w) * rows.h >= std::int64_t(columns.w) * columns.h ? rows : columns;
+  if (opaque_.w <= 0 || opaque_.h <= 0) opaque_ = {0, 0, 0, 0};
+  return opaque_;
+}
+
+void RunImage::cut_row(int row) {
+  opaque_known_ = false;
+  const std::uint32_t* p = pixels_.data() + std::size_t(row) * std::size_t(width_);
+  std::vector<Span> cut;
+  for (int x = 0; x < width_;) {
+    const Run kind = kind_of(p[x]);
+    int end = x + 1;
+    while (end < width_ && kind_of(p[end]) == kind) ++end;
+    const Run kept = kind != Run::Blend && end - x < kShortestRun ? Run::Blend : kind;
+    if (!cut.empty() && cut.back().run == kept && kept == Run::Blend) {
+      cut.back().end = end;
+    } else {
+      cut.push_back({kept, x, end});
+    }
+    x = end;
+  }
+  std::vector<std::uint32_t>& runs = runs_[std::size_t(row)];
+  runs.clear();
+  for (const Span& s : cut) runs.push_back(std::uint32_t(s.end) | std::uint32_t(s.run) << kKindShift);
+}
+
+std::vector<RunImage::Span> RunImage::spans(int row) const {
+  std::vector<Span> out;
+  if (row < 0 || row >= height_) return out;
+  int start = 0;
+  for (const std::uint32_t r : runs_[std::size_t(row)]) {
+    const int end = int(r & kEndMask);
+    out.push_back({Run(r >> kKindShift), start, end});
+    start = end;
+  }
+  return out;
+}
+
+void RunImage::draw(SDL_Surface* frame, SDL_Point at, const SDL_Rect& clip, bool mirror_x, bool mirror_y) const {
+  const SDL_Rect placed{at.x, at.y, width_, height_};
+  const SDL_Rect surface{0, 0, frame->w, frame->h};
+  SDL_Rect inside, r;
+  if (!SDL_IntersectRect(&placed, &clip, &inside) || !SDL_IntersectRect(&inside, &surface, &r)) return;
+  const int from = r.x - at.x, to = from + r.w;  // of the image's row, when not mirrored
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    const int row = mirror_y ? height_ - 1 - (y - at.y) : y - at.y;
+    const std::uint32_t* source = pixels_.data() + std::size_t(row) * std::size_t(width_);
+    std::uint32_t* target = frame_row(frame, y) + at.x;
+    if (mirror_x) {
+      for (int x = r.x - at.x; x < r.x - at.x + r.w; ++x) blend_pixels(source + (width_ - 1 - x), target + x, 1);
+      continue;
+    }
+    int start = 0;
+    for (const std::uint32_t run : runs_[std::size_t(row)]) {
+      const int end = int(run & kEndMask);
+      const int a = std::max(start, from), b = std::min(end, to);
+      start = end;
+      if (a >= b) continue;
+      switch (Run(run >> kKindShift)) {
+        case Run::Skip:
+          break;
+        case Run::Copy:
+          std::memcpy(target + a, source + a, std::size_t(b - a) * 4);
+          break;
+        case Run::Blend:
+          // On to a whole vector of pixels where the row goes on: the run after a blended one is
+          // skipped or copied and longer than that, and blending gives the same bytes there.
+          blend_pixels(source + a, target + a, std::min(to - a, (b - a + 3) & ~3));
+          break;
+      }
+      if (end >= to) break;
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// A texture kept in memory for a frame in memory (the software renderer's): pixels in the frame's
+// layout (ARGB8888, top row first) with each row cut into runs that drawing skips (alpha 0),
+// copies (alpha 255) or blends, so drawing transparent line art touches only its lines. Drawing
+// gives the very bytes SDL's software renderer gives for the same texture.
+#include <SDL_rect.h>
+
+#include <cstdint>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace platform {
+
+class RunImage {
+ public:
+  // A width x height image, fully transparent.
+  void reset(int width, int height);
+  // Writes `region` of the image from `pixels` (region.w a row) and cuts its rows again.
+  void write(const SDL_Rect& region, const std::uint32_t* pixels);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool empty() const { return width_ <= 0 || height_ <= 0; }
+
+  // Draws the image onto `frame` (ARGB8888) with its top-left corner at `at`, only inside `clip`;
+  // mirrored along the axes asked for.
+  void draw(SDL_Surface* frame, SDL_Point at, const SDL_Rect& clip, bool mirror_x, bool mirror_y) const;
+
+  // A rect of the image that drawing covers with opaque pixels (empty when none): the widest band
+  // of fully opaque rows, or the band of columns opaque in every row, whichever is larger (the
+  // inside of a panel with round corners).
+  SDL_Rect opaque_area() const;
+
+  enum class Run : std::uint8_t { Skip, Copy, Blend };
+  struct Span {
+    Run run;
+    int start, end;  // pixels of the row
+  };
+  // The runs of a row, left to right, covering it.
+  std::vector<Span> spans(int row) const;
+
+ private:
+  void cut_row(int row);
+
+  int width_ = 0, height_ = 0;
+  std::vector<std::uint32_t> pixels_;
+  // Per row, the pixel index where each run ends, with its kind in the top two bits.
+  std::vector<std::vector<std::uint32_t>> runs_;
+  mutable bool opaque_known_ = false;
+  mutable SDL_Rect opaque_{0, 0, 0, 0};
+};
+
+}  // namespace platform
