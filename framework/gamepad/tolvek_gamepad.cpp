@@ -223,9 +223,7 @@ void Tolvek_Gamepad::show_setting_gamepad() {
   object().set_name("Window_Gamepad");
   Tolvek* hub = tolvek.get();
   if (!hub) return;
-  bool on_stack = false;  // once, however often it is opened
-  for (std::size_t i = 0; i < hub->window_count(); ++i) on_stack = on_stack || hub->window_at(i) == &object();
-  if (!on_stack) hub->add_window(object());
+  if (!hub->is_on_stack(object())) hub->add_window(object());  // once, however often it is opened
   is_mapping = true;
   if (hub->type_control != TypeControl::None && UI) {
     if (Tolvek_game* game = hub->game.get()) game->set_list_button_gamepad_console(UI->get_list_btn(), kFocusFade);

@@ -211,9 +211,7 @@ void Tolvek::reload_setting() {
   if (Tolvek_Box* old = box_setting.get()) {
     plain = old->get_act_before_closing();
     with_changes = old->get_act_before_closing_change();
-    bool open = false;
-    for (std::size_t i = 0; i < window_count(); ++i) open = open || window_at(i) == &old->object();
-    if (open) old->close();
+    if (is_on_stack(old->object())) old->close();
   }
   Tolvek_Box* box = Create_Setting({});
   if (!box) return;

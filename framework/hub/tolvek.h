@@ -166,6 +166,7 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   platform::Rgba32 get_color_highlight_blur(int fade) const;
   std::size_t window_count() const { return list_Window.size(); }
   platform::UiObject* window_at(std::size_t index) const;
+  bool is_on_stack(const platform::UiObject& obj_window) const;
 
   // --- message, loading and input windows ---
   Tolvek_Window_Msg* create_msg();

@@ -52,6 +52,11 @@ void Tolvek::add_window(UiObject& obj_window) {
   list_Window.emplace_back(&obj_window);
 }
 
+bool Tolvek::is_on_stack(const UiObject& obj_window) const {
+  return std::any_of(list_Window.begin(), list_Window.end(),
+                     [&](const platform::Ref<UiObject>& w) { return w.get() == &obj_window; });
+}
+
 UiObject* Tolvek::window_at(std::size_t index) const {
   return index < list_Window.size() ? list_Window[index].get() : nullptr;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/json.h"
+#include "tests/sdl/app_driver.h"
 #include "tests/sdl/app_process.h"
 #include "tests/support/devserver_hub.h"
 #include "tests/support/temp_dir.h"
@@ -13,16 +14,9 @@ namespace {
 
 using platform::Json;
 using testsupport::AppProcess;
-using testsupport::node_at;
 
-constexpr std::string_view kPill = "Canvas/panel_home/top_bar/offline_banner";
-constexpr std::string_view kBanner = "Canvas/panel_home/top_bar/banner_area";
-
-bool shown(AppProcess& app, std::string_view path) {
-  const Json tree = app.ask({{"cmd", "tree"}});
-  const Json* node = node_at(tree, path);
-  return node && (*node)["shown"] == true;
-}
+constexpr const char* kPill = "Canvas/panel_home/top_bar/offline_banner";
+constexpr const char* kBanner = "Canvas/panel_home/top_bar/banner_area";
 
 TEST(OfflineApp, ThePillShowsWhileNoServerAnswersAndGoesWithinOnePollOnceItDoes) {
   testsupport::TempDir dir;
@@ -31,20 +25,22 @@ TEST(OfflineApp, ThePillShowsWhileNoServerAnswersAndGoesWithinOnePollOnceItDoes)
   const int port = server->port();
   server.reset();
   AppProcess app(dir.path(), {"--automation", "--headless", "--server-port", std::to_string(port)});
+  testsupport::AppDriver player{app};
+  auto shown = [&](const char* path) { return !player.shown(path).empty(); };
   ASSERT_EQ(app.ask({{"cmd", "advance"}, {"seconds", 1.0}})["ok"], true) << app.errors();
-  EXPECT_TRUE(shown(app, kPill)) << app.errors();
-  EXPECT_FALSE(shown(app, kBanner));
+  EXPECT_TRUE(shown(kPill)) << app.errors();
+  EXPECT_FALSE(shown(kBanner));
 
   server = testsupport::start_devserver(dir.path() / "server", port);
   ASSERT_TRUE(server);
   // One poll every 5 seconds: the pill goes at the next one.
   bool back = false;
   for (int i = 0; i < 30 && !back; ++i) {
-    app.ask({{"cmd", "advance"}, {"seconds", 0.25}});
-    back = !shown(app, kPill);
+    player.advance(0.25);
+    back = !shown(kPill);
   }
   EXPECT_TRUE(back);
-  EXPECT_TRUE(shown(app, kBanner));
+  EXPECT_TRUE(shown(kBanner));
   app.ask({{"cmd", "quit"}});
   EXPECT_EQ(app.wait_exit(), 0);
 }

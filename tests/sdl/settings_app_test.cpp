@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/json.h"
+#include "tests/sdl/app_driver.h"
 #include "tests/sdl/app_process.h"
 #include "tests/support/devserver_hub.h"
 #include "tests/support/temp_dir.h"
@@ -20,9 +21,6 @@ using testsupport::node_at;
 
 constexpr std::string_view kBox = "Canvas/Box Setting";
 constexpr std::string_view kRows = "Canvas/Box Setting/card/body/list/view/content";
-constexpr std::string_view kView = "Canvas/Box Setting/card/body/list/view";
-
-Json advance(AppProcess& app, double seconds) { return app.ask({{"cmd", "advance"}, {"seconds", seconds}}); }
 
 // What shows right under the canvas, in drawing order: the screens and the open windows. An object
 // there counts when it is shown and shows something: a graphic of its own or a shown child (a
@@ -57,21 +55,6 @@ std::vector<std::string> rows(const Json& tree) {
   return out;
 }
 
-// Taps an object of the box's list, scrolling the list on when it is out of view.
-bool tap_in_list(AppProcess& app, const std::string& path) {
-  for (int i = 0; i < 12; ++i) {
-    if (app.ask({{"cmd", "tap"}, {"at", path}})["ok"] == true) return true;
-    const Json tree = app.ask({{"cmd", "tree"}, {"path", std::string(kView)}});
-    const Json* view = node_at(tree, kView);
-    if (!view) return false;
-    const Json& r = (*view)["rect"];
-    const double x = r[0].get<double>() + r[2].get<double>() / 2, y = r[1].get<double>(), h = r[3].get<double>();
-    app.ask({{"cmd", "drag"}, {"from", {x, y + h * 0.3}}, {"to", {x, y + h * 0.7}}});
-    advance(app, 0.3);
-  }
-  return false;
-}
-
 TEST(SettingsApp, EveryRowPressedInTurnLeavesTheAppAnsweringWithNoFailure) {
   testsupport::TempDir dir;
   auto server = testsupport::start_devserver(dir.path() / "server");
@@ -79,15 +62,16 @@ TEST(SettingsApp, EveryRowPressedInTurnLeavesTheAppAnsweringWithNoFailure) {
   AppProcess app(dir.path(),
                  {"--automation", "--headless", "--develop", "--server-port", std::to_string(server->port())});
   ASSERT_EQ(app.ask({{"cmd", "frames"}, {"count", 3}})["ok"], true) << app.errors();
+  testsupport::AppDriver player{app};
   // A key of the keyboard's gamepad turns console control on: the gamepad rows are offered too.
   ASSERT_EQ(app.ask({{"cmd", "key"}, {"name", "RightArrow"}})["ok"], true);
-  advance(app, 0.5);
+  player.advance(0.5);
   const Json home_tree = app.ask({{"cmd", "tree"}});
   ASSERT_EQ(home_tree["ok"], true) << app.errors();
   const std::vector<std::string> home = on_canvas(home_tree);
 
   ASSERT_EQ(app.ask({{"cmd", "tap"}, {"at", "Canvas/panel_home/top_bar/btn_setting"}})["ok"], true);
-  advance(app, 1.0);
+  player.advance(1.0);
   const Json tree = app.ask({{"cmd", "tree"}});
   ASSERT_NE(node_at(tree, kBox), nullptr) << app.errors();
   const std::vector<std::string> all = rows(tree);
@@ -103,25 +87,25 @@ TEST(SettingsApp, EveryRowPressedInTurnLeavesTheAppAnsweringWithNoFailure) {
   with_box.push_back(std::string(kBox));
   for (const std::string& row : all) {
     SCOPED_TRACE(row);
-    ASSERT_TRUE(tap_in_list(app, row)) << app.errors();
-    advance(app, 1.5);  // a row that asks the server waits for the reply
+    ASSERT_TRUE(player.tap(row)) << player.last_error << app.errors();
+    player.advance(1.5);  // a row that asks the server waits for the reply
     // Close whatever the row opened, from the top, as a player would with the back key.
     for (int i = 0; i < 8; ++i) {
       const Json now = app.ask({{"cmd", "tree"}});
       ASSERT_EQ(now["ok"], true) << app.errors();
       if (on_canvas(now) == with_box) break;
       ASSERT_EQ(app.ask({{"cmd", "key"}, {"name", "Escape"}})["ok"], true);
-      advance(app, 0.5);
+      player.advance(0.5);
     }
     ASSERT_EQ(on_canvas(app.ask({{"cmd", "tree"}})), with_box) << "the settings box is on top again";
   }
 
   ASSERT_EQ(app.ask({{"cmd", "tap"}, {"at", std::string(kBox) + "/card/header/close"}})["ok"], true);
-  advance(app, 0.5);
+  player.advance(0.5);
   EXPECT_EQ(on_canvas(app.ask({{"cmd", "tree"}})), home);
   // Still answering: a thumbnail opens its picture.
   ASSERT_EQ(app.ask({{"cmd", "tap"}, {"at", "Canvas/panel_home/thumbs_view/thumbs/thumb"}})["ok"], true);
-  advance(app, 0.5);
+  player.advance(0.5);
   const Json after = app.ask({{"cmd", "tree"}});
   const Json* painting = node_at(after, "Canvas/panel_play");
   ASSERT_NE(painting, nullptr);
