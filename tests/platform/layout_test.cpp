@@ -108,8 +108,8 @@ TEST(Layout, GridPlacesShownChildrenRowByRow) {
 
   // 330 wide with 5 padding each side fits three 100-wide cells with 10 between.
   EXPECT_EQ(grid.columns(grid_obj), 3);
-  const Rect g = grid_obj.world_rect();
   auto top_left_of = [&](UiObject* c) {
+    const Rect g = grid_obj.world_rect();
     const Rect r = c->world_rect();
     return Vec2{r.x - g.x, (g.y + g.h) - (r.y + r.h)};
   };
@@ -124,6 +124,16 @@ TEST(Layout, GridPlacesShownChildrenRowByRow) {
   scene.layout();
   EXPECT_EQ(top_left_of(cells[0]), (Vec2{5, 5}));
   EXPECT_EQ(top_left_of(cells[4]), (Vec2{115, 70}));
+
+  // Centred columns, wider than three cells: the block of three moves to the middle, and the last
+  // row stays under its first column.
+  grid.center_rows = false;
+  grid.center_columns = true;
+  grid_obj.rect_transform().size_delta = {400, 500};
+  scene.layout();
+  EXPECT_EQ(top_left_of(cells[0]), (Vec2{40, 5}));
+  EXPECT_EQ(top_left_of(cells[3]), (Vec2{260, 5}));
+  EXPECT_EQ(top_left_of(cells[4]), (Vec2{40, 70}));
 }
 
 TEST(Layout, FitterGrowsAVerticalListToItsRows) {
