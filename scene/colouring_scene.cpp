@@ -122,8 +122,10 @@ Orientation_Layout& build_orientation_layout(UiObject& canvas, CanvasScaler& sca
   const bool portrait = Orientation_Layout::portrait_screen(canvas.scene().screen_size());
   scaler.reference_resolution = portrait ? Orientation_Layout::kPortraitReference : Orientation_Layout::kLandscapeReference;
   scaler.apply();
+  // The watcher first: it starts, and picks the layout, before the layout follows it.
+  auto& watcher = canvas.add_component<tolvek::Tolvek_DeviceOrientationChange>();
   auto& layout = canvas.add_component<Orientation_Layout>();
-  layout.watcher = &canvas.add_component<tolvek::Tolvek_DeviceOrientationChange>();
+  layout.watcher = &watcher;
   layout.scaler = &scaler;
   return layout;
 }

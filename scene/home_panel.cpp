@@ -1,5 +1,6 @@
 #include "scene/home_panel.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "framework/ads/tolvek_ads.h"
@@ -34,8 +35,9 @@ constexpr float kBadgeWidth = 160;
 constexpr Vec2 kThumb{208, 208};
 constexpr float kThumbGap = 24;
 constexpr float kGridSide = 48;
-// Portrait: the service buttons' bar along the bottom, the banner's row under the top bar, and
-// three columns of thumbnails across the 720 units of the reference width.
+// Portrait: the top bar's parts spread over the whole panel: the title and the level badge at its
+// top, the banner's row under them, the service buttons in a bar along the bottom; and three
+// columns of thumbnails across the 720 units of the reference width.
 constexpr float kServiceBar = 104;
 constexpr float kBannerRow = 64 + 12;
 constexpr float kPortraitGridSide = 24;
@@ -44,7 +46,7 @@ void build_level_badge(Scene& scene, UiObject& bar, colouring::Apps& apps, Scene
                        tolvek::Tolvek_lang_show& texts, Orientation_Layout& layout) {
   const Place landscape = at(0, 0.5f, {kBadgeWidth, 68}, {kBadgeLeft, 0});
   UiObject& badge = node(scene, "level_badge", bar, landscape);
-  layout.place(badge, at(1, 0.5f, {kBadgeWidth, 68}, {-24, 0}), landscape);
+  layout.place(badge, at(1, 1, {kBadgeWidth, 68}, {-24, -(kTopBar - 68) / 2}), landscape);
   add_shape(badge, art, "button", 34, style::kAccent);
   UiObject& caption = node(scene, "caption", badge, {{0, 0}, {0.5f, 1}, {0, 0.5f}, {20, 0}, {0, -8}});
   localize_label(texts, add_label(scene, caption, "text", "", style::kBody, style::kInk, TextAlign::Left, true),
@@ -54,7 +56,7 @@ void build_level_badge(Scene& scene, UiObject& bar, colouring::Apps& apps, Scene
 }
 
 // In portrait the banner has a row of its own under the top bar, as wide as the screen.
-Place banner_row_place() { return {{0, 0}, {1, 0}, {0.5f, 1}, {0, -4}, {-2 * kPortraitGridSide, 64}}; }
+Place banner_row_place() { return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -kTopBar - 4}, {-2 * kPortraitGridSide, 64}}; }
 
 // While the server cannot be reached, a pill in the house banner's place says so; the connectivity
 // watcher on the bar switches between the two.
@@ -93,10 +95,10 @@ bool build_banner_area(Scene& scene, UiObject& bar, tolvek::Tolvek* hub, float r
   return true;
 }
 
-// The buttons of the framework services the home screen offers, from the right edge of their row:
-// at the top bar's right end in landscape, centred in a bar along the bottom in portrait. A
-// service that the scene did not place keeps its button hidden. The portrait inset the top needs.
-float build_service_buttons(Scene& scene, UiObject& home, UiObject& bar, SceneArt& art, colouring::Apps& apps,
+// The buttons of the framework services the home screen offers: from the bar's right edge in
+// landscape, centred in a bar along the bottom in portrait. A service that the scene did not place
+// keeps its button hidden. The portrait inset the top needs.
+float build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring::Apps& apps,
                             tolvek::Tolvek_lang_show& texts, Orientation_Layout& layout) {
   struct ServiceButton {
     const char* name;
@@ -112,29 +114,30 @@ float build_service_buttons(Scene& scene, UiObject& home, UiObject& bar, SceneAr
       {"btn_share", "share", hub && hub->window_share_template, &colouring::Apps::btn_share},
       {"btn_rate", "rate", hub && hub->window_rate_template, &colouring::Apps::btn_rate},
   };
-  UiObject& backdrop = node(scene, "service_bar", home, band(Edge::Bottom, kServiceBar - 16, 8));
+  UiObject& backdrop = node(scene, "service_bar", bar, band(Edge::Bottom, kServiceBar - 16, 8));
   add_shape(backdrop, art, "panel", style::kCorner, style::kToolbar);
   layout.watcher->emp_portrait.emplace_back(&backdrop);
-  UiObject& row = node(scene, "service_buttons", home, at(1, 1, {0, kTopBar}));
+  const float step = style::kIconButton + style::kGap;
+  const auto shown = float(std::count_if(std::begin(buttons), std::end(buttons), [](auto& b) { return b.shown; }));
   float x = -24;
   for (const ServiceButton& spec : buttons) {
     const bool is_user = std::string_view(spec.name) == "btn_user";
-    IconButton b = icon_button(scene, row, art, spec.name, spec.icon,
-                               at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0}),
+    const Vec2 size{style::kIconButton, style::kIconButton};
+    IconButton b = icon_button(scene, bar, art, spec.name, spec.icon, at(1, 0.5f, size, {x, 0}),
                                is_user ? style::kSurface : style::kSecondary, style::kOnPrimary);
     b.obj.rect_transform().pivot = {1, 0.5f};
     if (!spec.shown) {
       b.obj.set_active(false);  // a hidden button takes no room
       continue;
     }
-    x -= style::kIconButton + style::kGap;
+    const float from_right = (-24 - x) / step;  // shown buttons right of this one
+    layout.place(b.obj, at(0.5f, 0, size, {((shown - 1) / 2 - from_right) * step, (kServiceBar - size.y) / 2}));
+    x -= step;
     if (is_user) apps.tolvek->img_btn_login = &b.glyph;  // the login icon: the player's avatar once logged in
     const auto press = spec.press;
     b.button.add(apps.object(), [press](UiObject& a) { (a.get_component<colouring::Apps>()->*press)(); });
     if (apps.controls) apps.controls->obj_home_buttons.emplace_back(&b.obj);
   }
-  const float width = -x - style::kGap + 24;  // as much room on the left as on the right
-  layout.place(row, at(0.5f, 0, {width, kServiceBar}), at(1, 1, {width, kTopBar}));
   const bool banner = build_banner_area(scene, bar, apps.tolvek.get(), -x, art, texts, layout);
   return kTopBar + (banner ? kBannerRow : 0);
 }
@@ -142,13 +145,15 @@ float build_service_buttons(Scene& scene, UiObject& home, UiObject& bar, SceneAr
 float build_top_bar(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt& art,
                     tolvek::Tolvek_lang_show& texts, Orientation_Layout& layout) {
   UiObject& bar = node(scene, "top_bar", home, band(Edge::Top, kTopBar));
+  layout.place(bar, fill());
   UiObject& title = node(scene, "title", bar, {{0, 0}, {0, 1}, {0, 0.5f}, {kTitleLeft, 0}, {kTitleWidth, 0}});
+  layout.place(title, {{0, 1}, {0, 1}, {0, 1}, {kTitleLeft, 0}, {kTitleWidth, kTopBar}});
   // One line: a longer title in another language shrinks instead.
   localize_label(texts, add_label(scene, title, "text", "", style::kTitle, style::kPrimary, TextAlign::Left, true),
                  "game_title", "Tolvek Colouring")
       .wrap = false;
   build_level_badge(scene, bar, apps, art, texts, layout);
-  return build_service_buttons(scene, home, bar, art, apps, texts, layout);
+  return build_service_buttons(scene, bar, art, apps, texts, layout);
 }
 
 UiObject& build_thumb_grid(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt& art, float portrait_top,

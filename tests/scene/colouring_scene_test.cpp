@@ -207,7 +207,7 @@ TEST_P(ColouringLayout, EveryShownButtonIsOnScreenAndReachable) {
   PlayedScene s(GetParam());
   auto* hub = s.app.scene.find("Tolvek")->get_component<tolvek::Tolvek>();
   expect_home_on_screen(s);
-  s.tap_on(*s.apps->panel_home->find_child("service_buttons/btn_setting"));
+  s.tap_on(*s.apps->panel_home->find_child("top_bar/btn_setting"));
   ASSERT_EQ(hub->window_count(), 1u);
   expect_top_window_on_screen(s, *hub);
   s.back_key();
@@ -241,12 +241,19 @@ TEST(ColouringLayoutSwitch, ResizeAcrossTheSquareSwitchesTheLayoutAfterOnePoll) 
   PlayedScene s({1280, 720});
   auto* watcher = s.app.scene.find("Canvas")->get_component<tolvek::Tolvek_DeviceOrientationChange>();
   ASSERT_TRUE(watcher);
-  UiObject& service_bar = *s.apps->panel_home->find_child("service_bar");
-  UiObject& settings = *s.apps->panel_home->find_child("service_buttons/btn_setting");
+  UiObject& service_bar = *s.apps->panel_home->find_child("top_bar/service_bar");
+  const RectTransform& canvas = s.app.scene.find("Canvas")->rect_transform();
+  EXPECT_EQ(canvas.size_delta, (Vec2{1280, 720})) << "the first frame is laid out for the screen";
+  UiObject& settings = *s.apps->panel_home->find_child("top_bar/btn_setting");
+  // The canvas's size in layout units: the screen scaled to the shown layout's reference.
   const struct {
     Vec2 screen;
     bool portrait;
-  } steps[] = {{{1280, 720}, false}, {{720, 1280}, true}, {{1000, 1000}, true}, {{1001, 1000}, false}};
+    Vec2 units;
+  } steps[] = {{{1280, 720}, false, {1280, 720}},
+               {{720, 1280}, true, {720, 1280}},
+               {{1000, 1000}, true, {1280, 1280}},
+               {{1001, 1000}, false, {1280, 1278.7f}}};
   for (const auto& step : steps) {
     SCOPED_TRACE(testing::Message() << step.screen.x << "x" << step.screen.y);
     s.resize(step.screen);
@@ -254,6 +261,8 @@ TEST(ColouringLayoutSwitch, ResizeAcrossTheSquareSwitchesTheLayoutAfterOnePoll) 
     s.app.driver.step();
     EXPECT_EQ(watcher->get_status_portrait(), step.portrait);
     EXPECT_EQ(service_bar.shown(), step.portrait);
+    EXPECT_NEAR(canvas.size_delta.x, step.units.x, 0.1f);
+    EXPECT_NEAR(canvas.size_delta.y, step.units.y, 0.1f);
     s.app.scene.layout();
     // The service buttons: along the bottom in portrait, in the top bar in landscape.
     const Rect r = settings.world_rect();
