@@ -256,7 +256,7 @@ TEST(ColouringLayoutSwitch, ResizeAcrossTheSquareSwitchesTheLayoutAfterOnePoll) 
                {{1001, 1000}, false, {1280, 1278.7f}}};
   for (const auto& step : steps) {
     SCOPED_TRACE(testing::Message() << step.screen.x << "x" << step.screen.y);
-    s.resize(step.screen);
+    s.app.resize(step.screen);
     s.app.driver.run_for(tolvek::Tolvek_DeviceOrientationChange::CheckDelay);
     s.app.driver.step();
     EXPECT_EQ(watcher->get_status_portrait(), step.portrait);

@@ -21,7 +21,6 @@ using colouring::pic_type;
 struct PlayedScene {
   explicit PlayedScene(Vec2 screen = {1280, 720}) : app(screen) {
     tolvek::Tolvek_DeviceOrientationChange::isAlive = true;  // each scene is a run of its own
-    face_device(screen);
     // No server: the scene is played by itself.
     build_colouring_scene(app.scene, {.assets_dir = colouring::assets_dir(), .picture_pixels = 256, .watch_server = false});
     app.driver.step();  // "App" starts: the hub, the thumbnails, the level
@@ -40,18 +39,6 @@ struct PlayedScene {
   }
 
   void back_key() { key(KeyCode::Escape); }
-
-  // The window resized, as the desktop reports it: the device's screen follows the scene's, and a
-  // window wider than tall lies in landscape.
-  void resize(Vec2 screen) {
-    app.scene.set_screen_size(screen);
-    face_device(screen);
-  }
-  void face_device(Vec2 screen) {
-    app.platform.device.set_screen_size({int(screen.x), int(screen.y)});
-    app.platform.device.set_orientation(screen.x > screen.y ? DeviceOrientation::LandscapeLeft
-                                                            : DeviceOrientation::Portrait);
-  }
 
   // A key pressed and let go, and the frame that sees it.
   void key(KeyCode code) {
