@@ -184,19 +184,23 @@ void expect_home_on_screen(PlayedScene& s) {
   expect_buttons_on_screen(s, *s.thumbs().child(0));
 }
 
-// A window on top of the stack: its card lies whole on the screen and its buttons answer.
-void expect_top_window_on_screen(PlayedScene& s, tolvek::Tolvek& hub) {
+// The window on top of the stack: its card lies whole on the screen, and the buttons under
+// `buttons` (a path in the card) answer. Returns the window.
+UiObject* expect_top_window_on_screen(PlayedScene& s, tolvek::Tolvek& hub, const char* buttons) {
   UiObject* window = hub.window_count() ? hub.window_at(hub.window_count() - 1) : nullptr;
-  ASSERT_TRUE(window);
+  EXPECT_TRUE(window);
+  if (!window) return nullptr;
   SCOPED_TRACE(window->name());
   s.app.scene.layout();
-  const Rect card = window->find_child("card")->world_rect();
+  UiObject& card = *window->find_child("card");
+  const Rect r = card.world_rect();
   const Vec2 screen = s.app.scene.screen_size();
-  EXPECT_GE(card.x, 0);
-  EXPECT_GE(card.y, 0);
-  EXPECT_LE(card.x + card.w, screen.x + 0.5f);
-  EXPECT_LE(card.y + card.h, screen.y + 0.5f);
-  expect_buttons_on_screen(s, *window->find_child("card/header"));
+  EXPECT_GE(r.x, 0);
+  EXPECT_GE(r.y, 0);
+  EXPECT_LE(r.x + r.w, screen.x + 0.5f);
+  EXPECT_LE(r.y + r.h, screen.y + 0.5f);
+  expect_buttons_on_screen(s, *card.find_child(buttons));
+  return window;
 }
 
 // Every control of both screens, and the windows they open, is on screen and takes the pointer
@@ -209,8 +213,15 @@ TEST_P(ColouringLayout, EveryShownButtonIsOnScreenAndReachable) {
   expect_home_on_screen(s);
   s.tap_on(*s.apps->panel_home->find_child("top_bar/btn_setting"));
   ASSERT_EQ(hub->window_count(), 1u);
-  expect_top_window_on_screen(s, *hub);
+  expect_top_window_on_screen(s, *hub, "header");
   s.back_key();
+  s.back_key();  // the exit prompt, the widest message window
+  ASSERT_EQ(hub->window_count(), 1u);
+  UiObject* prompt = expect_top_window_on_screen(s, *hub, "body/buttons");
+  ASSERT_TRUE(prompt);
+  s.tap_on(*prompt->find_child("card/body/buttons/btn_no"));
+  s.app.driver.step();
+  ASSERT_EQ(hub->window_count(), 0u);
   for (pic_type kind : {pic_type::pour, pic_type::paint}) {
     SCOPED_TRACE(kind == pic_type::pour ? "pour" : "paint");
     const int index = s.first_of_kind(kind);
@@ -220,7 +231,7 @@ TEST_P(ColouringLayout, EveryShownButtonIsOnScreenAndReachable) {
     s.tap_on(*s.apps->panel_play->find_child("menu_color/btn_show_box_color"));
     tolvek::Tolvek_Box* box = s.paint->colour_box();
     ASSERT_TRUE(box);
-    expect_top_window_on_screen(s, *hub);
+    expect_top_window_on_screen(s, *hub, "header");
     expect_buttons_on_screen(s, *box->area_all_item->child(0));
     s.tap_on(box->btn_close->object());
     s.tap_on(*s.apps->panel_play->find_child("btn_back_home"));
