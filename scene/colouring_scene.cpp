@@ -25,6 +25,7 @@
 #include "scene/language_box.h"
 #include "scene/kit.h"
 #include "scene/music_service.h"
+#include "scene/orientation_layout.h"
 #include "scene/painting_panel.h"
 #include "scene/picture_stage.h"
 #include "framework/outreach/tolvek_list_app.h"
@@ -115,6 +116,20 @@ void build_ads_service(Scene& scene, UiObject& hub_obj, tolvek::Tolvek& hub, UiO
   hub.ads = &ads;
 }
 
+// The watcher picks the layout from the screen's shape and polls it; the layout follows it. The
+// canvas is sized for the layout of this screen from the start, so the thumbnails are drawn for it.
+Orientation_Layout& build_orientation_layout(UiObject& canvas, CanvasScaler& scaler) {
+  const bool portrait = Orientation_Layout::portrait_screen(canvas.scene().screen_size());
+  scaler.reference_resolution = portrait ? Orientation_Layout::kPortraitReference : Orientation_Layout::kLandscapeReference;
+  scaler.apply();
+  // The watcher first: it starts, and picks the layout, before the layout follows it.
+  auto& watcher = canvas.add_component<tolvek::Tolvek_DeviceOrientationChange>();
+  auto& layout = canvas.add_component<Orientation_Layout>();
+  layout.watcher = &watcher;
+  layout.scaler = &scaler;
+  return layout;
+}
+
 // The thumbnails' pixels as the home screen shows them on this screen.
 int thumbnail_pixels(const CanvasScaler& scaler, const SceneSettings& settings) {
   if (settings.thumbnail_pixels > 0) return settings.thumbnail_pixels;
@@ -146,7 +161,7 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
 
   UiObject& canvas = scene.create("Canvas");
   auto& scaler = canvas.add_component<CanvasScaler>();
-  scaler.apply();
+  Orientation_Layout& layout = build_orientation_layout(canvas, scaler);
   canvas.add_component<ImageWidget>().color = style::kPaper;
 
   UiObject& hub_obj = scene.create("Tolvek");
@@ -183,13 +198,13 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   apps.history = &history;
   history.app = &apps;
 
-  UiObject& stage = build_picture_stage_node(scene, canvas);
+  UiObject& stage = build_picture_stage_node(scene, canvas, layout);
   apps.obj_pic = &stage;
   auto& shelf = app.add_component<colouring::Picture_Shelf>();
   load_pictures(scene, shelf, thumbnail_pixels(scaler, settings), settings);
   build_picture_stage(scene, stage, shelf, apps, art);
-  build_painting_panel(scene, canvas, templates, apps, paint, art);
-  build_home_panel(scene, canvas, templates, apps, art);
+  build_painting_panel(scene, canvas, templates, apps, paint, art, layout);
+  build_home_panel(scene, canvas, templates, apps, art, layout);
 }
 
 }  // namespace scene

@@ -1,5 +1,6 @@
 #include "scene/home_panel.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "framework/ads/tolvek_ads.h"
@@ -15,6 +16,7 @@
 #include "platform/widgets/grid_layout.h"
 #include "platform/widgets/scroll_rect.h"
 #include "scene/kit.h"
+#include "scene/orientation_layout.h"
 #include "scene/style.h"
 
 namespace scene {
@@ -33,10 +35,18 @@ constexpr float kBadgeWidth = 160;
 constexpr Vec2 kThumb{208, 208};
 constexpr float kThumbGap = 24;
 constexpr float kGridSide = 48;
+// Portrait: the top bar's parts spread over the whole panel: the title and the level badge at its
+// top, the banner's row under them, the service buttons in a bar along the bottom; and three
+// columns of thumbnails across the 720 units of the reference width.
+constexpr float kServiceBar = 104;
+constexpr float kBannerRow = 64 + 12;
+constexpr float kPortraitGridSide = 24;
 
 void build_level_badge(Scene& scene, UiObject& bar, colouring::Apps& apps, SceneArt& art,
-                       tolvek::Tolvek_lang_show& texts) {
-  UiObject& badge = node(scene, "level_badge", bar, at(0, 0.5f, {kBadgeWidth, 68}, {kBadgeLeft, 0}));
+                       tolvek::Tolvek_lang_show& texts, Orientation_Layout& layout) {
+  const Place landscape = at(0, 0.5f, {kBadgeWidth, 68}, {kBadgeLeft, 0});
+  UiObject& badge = node(scene, "level_badge", bar, landscape);
+  layout.place(badge, at(1, 1, {kBadgeWidth, 68}, {-24, -(kTopBar - 68) / 2}), landscape);
   add_shape(badge, art, "button", 34, style::kAccent);
   UiObject& caption = node(scene, "caption", badge, {{0, 0}, {0.5f, 1}, {0, 0.5f}, {20, 0}, {0, -8}});
   localize_label(texts, add_label(scene, caption, "text", "", style::kBody, style::kInk, TextAlign::Left, true),
@@ -45,11 +55,15 @@ void build_level_badge(Scene& scene, UiObject& bar, colouring::Apps& apps, Scene
   apps.txt_level = &add_label(scene, value, "text", "0", style::kHeading, style::kInk, TextAlign::Right, true);
 }
 
+// In portrait the banner has a row of its own under the top bar, as wide as the screen.
+Place banner_row_place() { return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -kTopBar - 4}, {-2 * kPortraitGridSide, 64}}; }
+
 // While the server cannot be reached, a pill in the house banner's place says so; the connectivity
 // watcher on the bar switches between the two.
 void build_offline_banner(Scene& scene, UiObject& bar, tolvek::Tolvek& hub, const Place& place, UiObject* banner,
-                          SceneArt& art, tolvek::Tolvek_lang_show& texts) {
+                          SceneArt& art, tolvek::Tolvek_lang_show& texts, Orientation_Layout& layout) {
   UiObject& pill = node(scene, "offline_banner", bar, place);
+  layout.place(pill, banner_row_place(), place);
   add_shape(pill, art, "button", 32, style::kSurface);
   UiObject& icon = node(scene, "icon", pill, at(0, 0.5f, {48, 48}, {36, 0}));
   add_icon(scene, icon, art, "lost_internet", style::kPrimary, 0);
@@ -64,25 +78,28 @@ void build_offline_banner(Scene& scene, UiObject& bar, tolvek::Tolvek& hub, cons
 }
 
 // The house banner's place: between the level badge and the buttons that are shown, `right` units
-// from the bar's right edge; none when there is too little room for one.
-void build_banner_area(Scene& scene, UiObject& bar, tolvek::Tolvek* hub, float right, SceneArt& art,
-                       tolvek::Tolvek_lang_show& texts) {
+// from the bar's right edge; none when there is too little room for one. Whether it has one.
+bool build_banner_area(Scene& scene, UiObject& bar, tolvek::Tolvek* hub, float right, SceneArt& art,
+                       tolvek::Tolvek_lang_show& texts, Orientation_Layout& layout) {
   constexpr float kLeft = kBadgeLeft + kBadgeWidth + style::kGap;
   constexpr float kLeastWidth = 160;
-  if (!hub || kTopBarWidth - kLeft - right < kLeastWidth) return;
+  if (!hub || kTopBarWidth - kLeft - right < kLeastWidth) return false;
   const Place place{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {(kLeft - right) / 2, 0}, {-(kLeft + right), 64}};
   UiObject* banner = nullptr;
   if (auto* ads = dynamic_cast<tolvek::Tolvek_ads*>(hub->ads.get())) {
     banner = &node(scene, "banner_area", bar, place);
+    layout.place(*banner, banner_row_place(), place);
     ads->area_banner_ads = banner;
   }
-  build_offline_banner(scene, bar, *hub, place, banner, art, texts);
+  build_offline_banner(scene, bar, *hub, place, banner, art, texts, layout);
+  return true;
 }
 
-// The buttons of the framework services the home screen offers, from the right edge. A service
-// that the scene did not place keeps its button hidden.
-void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring::Apps& apps,
-                           tolvek::Tolvek_lang_show& texts) {
+// The buttons of the framework services the home screen offers: from the bar's right edge in
+// landscape, centred in a bar along the bottom in portrait. A service that the scene did not place
+// keeps its button hidden. The portrait inset the top needs.
+float build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring::Apps& apps,
+                            tolvek::Tolvek_lang_show& texts, Orientation_Layout& layout) {
   struct ServiceButton {
     const char* name;
     const char* icon;
@@ -97,40 +114,53 @@ void build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colouring
       {"btn_share", "share", hub && hub->window_share_template, &colouring::Apps::btn_share},
       {"btn_rate", "rate", hub && hub->window_rate_template, &colouring::Apps::btn_rate},
   };
+  UiObject& backdrop = node(scene, "service_bar", bar, band(Edge::Bottom, kServiceBar - 16, 8));
+  add_shape(backdrop, art, "panel", style::kCorner, style::kToolbar);
+  layout.watcher->emp_portrait.emplace_back(&backdrop);
+  const float step = style::kIconButton + style::kGap;
+  const auto shown = float(std::count_if(std::begin(buttons), std::end(buttons), [](auto& b) { return b.shown; }));
   float x = -24;
   for (const ServiceButton& spec : buttons) {
     const bool is_user = std::string_view(spec.name) == "btn_user";
-    IconButton b = icon_button(scene, bar, art, spec.name, spec.icon,
-                               at(1, 0.5f, {style::kIconButton, style::kIconButton}, {x, 0}),
+    const Vec2 size{style::kIconButton, style::kIconButton};
+    IconButton b = icon_button(scene, bar, art, spec.name, spec.icon, at(1, 0.5f, size, {x, 0}),
                                is_user ? style::kSurface : style::kSecondary, style::kOnPrimary);
     b.obj.rect_transform().pivot = {1, 0.5f};
     if (!spec.shown) {
       b.obj.set_active(false);  // a hidden button takes no room
       continue;
     }
-    x -= style::kIconButton + style::kGap;
+    const float from_right = (-24 - x) / step;  // shown buttons right of this one
+    layout.place(b.obj, at(0.5f, 0, size, {((shown - 1) / 2 - from_right) * step, (kServiceBar - size.y) / 2}));
+    x -= step;
     if (is_user) apps.tolvek->img_btn_login = &b.glyph;  // the login icon: the player's avatar once logged in
     const auto press = spec.press;
     b.button.add(apps.object(), [press](UiObject& a) { (a.get_component<colouring::Apps>()->*press)(); });
     if (apps.controls) apps.controls->obj_home_buttons.emplace_back(&b.obj);
   }
-  build_banner_area(scene, bar, apps.tolvek.get(), -x, art, texts);
+  const bool banner = build_banner_area(scene, bar, apps.tolvek.get(), -x, art, texts, layout);
+  return kTopBar + (banner ? kBannerRow : 0);
 }
 
-void build_top_bar(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt& art,
-                   tolvek::Tolvek_lang_show& texts) {
+float build_top_bar(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt& art,
+                    tolvek::Tolvek_lang_show& texts, Orientation_Layout& layout) {
   UiObject& bar = node(scene, "top_bar", home, band(Edge::Top, kTopBar));
+  layout.place(bar, fill());
   UiObject& title = node(scene, "title", bar, {{0, 0}, {0, 1}, {0, 0.5f}, {kTitleLeft, 0}, {kTitleWidth, 0}});
+  layout.place(title, {{0, 1}, {0, 1}, {0, 1}, {kTitleLeft, 0}, {kTitleWidth, kTopBar}});
   // One line: a longer title in another language shrinks instead.
   localize_label(texts, add_label(scene, title, "text", "", style::kTitle, style::kPrimary, TextAlign::Left, true),
                  "game_title", "Tolvek Colouring")
       .wrap = false;
-  build_level_badge(scene, bar, apps, art, texts);
-  build_service_buttons(scene, bar, art, apps, texts);
+  build_level_badge(scene, bar, apps, art, texts, layout);
+  return build_service_buttons(scene, bar, art, apps, texts, layout);
 }
 
-UiObject& build_thumb_grid(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt& art) {
-  UiObject& view = node(scene, "thumbs_view", home, {{0, 0}, {1, 1}, {0.5f, 0}, {0, 0}, {0, -kTopBar}});
+UiObject& build_thumb_grid(Scene& scene, UiObject& home, colouring::Apps& apps, SceneArt& art, float portrait_top,
+                           Orientation_Layout& orientation) {
+  const Place landscape{{0, 0}, {1, 1}, {0.5f, 0}, {0, 0}, {0, -kTopBar}};
+  UiObject& view = node(scene, "thumbs_view", home, landscape);
+  orientation.place(view, {{0, 0}, {1, 1}, {0.5f, 0}, {0, kServiceBar}, {0, -portrait_top - kServiceBar}}, landscape);
   view.add_component<RectMask>();
   auto& hit = view.add_component<ImageWidget>();  // takes the wheel and drags between thumbnails
   hit.color = {1, 1, 1, 0};
@@ -139,7 +169,12 @@ UiObject& build_thumb_grid(Scene& scene, UiObject& home, colouring::Apps& apps, 
   auto& layout = grid.add_component<GridLayout>();
   layout.cell_size = kThumb;
   layout.cell_spacing = {kThumbGap, kThumbGap};
-  layout.padding = {kGridSide + 24, kGridSide, 8, kGridSide};  // five columns, centred on the reference width
+  // Five columns on the landscape reference width, three on the portrait one; centred on wider ones.
+  layout.padding = {kGridSide, kGridSide, 8, kGridSide};
+  layout.center_columns = true;
+  orientation.thumbs = &layout;
+  orientation.thumbs_landscape = layout.padding;
+  orientation.thumbs_portrait = {kPortraitGridSide, kPortraitGridSide, 8, kPortraitGridSide};
   grid.add_component<ContentSizeFitter>();
   scroll.content = &grid;
   if (colouring::Game_Controls* controls = apps.controls.get()) {
@@ -178,13 +213,14 @@ UiObject& build_thumb_template(Scene& scene, UiObject& templates, SceneArt& art)
 
 }  // namespace
 
-void build_home_panel(Scene& scene, UiObject& canvas, UiObject& templates, colouring::Apps& apps, SceneArt& art) {
+void build_home_panel(Scene& scene, UiObject& canvas, UiObject& templates, colouring::Apps& apps, SceneArt& art,
+                      Orientation_Layout& layout) {
   UiObject& home = node(scene, "panel_home", canvas, fill());
   auto& paper = home.add_component<ImageWidget>();
   paper.color = style::kPaper;
   auto& texts = home.add_component<tolvek::Tolvek_lang_show>();
-  build_top_bar(scene, home, apps, art, texts);
-  apps.tr_menu_lits_pic = &build_thumb_grid(scene, home, apps, art);
+  const float portrait_top = build_top_bar(scene, home, apps, art, texts, layout);
+  apps.tr_menu_lits_pic = &build_thumb_grid(scene, home, apps, art, portrait_top, layout);
   apps.thumb_menu_template = &build_thumb_template(scene, templates, art);
   apps.panel_home = &home;
 }

@@ -1,9 +1,14 @@
 #pragma once
 // The home panel: the title bar with the level badge and the service buttons, and the scrolling
-// grid of picture thumbnails.
+// grid of picture thumbnails. In portrait the service buttons sit in a bar along the bottom, the
+// house banner under the title, and the grid has fewer columns.
 #include "game/apps.h"
 #include "platform/ui/scene.h"
 #include "scene/scene_art.h"
+
+namespace scene {
+class Orientation_Layout;
+}
 
 namespace scene {
 
@@ -11,6 +16,6 @@ namespace scene {
 inline constexpr float kThumbnailUnits = 180;
 
 void build_home_panel(platform::Scene& scene, platform::UiObject& canvas, platform::UiObject& templates,
-                      colouring::Apps& apps, SceneArt& art);
+                      colouring::Apps& apps, SceneArt& art, Orientation_Layout& layout);
 
 }  // namespace scene

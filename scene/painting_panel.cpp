@@ -5,6 +5,7 @@
 #include "platform/widgets/grid_layout.h"
 #include "platform/widgets/slider.h"
 #include "scene/kit.h"
+#include "scene/orientation_layout.h"
 #include "scene/picture_actions.h"
 #include "scene/style.h"
 
@@ -22,6 +23,24 @@ constexpr float kMargin = 12;
 constexpr Vec2 kStageSize{540, 540};
 constexpr Vec2 kStageCentre{0, 29};  // from the screen's centre: between the tray and the progress bar
 constexpr Vec2 kTrayCell{56, 56};
+// Portrait, from the top: the corner buttons' row, the zoom bar, the progress bar; from the
+// bottom: the tool bar, the tray in two rows. The picture takes the room between.
+constexpr float kCornerRow = 16 + style::kIconButton;
+constexpr float kTopBarTop = kCornerRow + kMargin;
+constexpr float kProgressTop = kTopBarTop + kColumn + 16;
+constexpr int kTrayColumns = 6;
+constexpr float kTrayCellsPortraitWidth = kTrayColumns * (kTrayCell.x + 12) - 12;
+constexpr float kTrayPortrait = 2 * kTrayCell.y + 12 + 2 * 16;
+constexpr float kTrayBottom = kMargin + kColumn + kMargin;
+constexpr Vec2 kStageSizePortrait{660, 660};
+constexpr Vec2 kStageCentrePortrait{0, (kTrayBottom + kTrayPortrait - kProgressTop - 28) / 2};
+// A place centred on a slot of a portrait bar, `slot` places from its left end (from its right end
+// when < 0), `y` above the bar's middle.
+Place bar_slot(float slot, Vec2 size = {style::kIconButton, style::kIconButton}, float y = 0) {
+  const float x = 16 + style::kIconButton / 2 + (slot < 0 ? -slot - 1 : slot) * (style::kIconButton + 12);
+  const float side = slot < 0 ? 1.0f : 0.0f;
+  return {{side, 0.5f}, {side, 0.5f}, {0.5f, 0.5f}, {slot < 0 ? -x : x, y}, size};
+}
 
 // The tray's colours: a friendly rainbow, browns and greys.
 const std::vector<Rgba32> kTrayColours = {
@@ -32,12 +51,15 @@ const std::vector<Rgba32> kTrayColours = {
 
 Vec2 square(float side) { return {side, side}; }
 
-UiObject& column(Scene& scene, UiObject& panel, SceneArt& art, const char* name, Edge edge) {
+// A toolbar: a column in landscape, a bar in portrait.
+UiObject& column(Scene& scene, UiObject& panel, SceneArt& art, const char* name, Edge edge, const Place& portrait,
+                 Orientation_Layout& layout) {
   UiObject& col = node(scene, name, panel, band(edge, kColumn, kMargin));
   // Between the corner buttons above and the tray below.
   const float top_clear = kMargin + style::kIconButton + 16, bottom_clear = kTray + 2 * kMargin;
   col.rect_transform().size_delta.y = -top_clear - bottom_clear;
   col.rect_transform().anchored_position.y = (bottom_clear - top_clear) / 2;
+  layout.place(col, portrait);
   add_shape(col, art, "panel", style::kCorner, style::kToolbar, true);
   return col;
 }
@@ -58,39 +80,48 @@ void bind(Button& button, UiObject& app, Fn act) {
 }
 
 // A small caption over a number of a toolbar column, saying what the number is.
-void caption(Scene& scene, UiObject& parent, tolvek::Tolvek_lang_show& texts, const Place& place,
-             const std::string& key, const std::string& english) {
+UiObject& caption(Scene& scene, UiObject& parent, tolvek::Tolvek_lang_show& texts, const Place& place,
+                  const std::string& key, const std::string& english) {
   UiObject& obj = node(scene, "caption", parent, place);
   localize_label(texts, add_label(scene, obj, "text", "", style::kCaption, to_rgbaf(style::kToolIdle)), key, english);
+  return obj;
 }
 
 void build_tools(Scene& scene, UiObject& panel, UiObject& app, Paint_Manager& paint, SceneArt& art,
-                 tolvek::Tolvek_lang_show& texts) {
-  UiObject& col = column(scene, panel, art, "menu_left", Edge::Left);
+                 tolvek::Tolvek_lang_show& texts, Orientation_Layout& layout) {
+  UiObject& col = column(scene, panel, art, "menu_left", Edge::Left, band(Edge::Bottom, kColumn, kMargin), layout);
   paint.panel_menu_left = &col;
   IconButton brush = tool_button(scene, col, art, "btn_paint_brush", "brush", 0);
   bind(brush.button, app, [](Paint_Manager& p) { p.btn_paint_brush(); });
+  layout.place(brush.obj, bar_slot(0));
   paint.obj_btn_paint_brush = &brush.obj;
   paint.img_icon_paint_brush = &brush.glyph;
   IconButton bucket = tool_button(scene, col, art, "btn_paint_bucket", "bucket", 1);
   bind(bucket.button, app, [](Paint_Manager& p) { p.btn_pain_bucket(); });
+  layout.place(bucket.obj, bar_slot(1));
   paint.obj_btn_paint_bucket = &bucket.obj;
   paint.img_icon_paint_bucket = &bucket.glyph;
 
   // Brush size: plus, the size, minus; shown while the brush is the tool.
   UiObject& size = node(scene, "panel_size_paint", col, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16 - 2 * 76.0f}, {0, 3 * 76.0f}});
+  // Portrait: minus, the size, plus, across the bar's slots 2 to 4.
+  layout.place(size, bar_slot(3, {3 * 76.0f, kColumn}));
   paint.obj_panel_size_paint = &size;
   IconButton plus = tool_button(scene, size, art, "btn_add_size", "plus", 0, style::kSecondary);
   plus.obj.rect_transform().anchored_position.y = 0;
+  layout.place(plus.obj, at(0.5f, 0.5f, square(style::kIconButton), {76, 0}));
   bind(plus.button, app, [](Paint_Manager& p) { p.add_paint_size(); });
   paint.obj_btn_add_size_paint = &plus.obj;
-  caption(scene, size, texts, at(0.5f, 0.5f, {kColumn - 8, 28}, {0, 26}), "game_size", "Size");
+  layout.place(caption(scene, size, texts, at(0.5f, 0.5f, {kColumn - 8, 28}, {0, 26}), "game_size", "Size"),
+               at(0.5f, 0.5f, {72, 24}, {0, 18}));
   UiObject& size_text = node(scene, "size_text", size, at(0.5f, 0.5f, {kColumn, 40}, {0, -10}));
+  layout.place(size_text, at(0.5f, 0.5f, {76, 36}, {0, -12}));
   paint.txt_size_paint = &add_label(scene, size_text, "text", "1", style::kBody, style::kOnPrimary, TextAlign::Center, true);
   IconButton minus = tool_button(scene, size, art, "btn_minus_size", "minus", 0, style::kSecondary);
   minus.obj.rect_transform().anchor_min = minus.obj.rect_transform().anchor_max = {0.5f, 0};
   minus.obj.rect_transform().pivot = {0.5f, 0};
   minus.obj.rect_transform().anchored_position.y = 0;
+  layout.place(minus.obj, at(0.5f, 0.5f, square(style::kIconButton), {-76, 0}));
   bind(minus.button, app, [](Paint_Manager& p) { p.minus_paint_size(); });
   paint.obj_btn_minus_size_paint = &minus.obj;
 
@@ -98,23 +129,32 @@ void build_tools(Scene& scene, UiObject& panel, UiObject& app, Paint_Manager& pa
   reset.obj.rect_transform().anchor_min = reset.obj.rect_transform().anchor_max = {0.5f, 0};
   reset.obj.rect_transform().pivot = {0.5f, 0};
   reset.obj.rect_transform().anchored_position.y = 16;
+  layout.place(reset.obj, bar_slot(-1));
   bind(reset.button, app, [](Paint_Manager& p) { p.btn_reset(); });
 }
 
 void build_zoom(Scene& scene, UiObject& panel, UiObject& app, Paint_Manager& paint, SceneArt& art,
-                tolvek::Tolvek_lang_show& texts) {
-  UiObject& col = column(scene, panel, art, "menu_right", Edge::Right);
+                tolvek::Tolvek_lang_show& texts, Orientation_Layout& layout) {
+  const Place top_bar{{0, 1}, {1, 1}, {0.5f, 1}, {0, -kTopBarTop}, {-2 * kMargin, kColumn}};
+  UiObject& col = column(scene, panel, art, "menu_right", Edge::Right, top_bar, layout);
   paint.panel_menu_right = &col;
   IconButton in = tool_button(scene, col, art, "btn_zoom_in", "zoom_in", 0);
   bind(in.button, app, [](Paint_Manager& p) { p.btn_zoom_in(); });
-  // Between the zoom-in button (down to 80 from the top) and the zoom-out button (from 152).
-  caption(scene, col, texts, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -84}, {kColumn - 8, 24}}, "game_zoom", "Zoom");
+  layout.place(in.obj, bar_slot(0));
+  // Between the zoom-in button (down to 80 from the top) and the zoom-out button (from 152); in
+  // portrait in the slot between them.
+  UiObject& label = caption(scene, col, texts, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -84}, {kColumn - 8, 24}},
+                            "game_zoom", "Zoom");
+  layout.place(label, bar_slot(1, {kColumn - 8, 24}, 16));
   UiObject& text = node(scene, "zoom_text", col, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -108}, {kColumn, 40}});
+  layout.place(text, bar_slot(1, {kColumn - 8, 36}, -12));
   paint.txt_size_zoom = &add_label(scene, text, "text", "1.00", style::kCaption, style::kOnPrimary, TextAlign::Center, true);
   IconButton out = tool_button(scene, col, art, "btn_zoom_out", "zoom_out", 1.8f);
   bind(out.button, app, [](Paint_Manager& p) { p.btn_zoom_out(); });
+  layout.place(out.obj, bar_slot(2));
   IconButton centre = tool_button(scene, col, art, "btn_zoom_center", "zoom_center", 2.8f);
   bind(centre.button, app, [](Paint_Manager& p) { p.btn_zoom_center(); });
+  layout.place(centre.obj, bar_slot(3));
 }
 
 UiObject& build_tray_cell_template(Scene& scene, UiObject& templates, SceneArt& art) {
@@ -131,12 +171,16 @@ UiObject& build_tray_cell_template(Scene& scene, UiObject& templates, SceneArt& 
   return cell;
 }
 
-void build_tray(Scene& scene, UiObject& panel, UiObject& templates, UiObject& app, Paint_Manager& paint, SceneArt& art) {
+// The tray: one row of colours and the colour-box button in landscape, two rows in portrait.
+void build_tray(Scene& scene, UiObject& panel, UiObject& templates, UiObject& app, Paint_Manager& paint, SceneArt& art,
+                Orientation_Layout& layout) {
   UiObject& tray = node(scene, "menu_color", panel, band(Edge::Bottom, kTray, kMargin));
+  layout.place(tray, {{0, 0}, {1, 0}, {0.5f, 0}, {0, kTrayBottom}, {-2 * kMargin, kTrayPortrait}});
   add_shape(tray, art, "panel", style::kCorner, style::kSurface, true);
   paint.panel_menu_color = &tray;
   const float cells_width = float(kTrayColours.size()) * (kTrayCell.x + 12) - 12;
   UiObject& cells = node(scene, "tools", tray, at(0.5f, 0.5f, {cells_width, kTrayCell.y}, {-48, 0}));
+  layout.place(cells, at(0.5f, 0.5f, {kTrayCellsPortraitWidth, kTrayPortrait - 32}, {-48, 0}));
   auto& grid = cells.add_component<GridLayout>();
   grid.cell_size = kTrayCell;
   grid.cell_spacing = {12, 12};
@@ -147,6 +191,7 @@ void build_tray(Scene& scene, UiObject& panel, UiObject& templates, UiObject& ap
   // The colour box: its swatch shows the last colour chosen there.
   const float x = cells_width / 2 - 48 + 24 + 36;
   UiObject& box_btn = node(scene, "btn_show_box_color", tray, at(0.5f, 0.5f, square(72), {x, 0}));
+  layout.place(box_btn, at(0.5f, 0.5f, square(72), {kTrayCellsPortraitWidth / 2 - 48 + 24 + 36, 0}));
   auto& ring = add_shape(box_btn, art, "circle", 36, style::kInk, true);
   UiObject& swatch = node(scene, "swatch", box_btn, fill(5));
   paint.img_icon_paint_color = &add_shape(swatch, art, "circle", 31, style::kSurface);
@@ -157,9 +202,9 @@ void build_tray(Scene& scene, UiObject& panel, UiObject& templates, UiObject& ap
   bind(button, app, [](Paint_Manager& p) { p.btn_show_box_color(); });
 }
 
-void build_progress(Scene& scene, UiObject& panel, Paint_Manager& paint) {
+void build_progress(Scene& scene, UiObject& panel, Paint_Manager& paint, Orientation_Layout& layout) {
   UiObject& bar = node(scene, "slider_done", panel, at(0.5f, 1, {520, 28}, {0, -22}));
-  bar.rect_transform().pivot = {0.5f, 1};
+  layout.place(bar, at(0.5f, 1, {520, 28}, {0, -kProgressTop}));
   auto& slider = bar.add_component<Slider>();
   slider.interactable = false;  // shows progress; the player does not drag it
   slider.colors.disabled = {1, 1, 1, 1};
@@ -185,9 +230,16 @@ void build_corner_buttons(Scene& scene, UiObject& panel, UiObject& app, Paint_Ma
 
 // The brush canvas over the stage's place, its line drawing on top (inside it, so both zoom
 // together); shown for brush painting.
-void build_brush_canvas(Scene& scene, UiObject& panel, Apps& apps, Paint_Manager& paint, SceneArt& art) {
+// The stage's place, and the brush canvas's: the game zooms them about a pivot of its own.
+void place_stage(UiObject& obj, Orientation_Layout& layout) {
+  layout.place(obj, at(0.5f, 0.5f, kStageSizePortrait, kStageCentrePortrait), true);
+}
+
+void build_brush_canvas(Scene& scene, UiObject& panel, Apps& apps, Paint_Manager& paint, SceneArt& art,
+                        Orientation_Layout& layout) {
   UiObject& panel_draw = node(scene, "panel_draw", panel, fill());
   UiObject& canvas_obj = node(scene, "canvas", panel_draw, at(0.5f, 0.5f, kStageSize, kStageCentre));
+  place_stage(canvas_obj, layout);
   auto& image = canvas_obj.add_component<ImageWidget>();
   auto& draw = canvas_obj.add_component<colouring::DrawOnImage>();
   draw.img = &image;
@@ -212,12 +264,15 @@ void build_brush_canvas(Scene& scene, UiObject& panel, Apps& apps, Paint_Manager
 
 // Undo, redo and replay, in a bar of their own left of the progress bar; each is shown while it
 // has something to do.
-void build_history_bar(Scene& scene, UiObject& panel, UiObject& app, Apps& apps, SceneArt& art) {
+void build_history_bar(Scene& scene, UiObject& panel, UiObject& app, Apps& apps, SceneArt& art,
+                       Orientation_Layout& layout) {
   colouring::Picture_History* history = apps.history.get();
   if (!history) return;
   constexpr float kStep = style::kIconButton + 12;
   UiObject& bar = node(scene, "menu_history", panel, at(0.5f, 1, {3 * kStep, style::kIconButton}, {-290, -16}));
   bar.rect_transform().pivot = {1, 1};
+  // Portrait: in the middle of the corner buttons' row.
+  layout.place(bar, {{0.5f, 1}, {0.5f, 1}, {1, 1}, {1.5f * kStep, -16}, {3 * kStep, style::kIconButton}});
   history->panel_history = &bar;
   const struct {
     const char* name;
@@ -242,24 +297,26 @@ void build_history_bar(Scene& scene, UiObject& panel, UiObject& app, Apps& apps,
 
 }  // namespace
 
-UiObject& build_picture_stage_node(Scene& scene, UiObject& canvas) {
-  return node(scene, "picture_stage", canvas, at(0.5f, 0.5f, kStageSize, kStageCentre));
+UiObject& build_picture_stage_node(Scene& scene, UiObject& canvas, Orientation_Layout& layout) {
+  UiObject& stage = node(scene, "picture_stage", canvas, at(0.5f, 0.5f, kStageSize, kStageCentre));
+  place_stage(stage, layout);
+  return stage;
 }
 
 void build_painting_panel(Scene& scene, UiObject& canvas, UiObject& templates, Apps& apps, Paint_Manager& paint,
-                          SceneArt& art) {
+                          SceneArt& art, Orientation_Layout& layout) {
   UiObject& app = apps.object();
   UiObject& panel = node(scene, "panel_play", canvas, fill());
   apps.panel_play = &panel;
-  build_brush_canvas(scene, panel, apps, paint, art);
-  build_progress(scene, panel, paint);
+  build_brush_canvas(scene, panel, apps, paint, art, layout);
+  build_progress(scene, panel, paint, layout);
   auto& texts = panel.add_component<tolvek::Tolvek_lang_show>();
-  build_tools(scene, panel, app, paint, art, texts);
-  build_zoom(scene, panel, app, paint, art, texts);
-  build_picture_actions(scene, *paint.panel_menu_right, apps, paint, art);
-  build_tray(scene, panel, templates, app, paint, art);
+  build_tools(scene, panel, app, paint, art, texts, layout);
+  build_zoom(scene, panel, app, paint, art, texts, layout);
+  build_picture_actions(scene, *paint.panel_menu_right, apps, paint, art, layout);
+  build_tray(scene, panel, templates, app, paint, art, layout);
   build_corner_buttons(scene, panel, app, paint, art);
-  build_history_bar(scene, panel, app, apps, art);
+  build_history_bar(scene, panel, app, apps, art, layout);
   if (colouring::Game_Controls* controls = apps.controls.get()) {
     UiObject& frame = node(scene, "focus_button", panel, at(0, 0, square(style::kIconButton)));
     add_shape(frame, art, "ring", style::kIconButton / 2 + 8, to_rgbaf(style::kHighlight));

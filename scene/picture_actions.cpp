@@ -4,6 +4,7 @@
 #include "game/whats_left.h"
 #include "platform/store/data_folder.h"
 #include "scene/kit.h"
+#include "scene/orientation_layout.h"
 #include "scene/style.h"
 
 namespace scene {
@@ -12,27 +13,28 @@ using namespace platform;
 
 namespace {
 
-// A button of the column's foot, `slot` places up from the bottom.
+// A button of the column's foot, `slot` places up from the bottom; of the bar's right end in
+// portrait, `slot` places in from it.
 IconButton foot_button(Scene& scene, UiObject& column, SceneArt& art, const char* name, const char* icon, float slot,
-                       RgbaF background) {
-  const float y = 16 + slot * (style::kIconButton + 12);
-  IconButton b = icon_button(scene, column, art, name, icon,
-                             at(0.5f, 0, {style::kIconButton, style::kIconButton}, {0, y}), background,
+                       RgbaF background, Orientation_Layout& layout) {
+  const float step = style::kIconButton + 12;
+  const Vec2 size{style::kIconButton, style::kIconButton};
+  IconButton b = icon_button(scene, column, art, name, icon, at(0.5f, 0, size, {0, 16 + slot * step}), background,
                              style::kOnPrimary);
-  b.obj.rect_transform().pivot = {0.5f, 0};
+  layout.place(b.obj, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16 - slot * step, 0}, size});
   return b;
 }
 
 }  // namespace
 
 void build_picture_actions(Scene& scene, UiObject& column, colouring::Apps& apps, colouring::Paint_Manager& paint,
-                           SceneArt& art) {
+                           SceneArt& art, Orientation_Layout& layout) {
   UiObject& app = apps.object();
   auto& exporter = app.add_component<colouring::Picture_Export>();
   exporter.paint = &paint;
   exporter.places = colouring::pictures_places_of_user(scene.services().data ? scene.services().data->root()
                                                                              : std::filesystem::path());
-  IconButton save = foot_button(scene, column, art, "btn_export", "save", 0, style::kPrimary);
+  IconButton save = foot_button(scene, column, art, "btn_export", "save", 0, style::kPrimary, layout);
   save.button.add(app, [](UiObject& a) { a.get_component<colouring::Picture_Export>()->btn_export(); });
 
   auto& left = app.add_component<colouring::Whats_Left>();
@@ -43,7 +45,7 @@ void build_picture_actions(Scene& scene, UiObject& column, colouring::Apps& apps
     marks.set_active(false);
     left.obj_marks = &marks;
   }
-  IconButton hint = foot_button(scene, column, art, "btn_whats_left", "hint", 1, style::kAccent);
+  IconButton hint = foot_button(scene, column, art, "btn_whats_left", "hint", 1, style::kAccent, layout);
   hint.button.add(app, [](UiObject& a) { a.get_component<colouring::Whats_Left>()->btn_whats_left(); });
   paint.obj_btn_whats_left = &hint.obj;
 }

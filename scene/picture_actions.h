@@ -1,5 +1,6 @@
 #pragma once
-// The painting screen's picture actions at the foot of the zoom column: save the coloured picture
+// The painting screen's picture actions at the foot of the zoom column (at the right end of the
+// zoom bar in portrait): save the coloured picture
 // as a PNG file, and "what's left" (the regions still to colour), with the marks it lays over the
 // picture stage.
 #include "game/apps.h"
@@ -9,8 +10,10 @@
 
 namespace scene {
 
+class Orientation_Layout;
+
 // `column` is the painting panel's zoom column; the stage is `apps.obj_pic`.
 void build_picture_actions(platform::Scene& scene, platform::UiObject& column, colouring::Apps& apps,
-                           colouring::Paint_Manager& paint, SceneArt& art);
+                           colouring::Paint_Manager& paint, SceneArt& art, Orientation_Layout& layout);
 
 }  // namespace scene

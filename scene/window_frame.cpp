@@ -1,6 +1,7 @@
 #include "scene/window_frame.h"
 
 #include "platform/widgets/button.h"
+#include "platform/widgets/fit_inside.h"
 #include "platform/widgets/grid_layout.h"
 #include "scene/style.h"
 
@@ -13,6 +14,7 @@ WindowFrame window_frame(Scene& scene, UiObject& templates, SceneArt& art, const
   UiObject& root = node(scene, name, templates, fill());
   auto& shade = root.add_component<ImageWidget>();
   shade.color = style::kShade;
+  root.add_component<FitInside>().margin = style::kGap;  // the card shrinks to stay whole on a narrow screen
   UiObject& card = node(scene, "card", root, at(0.5f, 0.5f, card_size));
   add_shape(card, art, "panel", style::kCorner, style::kSurface, true);
   UiObject& header = node(scene, "header", card, band(Edge::Top, kHeader));

@@ -13,7 +13,7 @@ inline constexpr float kHeader = 72;
 inline constexpr platform::Vec2 kActionButton{200, 56};
 
 // A shade over the whole screen that takes the pointer (the window is modal), a card in the middle
-// and the card's coloured header, which follows the hub's theme colour.
+// (shrunk to fit a screen narrower than it) and the card's coloured header, which follows the hub's theme colour.
 struct WindowFrame {
   platform::UiObject& root;
   platform::UiObject& card;

@@ -38,12 +38,15 @@ void GridLayout::arrange(UiObject& self) const {
   const int cols = columns(self);
   const int n = shown_children(self);
   const float inner = self.rect().w - padding.left - padding.right;
+  const float block_indent =
+      center_columns ? std::max(0.0f, (inner - span(std::min(cols, n), cell_size.x, cell_spacing.x)) / 2) : 0.0f;
   int i = 0;
   for (UiObject* child : self.children()) {
     if (!child->active_self()) continue;
     const int row = i / cols, col = i % cols;
     const int in_row = std::min(cols, n - row * cols);
-    const float indent = center_rows ? std::max(0.0f, (inner - span(in_row, cell_size.x, cell_spacing.x)) / 2) : 0.0f;
+    const float indent =
+        center_rows ? std::max(0.0f, (inner - span(in_row, cell_size.x, cell_spacing.x)) / 2) : block_indent;
     place_child(*child,
                 {padding.left + indent + col * (cell_size.x + cell_spacing.x),
                  padding.top + row * (cell_size.y + cell_spacing.y)},

@@ -13,6 +13,7 @@ class GridLayout : public ComponentOf<GridLayout, LayoutGroup> {
   Constraint constraint = Constraint::Flexible;
   int constraint_count = 1;  // columns, with FixedColumnCount
   bool center_rows = false;  // each row's cells centred across the width, not packed to the left
+  bool center_columns = false;  // the columns centred across the width as one block, rows packed to its left
 
   // Columns for the object's current width.
   int columns(const UiObject& self) const;

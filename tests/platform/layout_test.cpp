@@ -3,6 +3,7 @@
 #include "platform/ui/scene.h"
 #include "platform/widgets/canvas_scaler.h"
 #include "platform/ui/content_size_fitter.h"
+#include "platform/widgets/fit_inside.h"
 #include "platform/widgets/grid_layout.h"
 #include "platform/widgets/scroll_rect.h"
 #include "platform/widgets/vertical_layout.h"
@@ -108,8 +109,8 @@ TEST(Layout, GridPlacesShownChildrenRowByRow) {
 
   // 330 wide with 5 padding each side fits three 100-wide cells with 10 between.
   EXPECT_EQ(grid.columns(grid_obj), 3);
-  const Rect g = grid_obj.world_rect();
   auto top_left_of = [&](UiObject* c) {
+    const Rect g = grid_obj.world_rect();
     const Rect r = c->world_rect();
     return Vec2{r.x - g.x, (g.y + g.h) - (r.y + r.h)};
   };
@@ -124,6 +125,40 @@ TEST(Layout, GridPlacesShownChildrenRowByRow) {
   scene.layout();
   EXPECT_EQ(top_left_of(cells[0]), (Vec2{5, 5}));
   EXPECT_EQ(top_left_of(cells[4]), (Vec2{115, 70}));
+
+  // Centred columns, wider than three cells: the block of three moves to the middle, and the last
+  // row stays under its first column.
+  grid.center_rows = false;
+  grid.center_columns = true;
+  grid_obj.rect_transform().size_delta = {400, 500};
+  scene.layout();
+  EXPECT_EQ(top_left_of(cells[0]), (Vec2{40, 5}));
+  EXPECT_EQ(top_left_of(cells[3]), (Vec2{260, 5}));
+  EXPECT_EQ(top_left_of(cells[4]), (Vec2{40, 70}));
+}
+
+// A dialog wider than the screen shrinks, keeping its proportions, to the screen less the margin;
+// one that fits keeps its size.
+TEST(Layout, FitInsideShrinksOnlyAChildTooBigForTheObject) {
+  Scene scene({400, 300});
+  UiObject& root = scene.create("root");
+  root.rect_transform().anchor_min = {0, 0};
+  root.rect_transform().anchor_max = {1, 1};
+  root.rect_transform().size_delta = {0, 0};
+  root.add_component<FitInside>().margin = 20;
+  UiObject& wide = scene.create("wide", &root);
+  wide.rect_transform().size_delta = {600, 200};
+  UiObject& small = scene.create("small", &root);
+  small.rect_transform().size_delta = {100, 100};
+  scene.layout();
+  const Rect w = wide.world_rect();
+  EXPECT_NEAR(w.w, 360, 1e-3);  // (400 - 2 * 20) / 600 of it
+  EXPECT_NEAR(w.h, 120, 1e-3);
+  EXPECT_NEAR(w.x, 20, 1e-3);
+  EXPECT_EQ(small.world_rect().w, 100);
+  scene.set_screen_size({1000, 1000});
+  scene.layout();
+  EXPECT_EQ(wide.world_rect().w, 600) << "the screen grew: the dialog is whole again";
 }
 
 TEST(Layout, FitterGrowsAVerticalListToItsRows) {

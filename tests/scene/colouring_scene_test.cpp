@@ -151,48 +151,136 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(BoxClosing::BackKey, BoxClosing::CloseButton, BoxClosing::Pick)),
     box_closing_case_name);
 
-void collect_shown_buttons(UiObject& obj, std::vector<Button*>& out) {
-  if (!obj.shown()) return;
+// The shown buttons under `obj`, less those under `skip` (the thumbnails, which scroll).
+void collect_shown_buttons(UiObject& obj, std::vector<Button*>& out, const UiObject* skip = nullptr) {
+  if (!obj.shown() || &obj == skip) return;
   if (auto* b = obj.get_component<Button>()) out.push_back(b);
-  for (UiObject* c : obj.children()) collect_shown_buttons(*c, out);
+  for (UiObject* c : obj.children()) collect_shown_buttons(*c, out, skip);
 }
 
-// Every control of both screens is on screen and takes the pointer where it is drawn, at the two
-// window sizes players use most.
+// Every shown button under `obj` lies whole on the screen and takes the pointer where it is drawn.
+void expect_buttons_on_screen(PlayedScene& s, UiObject& obj, const UiObject* skip = nullptr) {
+  s.app.scene.layout();
+  const Vec2 screen = s.app.scene.screen_size();
+  std::vector<Button*> buttons;
+  collect_shown_buttons(obj, buttons, skip);
+  EXPECT_FALSE(buttons.empty());
+  for (Button* b : buttons) {
+    UiObject& button = b->object();
+    const Rect r = button.world_rect();
+    SCOPED_TRACE(button.name());
+    EXPECT_GE(r.x, 0);
+    EXPECT_GE(r.y, 0);
+    EXPECT_LE(r.x + r.w, screen.x + 0.5f);
+    EXPECT_LE(r.y + r.h, screen.y + 0.5f);
+    EXPECT_TRUE(reachable_point(s.app.scene, button));
+  }
+}
+
+// The home screen's buttons: its bars and the first thumbnail.
+void expect_home_on_screen(PlayedScene& s) {
+  SCOPED_TRACE("home");
+  expect_buttons_on_screen(s, *s.apps->panel_home, &s.thumbs());
+  expect_buttons_on_screen(s, *s.thumbs().child(0));
+}
+
+// The window on top of the stack: its card lies whole on the screen, and the buttons under
+// `buttons` (a path in the card) answer. Returns the window.
+UiObject* expect_top_window_on_screen(PlayedScene& s, tolvek::Tolvek& hub, const char* buttons) {
+  UiObject* window = hub.window_count() ? hub.window_at(hub.window_count() - 1) : nullptr;
+  EXPECT_TRUE(window);
+  if (!window) return nullptr;
+  SCOPED_TRACE(window->name());
+  s.app.scene.layout();
+  UiObject& card = *window->find_child("card");
+  const Rect r = card.world_rect();
+  const Vec2 screen = s.app.scene.screen_size();
+  EXPECT_GE(r.x, 0);
+  EXPECT_GE(r.y, 0);
+  EXPECT_LE(r.x + r.w, screen.x + 0.5f);
+  EXPECT_LE(r.y + r.h, screen.y + 0.5f);
+  expect_buttons_on_screen(s, *card.find_child(buttons));
+  return window;
+}
+
+// Every control of both screens, and the windows they open, is on screen and takes the pointer
+// where it is drawn, in the portrait and the landscape layout at the window sizes players use most.
 class ColouringLayout : public ::testing::TestWithParam<Vec2> {};
 
 TEST_P(ColouringLayout, EveryShownButtonIsOnScreenAndReachable) {
   PlayedScene s(GetParam());
-  const Vec2 screen = GetParam();
-  auto check_buttons = [&](UiObject& panel) {
-    std::vector<Button*> buttons;
-    collect_shown_buttons(panel, buttons);
-    EXPECT_FALSE(buttons.empty());
-    for (Button* b : buttons) {
-      UiObject& obj = b->object();
-      const Rect r = obj.world_rect();
-      SCOPED_TRACE(obj.name());
-      EXPECT_GE(r.x, 0);
-      EXPECT_GE(r.y, 0);
-      EXPECT_LE(r.x + r.w, screen.x + 0.5f);
-      EXPECT_LE(r.y + r.h, screen.y + 0.5f);
-      EXPECT_TRUE(reachable_point(s.app.scene, obj));
-    }
-  };
-  s.app.scene.layout();
-  auto& thumbs = s.thumbs();
-  check_buttons(*thumbs.child(0));
-  for (int kind : {0, 1}) {
-    const int index = s.first_of_kind(pic_type(kind));
+  auto* hub = s.app.scene.find("Tolvek")->get_component<tolvek::Tolvek>();
+  expect_home_on_screen(s);
+  s.tap_on(*s.apps->panel_home->find_child("top_bar/btn_setting"));
+  ASSERT_EQ(hub->window_count(), 1u);
+  expect_top_window_on_screen(s, *hub, "header");
+  s.back_key();
+  s.back_key();  // the exit prompt, the widest message window
+  ASSERT_EQ(hub->window_count(), 1u);
+  UiObject* prompt = expect_top_window_on_screen(s, *hub, "body/buttons");
+  ASSERT_TRUE(prompt);
+  s.tap_on(*prompt->find_child("card/body/buttons/btn_no"));
+  s.app.driver.step();
+  ASSERT_EQ(hub->window_count(), 0u);
+  for (pic_type kind : {pic_type::pour, pic_type::paint}) {
+    SCOPED_TRACE(kind == pic_type::pour ? "pour" : "paint");
+    const int index = s.first_of_kind(kind);
     ASSERT_GE(index, 0);
-    s.tap_on(*thumbs.child(std::size_t(index)));
-    s.app.scene.layout();
-    check_buttons(*s.apps->panel_play);
-    s.tap_on(*s.app.scene.find("Canvas")->find_child("panel_play/btn_back_home"));
+    s.tap_on(*s.thumbs().child(std::size_t(index)));
+    expect_buttons_on_screen(s, *s.apps->panel_play);
+    s.tap_on(*s.apps->panel_play->find_child("menu_color/btn_show_box_color"));
+    tolvek::Tolvek_Box* box = s.paint->colour_box();
+    ASSERT_TRUE(box);
+    expect_top_window_on_screen(s, *hub, "header");
+    expect_buttons_on_screen(s, *box->area_all_item->child(0));
+    s.tap_on(box->btn_close->object());
+    s.tap_on(*s.apps->panel_play->find_child("btn_back_home"));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ColouringLayout, ::testing::Values(Vec2{1280, 720}, Vec2{1920, 1080}));
+std::string screen_case_name(const ::testing::TestParamInfo<Vec2>& info) {
+  return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ColouringLayout,
+                         ::testing::Values(Vec2{720, 1280}, Vec2{1080, 1920}, Vec2{1280, 720}, Vec2{1920, 1080}),
+                         screen_case_name);
+
+// A window resized across the square boundary shows the other layout once the orientation
+// watcher has polled; a square window shows the portrait one.
+TEST(ColouringLayoutSwitch, ResizeAcrossTheSquareSwitchesTheLayoutAfterOnePoll) {
+  PlayedScene s({1280, 720});
+  auto* watcher = s.app.scene.find("Canvas")->get_component<tolvek::Tolvek_DeviceOrientationChange>();
+  ASSERT_TRUE(watcher);
+  UiObject& service_bar = *s.apps->panel_home->find_child("top_bar/service_bar");
+  const RectTransform& canvas = s.app.scene.find("Canvas")->rect_transform();
+  EXPECT_EQ(canvas.size_delta, (Vec2{1280, 720})) << "the first frame is laid out for the screen";
+  UiObject& settings = *s.apps->panel_home->find_child("top_bar/btn_setting");
+  // The canvas's size in layout units: the screen scaled to the shown layout's reference.
+  const struct {
+    Vec2 screen;
+    bool portrait;
+    Vec2 units;
+  } steps[] = {{{1280, 720}, false, {1280, 720}},
+               {{720, 1280}, true, {720, 1280}},
+               {{1000, 1000}, true, {1280, 1280}},
+               {{1001, 1000}, false, {1280, 1278.7f}}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.screen.x << "x" << step.screen.y);
+    s.app.resize(step.screen);
+    s.app.driver.run_for(tolvek::Tolvek_DeviceOrientationChange::CheckDelay);
+    s.app.driver.step();
+    EXPECT_EQ(watcher->get_status_portrait(), step.portrait);
+    EXPECT_EQ(service_bar.shown(), step.portrait);
+    EXPECT_NEAR(canvas.size_delta.x, step.units.x, 0.1f);
+    EXPECT_NEAR(canvas.size_delta.y, step.units.y, 0.1f);
+    s.app.scene.layout();
+    // The service buttons: along the bottom in portrait, in the top bar in landscape.
+    const Rect r = settings.world_rect();
+    EXPECT_EQ(r.y + r.h / 2 < step.screen.y / 2, step.portrait);
+    expect_home_on_screen(s);
+  }
+}
 
 }  // namespace
 }  // namespace scene

@@ -253,7 +253,9 @@ TEST_P(ShippedThumbnails, AreBakedAtTheSizeTheHomeScreenShowsThem) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ShippedThumbnails, ::testing::Values(platform::Vec2{1280, 720}, platform::Vec2{1920, 1080}));
+INSTANTIATE_TEST_SUITE_P(Screens, ShippedThumbnails,
+                         ::testing::Values(platform::Vec2{1280, 720}, platform::Vec2{1920, 1080}, platform::Vec2{720, 1280},
+                                           platform::Vec2{1080, 1920}));
 
 }  // namespace
 }  // namespace scene

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/hub/tolvek.h"
+#include "framework/net/orientation_watcher.h"
 #include "game/apps.h"
 #include "game/art_paths.h"
 #include "game/paint_manager.h"
@@ -19,6 +20,7 @@ using colouring::pic_type;
 
 struct PlayedScene {
   explicit PlayedScene(Vec2 screen = {1280, 720}) : app(screen) {
+    tolvek::Tolvek_DeviceOrientationChange::isAlive = true;  // each scene is a run of its own
     // No server: the scene is played by itself.
     build_colouring_scene(app.scene, {.assets_dir = colouring::assets_dir(), .picture_pixels = 256, .watch_server = false});
     app.driver.step();  // "App" starts: the hub, the thumbnails, the level

@@ -11,6 +11,14 @@ struct HeadlessApp {
   explicit HeadlessApp(platform::Vec2 screen = {1280, 720}, double frame_dt = 1.0 / 60.0)
       : scene(screen), driver(scene, frame_dt), platform(dir.path(), scene.game_clock()) {
     platform.attach(scene, driver.loop());
+    face_device(screen);
+  }
+
+  // The window resized, as the desktop reports it: the device's screen follows the scene's, and a
+  // screen wider than tall lies in landscape.
+  void resize(platform::Vec2 screen) {
+    scene.set_screen_size(screen);
+    face_device(screen);
   }
 
   // Steps frames until `done` holds or `max_frames` ran; real transfers on loopback need a few
@@ -28,6 +36,13 @@ struct HeadlessApp {
   platform::Scene scene;
   platform::HeadlessDriver driver;
   platform::HeadlessPlatform platform;
+
+ private:
+  void face_device(platform::Vec2 screen) {
+    platform.device.set_screen_size({int(screen.x), int(screen.y)});
+    platform.device.set_orientation(screen.x > screen.y ? platform::DeviceOrientation::LandscapeLeft
+                                                        : platform::DeviceOrientation::Portrait);
+  }
 };
 
 }  // namespace testsupport
