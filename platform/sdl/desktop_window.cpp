@@ -2,10 +2,27 @@
 
 #include <SDL.h>
 
+#include <tuple>
+#include <vector>
+
 #include "platform/base/log.h"
 #include "platform/sdl/sdl_library.h"
 
 namespace platform {
+
+namespace {
+
+std::vector<DesktopArea> display_areas() {
+  std::vector<DesktopArea> areas;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) areas.push_back({r.x, r.y, r.w, r.h});
+  }
+  return areas;
+}
+
+}  // namespace
 
 bool video_driver_shows_windows() {
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -15,13 +32,31 @@ bool video_driver_shows_windows() {
   return asked && SDL_strcasecmp(asked, driver) == 0;
 }
 
-DesktopWindow::DesktopWindow(const std::string& title, ScreenSize size) {
+DesktopWindow::DesktopWindow(const std::string& title, ScreenSize size, std::optional<WindowPlacement> placement) {
   // The window shows a software surface: it goes up through the video driver's own framebuffer.
   // Left to itself, SDL would first open an OpenGL context only to decide that.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                             size.height, SDL_WINDOW_RESIZABLE);
-  if (!window_) log_line("window: cannot open a window: " + sdl_error());
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (placement) {
+    const WindowPlacement fitted = fit_on_displays(*placement, display_areas());
+    x = fitted.x, y = fitted.y, size = fitted.size;
+    if (fitted.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (fitted.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+  }
+  window_ = SDL_CreateWindow(title.c_str(), x, y, size.width, size.height, flags);
+  if (!window_) {
+    log_line("window: cannot open a window: " + sdl_error());
+    return;
+  }
+  // Opened full screen or maximised, its windowed size is the one asked for, not the one it has.
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  if (flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) {
+    if (placement) windowed_.x = x, windowed_.y = y;
+    windowed_.size = size;
+  } else {
+    windowed_.size = this->size();
+  }
 }
 
 DesktopWindow::~DesktopWindow() {
@@ -32,6 +67,72 @@ ScreenSize DesktopWindow::size() const {
   ScreenSize s;
   if (window_) SDL_GetWindowSize(window_, &s.width, &s.height);
   return s;
+}
+
+ScreenSize DesktopWindow::drawable_size() const {
+  ScreenSize s;
+  if (window_) SDL_GetWindowSizeInPixels(window_, &s.width, &s.height);
+  return s;
+}
+
+std::pair<int, int> DesktopWindow::position() const {
+  int x = 0, y = 0;
+  if (window_) SDL_GetWindowPosition(window_, &x, &y);
+  return {x, y};
+}
+
+bool DesktopWindow::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void DesktopWindow::set_fullscreen(bool on) {
+  if (!window_ || on == fullscreen()) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log_line("window: cannot " + std::string(on ? "enter" : "leave") + " full screen: " + sdl_error());
+    return;
+  }
+  // A window manager gives the window back its windowed size itself; without one it keeps the
+  // display's.
+  if (!on) {
+    set_size(windowed_.size);
+    set_position(windowed_.x, windowed_.y);
+  }
+}
+
+void DesktopWindow::set_size(ScreenSize size) {
+  if (window_) SDL_SetWindowSize(window_, size.width, size.height);
+}
+
+void DesktopWindow::set_position(int x, int y) {
+  if (window_) SDL_SetWindowPosition(window_, x, y);
+}
+
+bool DesktopWindow::covers_its_display() const {
+  SDL_Rect display{};
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) return false;
+  const auto [x, y] = position();
+  const ScreenSize s = size();
+  return x == display.x && y == display.y && s.width == display.w && s.height == display.h;
+}
+
+void DesktopWindow::note_placement() {
+  if (!window_) return;
+  // A desktop that makes the window full screen may say so after it has resized it: a window
+  // that covers its display exactly is not taken for the windowed one either.
+  if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) || covers_its_display()) return;
+  std::tie(windowed_.x, windowed_.y) = position();
+  windowed_.size = size();
+}
+
+WindowPlacement DesktopWindow::placement() const {
+  WindowPlacement p = windowed_;
+  if (window_) {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    p.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    p.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  }
+  return p;
 }
 
 void DesktopWindow::present(SDL_Surface* frame, const ScreenRegion& region) {
