@@ -1,0 +1,208 @@
+// The game's window as a player meets it: the size and place it had when the app ended come back
+// at the next start (fitted on the display), F11 goes into full screen and out, and a HiDPI
+// screen shows the same layout at twice the pixels.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/sdl_library.h"
+#include "platform/sdl/window_placement.h"
+#include "tests/sdl/app_driver.h"
+#include "tests/sdl/app_process.h"
+#include "tests/sdl/virtual_display.h"
+#include "tests/support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+using testsupport::AppProcess;
+using testsupport::node_at;
+
+constexpr const char* kSettingButton = "Canvas/panel_home/top_bar/btn_setting";
+
+// True when the test ran under xvfb-run instead (and that run's outcome is recorded).
+bool ran_on_virtual_display(const char* test_name) {
+  if (getenv("DISPLAY")) return false;
+  // The window draws through the display's OpenGL driver, which keeps memory for the process's
+  // life; its leaks cannot be told from ours by library (every other test checks ours).
+  const char* asan = getenv("ASAN_OPTIONS");
+  setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+  int status = -1;
+  if (!testsupport::rerun_under_xvfb(test_name, status)) {
+    ADD_FAILURE() << "no DISPLAY, and xvfb-run (package xvfb) cannot be started";
+  } else {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run under xvfb-run failed";
+  }
+  return true;
+}
+
+// The game in a window, in real time, taking commands.
+struct WindowedGame {
+  WindowedGame(const std::filesystem::path& dir, std::vector<std::string> options = {})
+      : app(dir, with_automation(std::move(options))) {}
+  static std::vector<std::string> with_automation(std::vector<std::string> options) {
+    options.insert(options.begin(), "--automation");
+    return options;
+  }
+  // The "window" answer once `wanted` holds for it (the desktop answers in its own time), or the
+  // last one.
+  Json window_when(const std::function<bool(const Json&)>& wanted) {
+    Json w;
+    for (int i = 0; i < 200; ++i) {
+      w = app.ask({{"cmd", "window"}});
+      if (!w.is_object() || wanted(w)) break;
+      app.ask({{"cmd", "frames"}, {"count", 1}});
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return w;
+  }
+  Json window_once_fullscreen(bool on) {
+    return window_when([on](const Json& w) { return w["fullscreen"] == on; });
+  }
+  bool quit() {
+    app.ask({{"cmd", "quit"}});
+    const int status = app.wait_exit();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  AppProcess app;
+};
+
+// What the app draws now, as its "screenshot" writes it.
+std::shared_ptr<Image> screenshot(AppProcess& app, const std::filesystem::path& file) {
+  return app.ask({{"cmd", "screenshot"}, {"path", file.string()}})["ok"] == true ? testsupport::png_file(file) : nullptr;
+}
+
+std::filesystem::path placement_file(const testsupport::TempDir& dir) {
+  return dir.path() / "tolvek-colouring" / "window.json";
+}
+
+SDL_Rect usable_display() {
+  SdlSubsystems sdl(SDL_INIT_VIDEO);
+  SDL_Rect r{};
+  SDL_GetDisplayUsableBounds(0, &r);
+  return r;
+}
+
+TEST(WindowApp, TheWindowsSizeAndPlaceAreKeptForTheNextStartAndFittedOnTheDisplay) {
+  if (ran_on_virtual_display("WindowApp.TheWindowsSizeAndPlaceAreKeptForTheNextStartAndFittedOnTheDisplay")) return;
+  testsupport::TempDir dir;
+  {
+    WindowedGame game(dir.path());
+    const Json resized = game.app.ask({{"cmd", "resize"}, {"width", 900}, {"height", 600}, {"x", 40}, {"y", 30}});
+    ASSERT_EQ(resized["ok"], true) << resized << game.app.errors();
+    EXPECT_EQ(resized["drawable"], Json::array({900, 600}));
+    ASSERT_TRUE(game.quit()) << game.app.errors();
+  }
+  {
+    WindowedGame game(dir.path());
+    const Json w = game.app.ask({{"cmd", "window"}});
+    EXPECT_EQ(w["window"], Json::array({900, 600})) << w;
+    EXPECT_EQ(w["position"], Json::array({40, 30})) << w;
+    ASSERT_TRUE(game.quit());
+  }
+  {
+    WindowedGame game(dir.path(), {"--size", "700x500"});
+    EXPECT_EQ(game.app.ask({{"cmd", "window"}})["window"], Json::array({700, 500})) << "an asked size wins";
+    ASSERT_TRUE(game.quit());
+  }
+  // Kept on a larger display, or one that stood elsewhere: the window comes up wholly on this one.
+  std::ofstream(placement_file(dir)) << R"({"x":-9000,"y":40,"width":5000,"height":4000,"fullscreen":false})";
+  const SDL_Rect display = usable_display();
+  ASSERT_GT(display.w, 0);
+  WindowedGame game(dir.path());
+  const Json w = game.app.ask({{"cmd", "window"}});
+  EXPECT_EQ(w["window"], Json::array({display.w, display.h})) << w;
+  EXPECT_EQ(w["position"], Json::array({display.x, display.y})) << w;
+  EXPECT_EQ(w["drawable"], w["window"]) << "the frame follows the window";
+  ASSERT_TRUE(game.quit());
+}
+
+TEST(WindowApp, F11EntersAndLeavesFullScreenAndTheWindowedSizeIsTheOneKept) {
+  if (ran_on_virtual_display("WindowApp.F11EntersAndLeavesFullScreenAndTheWindowedSizeIsTheOneKept")) return;
+  testsupport::TempDir dir;
+  const SDL_Rect display = usable_display();
+  {
+    WindowedGame game(dir.path(), {"--size", "900x600"});
+    ASSERT_EQ(game.app.ask({{"cmd", "key"}, {"name", "F11"}})["ok"], true) << game.app.errors();
+    const Json full = game.window_once_fullscreen(true);
+    ASSERT_EQ(full["fullscreen"], true) << full;
+    EXPECT_EQ(full["window"], Json::array({display.w, display.h})) << full;
+    // The frame follows: the scene is laid out on the whole display, and a capture has its size.
+    const Json canvas = game.app.ask({{"cmd", "tree"}, {"path", "Canvas"}});
+    EXPECT_EQ((*node_at(canvas, "Canvas"))["rect"], Json::array({0.0, 0.0, double(display.w), double(display.h)}));
+    const auto shot = screenshot(game.app, dir.path() / "full.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), display.w);
+    EXPECT_EQ(shot->height(), display.h);
+    const Json refused = game.app.ask({{"cmd", "resize"}, {"width", 800}, {"height", 500}});
+    EXPECT_EQ(refused["ok"], false) << "a full-screen window is not resized: " << refused;
+
+    game.app.ask({{"cmd", "key"}, {"name", "F11"}});
+    const Json windowed = game.window_once_fullscreen(false);
+    EXPECT_EQ(windowed["window"], Json::array({900, 600})) << "leaving full screen gives the size back: " << windowed;
+    game.app.ask({{"cmd", "key"}, {"name", "F11"}});
+    ASSERT_EQ(game.window_once_fullscreen(true)["fullscreen"], true);
+    ASSERT_TRUE(game.quit()) << game.app.errors();
+  }
+  const auto kept = read_window_placement(placement_file(dir));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->size, (ScreenSize{900, 600})) << "the windowed size, not the display's";
+  EXPECT_TRUE(kept->fullscreen);
+
+  // It starts again in full screen, and leaving it gives the windowed size.
+  WindowedGame game(dir.path());
+  EXPECT_EQ(game.window_once_fullscreen(true)["fullscreen"], true);
+  game.app.ask({{"cmd", "key"}, {"name", "F11"}});
+  EXPECT_EQ(game.window_once_fullscreen(false)["window"], Json::array({900, 600}));
+  ASSERT_TRUE(game.quit());
+}
+
+// Headless at a display scale of 2 (what a HiDPI display gives): the window is 640x360 units, the
+// scene is laid out and drawn on 1280x720 pixels exactly as on a 1280x720 screen at scale 1, and a
+// tap given in window units lands on the button under it.
+TEST(WindowApp, AtTwiceTheScaleTheSameLayoutIsDrawnAtTwiceThePixels) {
+  testsupport::TempDir dir;
+  for (const char* sub : {"scaled", "plain"}) std::filesystem::create_directories(dir.path() / sub);
+  AppProcess scaled(dir.path() / "scaled", {"--automation", "--headless", "--size", "640x360", "--scale", "2"});
+  AppProcess plain(dir.path() / "plain", {"--automation", "--headless", "--size", "1280x720"});
+  const Json w = scaled.ask({{"cmd", "window"}});
+  ASSERT_EQ(w["ok"], true) << scaled.errors();
+  EXPECT_EQ(w["window"], Json::array({640, 360}));
+  EXPECT_EQ(w["drawable"], Json::array({1280, 720}));
+  EXPECT_EQ(w["scale"], 2.0);
+  scaled.ask({{"cmd", "frames"}, {"count", 2}});
+  plain.ask({{"cmd", "frames"}, {"count", 2}});
+  const Json scaled_tree = scaled.ask({{"cmd", "tree"}, {"path", kSettingButton}});
+  const Json plain_tree = plain.ask({{"cmd", "tree"}, {"path", kSettingButton}});
+  const Json* button = node_at(scaled_tree, kSettingButton);
+  const Json* same = node_at(plain_tree, kSettingButton);
+  ASSERT_TRUE(button && same);
+  EXPECT_EQ((*button)["rect"], (*same)["rect"]);
+
+  const auto shot = screenshot(scaled, dir.path() / "scaled.png");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), 1280);
+  EXPECT_EQ(shot->height(), 720);
+
+  const Json& r = (*button)["rect"];
+  const double x = r[0].get<double>() + r[2].get<double>() / 2, y = r[1].get<double>() + r[3].get<double>() / 2;
+  const Json tapped = scaled.ask({{"cmd", "tap"}, {"at", Json::object({{"window", Json::array({x / 2, (720 - y) / 2})}})}});
+  ASSERT_EQ(tapped["ok"], true) << tapped;
+  EXPECT_NEAR(tapped["at"][0].get<double>(), x, 1.0);
+  EXPECT_NEAR(tapped["at"][1].get<double>(), y, 1.0);
+  const Json off = scaled.ask({{"cmd", "tap"}, {"at", Json::object({{"window", Json::array({700, 10})}})}});
+  EXPECT_NE(off.value("error", "").find("off the 640x360 window"), std::string::npos) << off;
+  testsupport::AppDriver player{scaled, {}};
+  EXPECT_NE(player.wait_for("Canvas/Box Setting"), "") << "the settings box opens";
+}
+
+}  // namespace
+}  // namespace platform
