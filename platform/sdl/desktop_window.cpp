@@ -81,12 +81,19 @@ std::pair<int, int> DesktopWindow::position() const {
   return {x, y};
 }
 
-bool DesktopWindow::fullscreen() const {
+bool DesktopWindow::entered_fullscreen() const {
   return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+// SDL knows only the full screen it entered itself: one the desktop gave the window (its own key
+// or menu) shows as a window that covers its display exactly.
+bool DesktopWindow::fullscreen() const { return window_ && (entered_fullscreen() || covers_its_display()); }
+
 void DesktopWindow::set_fullscreen(bool on) {
   if (!window_ || on == fullscreen()) return;
+  // SDL leaves only a full screen it knows of: it first takes over the desktop's, which changes
+  // nothing to be seen.
+  if (!on && !entered_fullscreen()) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     log_line("window: cannot " + std::string(on ? "enter" : "leave") + " full screen: " + sdl_error());
     return;
@@ -118,9 +125,7 @@ bool DesktopWindow::covers_its_display() const {
 
 void DesktopWindow::note_placement() {
   if (!window_) return;
-  // A desktop that makes the window full screen may say so after it has resized it: a window
-  // that covers its display exactly is not taken for the windowed one either.
-  if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) || covers_its_display()) return;
+  if (fullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return;
   std::tie(windowed_.x, windowed_.y) = position();
   windowed_.size = size();
 }
@@ -129,7 +134,7 @@ WindowPlacement DesktopWindow::placement() const {
   WindowPlacement p = windowed_;
   if (window_) {
     const Uint32 flags = SDL_GetWindowFlags(window_);
-    p.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    p.fullscreen = fullscreen();
     p.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
   }
   return p;

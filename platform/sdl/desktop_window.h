@@ -58,6 +58,7 @@ class DesktopWindow {
   SDL_Window* handle() const { return window_; }
 
  private:
+  bool entered_fullscreen() const;
   bool covers_its_display() const;
 
   SDL_Window* window_ = nullptr;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
@@ -18,6 +21,7 @@
 #include "tests/sdl/app_driver.h"
 #include "tests/sdl/app_process.h"
 #include "tests/sdl/virtual_display.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
@@ -43,6 +47,35 @@ bool ran_on_virtual_display(const char* test_name) {
   }
   return true;
 }
+
+// A window manager on the virtual display for as long as this lives: openbox, which carries out the
+// desktop's full-screen requests (`wmctrl -b add,fullscreen`, as a window manager's own key does).
+class WindowManager {
+ public:
+  WindowManager() {
+    char* argv[] = {const_cast<char*>("openbox"), nullptr};
+    if (posix_spawnp(&pid_, "openbox", nullptr, nullptr, argv, environ) != 0) pid_ = -1;
+    // It answers `wmctrl -m` once it manages the display.
+    for (int i = 0; pid_ > 0 && i < 200 && !ready_; ++i) {
+      ready_ = testsupport::run_program({"wmctrl", "-m"}).status == 0;
+      if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ~WindowManager() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool ready() const { return ready_; }
+  // Asks it, as the desktop would, to change the game window's state ("add,fullscreen").
+  static bool set_state(const std::string& change) {
+    return testsupport::run_program({"wmctrl", "-r", "Tolvek Colouring", "-b", change}).status == 0;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
 
 // The game in a window, in real time, taking commands.
 struct WindowedGame {
@@ -127,6 +160,8 @@ TEST(WindowApp, TheWindowsSizeAndPlaceAreKeptForTheNextStartAndFittedOnTheDispla
 
 TEST(WindowApp, F11EntersAndLeavesFullScreenAndTheWindowedSizeIsTheOneKept) {
   if (ran_on_virtual_display("WindowApp.F11EntersAndLeavesFullScreenAndTheWindowedSizeIsTheOneKept")) return;
+  WindowManager manager;
+  ASSERT_TRUE(manager.ready()) << "openbox and wmctrl are needed (scripts/install-deps.sh installs them)";
   testsupport::TempDir dir;
   const SDL_Rect display = usable_display();
   {
@@ -163,6 +198,31 @@ TEST(WindowApp, F11EntersAndLeavesFullScreenAndTheWindowedSizeIsTheOneKept) {
   game.app.ask({{"cmd", "key"}, {"name", "F11"}});
   EXPECT_EQ(game.window_once_fullscreen(false)["window"], Json::array({900, 600}));
   ASSERT_TRUE(game.quit());
+}
+
+TEST(WindowApp, TheDesktopsOwnFullScreenIsFollowedAndF11LeavesIt) {
+  if (ran_on_virtual_display("WindowApp.TheDesktopsOwnFullScreenIsFollowedAndF11LeavesIt")) return;
+  WindowManager manager;
+  ASSERT_TRUE(manager.ready()) << "openbox and wmctrl are needed (scripts/install-deps.sh installs them)";
+  testsupport::TempDir dir;
+  const SDL_Rect display = usable_display();
+  WindowedGame game(dir.path(), {"--size", "900x600"});
+  ASSERT_EQ(game.window_when([](const Json& w) { return w["window"] == Json::array({900, 600}); })["ok"], true)
+      << game.app.errors();
+  ASSERT_TRUE(WindowManager::set_state("add,fullscreen"));
+  const Json full = game.window_once_fullscreen(true);
+  EXPECT_EQ(full["window"], Json::array({display.w, display.h})) << full;
+  EXPECT_EQ(full["drawable"], full["window"]) << "the frame follows the window";
+  const Json canvas = game.app.ask({{"cmd", "tree"}, {"path", "Canvas"}});
+  EXPECT_EQ((*node_at(canvas, "Canvas"))["rect"], Json::array({0.0, 0.0, double(display.w), double(display.h)}));
+
+  game.app.ask({{"cmd", "key"}, {"name", "F11"}});
+  EXPECT_EQ(game.window_once_fullscreen(false)["window"], Json::array({900, 600})) << "F11 leaves it";
+  ASSERT_TRUE(game.quit());
+  const auto kept = read_window_placement(placement_file(dir));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->size, (ScreenSize{900, 600}));
+  EXPECT_FALSE(kept->fullscreen);
 }
 
 // Headless at a display scale of 2 (what a HiDPI display gives): the window is 640x360 units, the
