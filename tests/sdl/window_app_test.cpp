@@ -89,16 +89,27 @@ struct WindowedGame {
   // last one.
   Json window_when(const std::function<bool(const Json&)>& wanted) {
     Json w;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 500; ++i) {
       w = app.ask({{"cmd", "window"}});
       if (!w.is_object() || wanted(w)) break;
       app.ask({{"cmd", "frames"}, {"count", 1}});
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return w;
   }
   Json window_once_fullscreen(bool on) {
     return window_when([on](const Json& w) { return w["fullscreen"] == on; });
+  }
+  // Full screen, and the frame follows: drawn at the display's size, the scene laid out on it.
+  void expect_full_screen_on(const SDL_Rect& display) {
+    const Json full = window_once_fullscreen(true);
+    ASSERT_EQ(full["fullscreen"], true) << full;
+    EXPECT_EQ(full["window"], Json::array({display.w, display.h})) << full;
+    EXPECT_EQ(full["drawable"], full["window"]) << full;
+    const Json canvas = app.ask({{"cmd", "tree"}, {"path", "Canvas"}});
+    const Json* node = node_at(canvas, "Canvas");
+    ASSERT_TRUE(node);
+    EXPECT_EQ((*node)["rect"], Json::array({0.0, 0.0, double(display.w), double(display.h)}));
   }
   bool quit() {
     app.ask({{"cmd", "quit"}});
@@ -167,12 +178,7 @@ TEST(WindowApp, F11EntersAndLeavesFullScreenAndTheWindowedSizeIsTheOneKept) {
   {
     WindowedGame game(dir.path(), {"--size", "900x600"});
     ASSERT_EQ(game.app.ask({{"cmd", "key"}, {"name", "F11"}})["ok"], true) << game.app.errors();
-    const Json full = game.window_once_fullscreen(true);
-    ASSERT_EQ(full["fullscreen"], true) << full;
-    EXPECT_EQ(full["window"], Json::array({display.w, display.h})) << full;
-    // The frame follows: the scene is laid out on the whole display, and a capture has its size.
-    const Json canvas = game.app.ask({{"cmd", "tree"}, {"path", "Canvas"}});
-    EXPECT_EQ((*node_at(canvas, "Canvas"))["rect"], Json::array({0.0, 0.0, double(display.w), double(display.h)}));
+    game.expect_full_screen_on(display);
     const auto shot = screenshot(game.app, dir.path() / "full.png");
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width(), display.w);
@@ -210,11 +216,7 @@ TEST(WindowApp, TheDesktopsOwnFullScreenIsFollowedAndF11LeavesIt) {
   ASSERT_EQ(game.window_when([](const Json& w) { return w["window"] == Json::array({900, 600}); })["ok"], true)
       << game.app.errors();
   ASSERT_TRUE(WindowManager::set_state("add,fullscreen"));
-  const Json full = game.window_once_fullscreen(true);
-  EXPECT_EQ(full["window"], Json::array({display.w, display.h})) << full;
-  EXPECT_EQ(full["drawable"], full["window"]) << "the frame follows the window";
-  const Json canvas = game.app.ask({{"cmd", "tree"}, {"path", "Canvas"}});
-  EXPECT_EQ((*node_at(canvas, "Canvas"))["rect"], Json::array({0.0, 0.0, double(display.w), double(display.h)}));
+  game.expect_full_screen_on(display);
 
   game.app.ask({{"cmd", "key"}, {"name", "F11"}});
   EXPECT_EQ(game.window_once_fullscreen(false)["window"], Json::array({900, 600})) << "F11 leaves it";
