@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <tuple>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -41,7 +40,6 @@ DesktopWindow::DesktopWindow(const std::string& title, ScreenSize size, std::opt
   if (placement) {
     const WindowPlacement fitted = fit_on_displays(*placement, display_areas());
     x = fitted.x, y = fitted.y, size = fitted.size;
-    if (fitted.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (fitted.maximized) flags |= SDL_WINDOW_MAXIMIZED;
   }
   window_ = SDL_CreateWindow(title.c_str(), x, y, size.width, size.height, flags);
@@ -49,14 +47,13 @@ DesktopWindow::DesktopWindow(const std::string& title, ScreenSize size, std::opt
     log_line("window: cannot open a window: " + sdl_error());
     return;
   }
-  // Opened full screen or maximised, its windowed size is the one asked for, not the one it has.
+  // Until the desktop has placed it, the window's place is that of its frame, and its windowed
+  // size the one asked for, whatever it has.
   SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-  if (flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) {
-    if (placement) windowed_.x = x, windowed_.y = y;
-    windowed_.size = size;
-  } else {
-    windowed_.size = this->size();
-  }
+  windowed_.size = size;
+  // Made full screen only once it is a window: a desktop gives a window made full screen
+  // from the start a windowed place of its own when it leaves full screen.
+  if (placement && placement->fullscreen) set_fullscreen(true);
 }
 
 DesktopWindow::~DesktopWindow() {
@@ -98,12 +95,9 @@ void DesktopWindow::set_fullscreen(bool on) {
     log_line("window: cannot " + std::string(on ? "enter" : "leave") + " full screen: " + sdl_error());
     return;
   }
-  // A window manager gives the window back its windowed size itself; without one it keeps the
-  // display's.
-  if (!on) {
-    set_size(windowed_.size);
-    set_position(windowed_.x, windowed_.y);
-  }
+  // A window manager gives the window back its windowed size and place itself; without one SDL
+  // gives back the place but leaves the display's size.
+  if (!on) set_size(windowed_.size);
 }
 
 void DesktopWindow::set_size(ScreenSize size) {
@@ -124,9 +118,14 @@ bool DesktopWindow::covers_its_display() const {
 }
 
 void DesktopWindow::note_placement() {
-  if (!window_) return;
-  if (fullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return;
-  std::tie(windowed_.x, windowed_.y) = position();
+  if (!window_ || fullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return;
+  // A new window's frame goes where it is asked to be, and SDL gives the place of what is inside
+  // the frame: what is kept is the frame's place, or each start would move the window down by its
+  // title bar.
+  int top = 0, left = 0;
+  SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);
+  const auto [x, y] = position();
+  windowed_.x = x - left, windowed_.y = y - top;
   windowed_.size = size();
 }
 

@@ -47,7 +47,7 @@ class DesktopWindow {
   void set_size(ScreenSize size);
   void set_position(int x, int y);
   // Called when the window changed size or place: as long as it is neither full screen nor
-  // maximised, this is its windowed size and place.
+  // maximised, this is its windowed size and place (that of its frame).
   void note_placement();
   // What to keep for the next start: the windowed size and place, and whether it is full
   // screen or maximised now.
@@ -62,7 +62,7 @@ class DesktopWindow {
   bool covers_its_display() const;
 
   SDL_Window* window_ = nullptr;
-  WindowPlacement windowed_;  // flags unused
+  WindowPlacement windowed_;  // the frame's place; flags unused
 };
 
 }  // namespace platform

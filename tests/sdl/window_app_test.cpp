@@ -175,6 +175,7 @@ TEST(WindowApp, F11EntersAndLeavesFullScreenAndTheWindowedSizeIsTheOneKept) {
   ASSERT_TRUE(manager.ready()) << "openbox and wmctrl are needed (scripts/install-deps.sh installs them)";
   testsupport::TempDir dir;
   const SDL_Rect display = usable_display();
+  Json place;
   {
     WindowedGame game(dir.path(), {"--size", "900x600"});
     ASSERT_EQ(game.app.ask({{"cmd", "key"}, {"name", "F11"}})["ok"], true) << game.app.errors();
@@ -189,6 +190,7 @@ TEST(WindowApp, F11EntersAndLeavesFullScreenAndTheWindowedSizeIsTheOneKept) {
     game.app.ask({{"cmd", "key"}, {"name", "F11"}});
     const Json windowed = game.window_once_fullscreen(false);
     EXPECT_EQ(windowed["window"], Json::array({900, 600})) << "leaving full screen gives the size back: " << windowed;
+    place = windowed["position"];
     game.app.ask({{"cmd", "key"}, {"name", "F11"}});
     ASSERT_EQ(game.window_once_fullscreen(true)["fullscreen"], true);
     ASSERT_TRUE(game.quit()) << game.app.errors();
@@ -198,11 +200,13 @@ TEST(WindowApp, F11EntersAndLeavesFullScreenAndTheWindowedSizeIsTheOneKept) {
   EXPECT_EQ(kept->size, (ScreenSize{900, 600})) << "the windowed size, not the display's";
   EXPECT_TRUE(kept->fullscreen);
 
-  // It starts again in full screen, and leaving it gives the windowed size.
+  // It starts again in full screen, and leaving it gives the windowed size and place.
   WindowedGame game(dir.path());
   EXPECT_EQ(game.window_once_fullscreen(true)["fullscreen"], true);
   game.app.ask({{"cmd", "key"}, {"name", "F11"}});
-  EXPECT_EQ(game.window_once_fullscreen(false)["window"], Json::array({900, 600}));
+  const Json again = game.window_once_fullscreen(false);
+  EXPECT_EQ(again["window"], Json::array({900, 600})) << again;
+  EXPECT_EQ(again["position"], place) << again;
   ASSERT_TRUE(game.quit());
 }
 
@@ -219,12 +223,19 @@ TEST(WindowApp, TheDesktopsOwnFullScreenIsFollowedAndF11LeavesIt) {
   game.expect_full_screen_on(display);
 
   game.app.ask({{"cmd", "key"}, {"name", "F11"}});
-  EXPECT_EQ(game.window_once_fullscreen(false)["window"], Json::array({900, 600})) << "F11 leaves it";
+  const Json left = game.window_once_fullscreen(false);
+  EXPECT_EQ(left["window"], Json::array({900, 600})) << "F11 leaves it: " << left;
   ASSERT_TRUE(game.quit());
   const auto kept = read_window_placement(placement_file(dir));
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->size, (ScreenSize{900, 600}));
   EXPECT_FALSE(kept->fullscreen);
+
+  // The next start puts it where it was (its title bar included: the window does not creep).
+  WindowedGame next(dir.path());
+  const Json w = next.window_when([&](const Json& w) { return w["position"] == left["position"]; });
+  EXPECT_EQ(w["position"], left["position"]) << w;
+  ASSERT_TRUE(next.quit());
 }
 
 // Headless at a display scale of 2 (what a HiDPI display gives): the window is 640x360 units, the
