@@ -1,6 +1,7 @@
 #include "app/app_options.h"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace app {
@@ -21,6 +22,15 @@ bool parse_size(std::string_view text, AppOptions& out) {
   }
   out.width = w;
   out.height = h;
+  out.size_given = true;
+  return true;
+}
+
+bool parse_scale(std::string_view text, double& out) {
+  double scale = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+  if (error != std::errc() || end != text.data() + text.size() || !(scale >= 1 && scale <= 4)) return false;
+  out = scale;
   return true;
 }
 
@@ -53,6 +63,11 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
         error = "--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxSide);
         return std::nullopt;
       }
+    } else if (arg == "--scale") {
+      if (++i >= argc || !parse_scale(argv[i], options.scale)) {
+        error = "--scale needs a number from 1 to 4";
+        return std::nullopt;
+      }
     } else if (arg == "--server-port") {
       if (++i >= argc || !parse_port(argv[i], options.server_port)) {
         error = "--server-port needs a number from 1 to 65535";
@@ -65,6 +80,14 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
   }
   if (options.headless && !options.automation) {
     error = "--headless runs only under --automation (nothing would drive it)";
+    return std::nullopt;
+  }
+  if (options.scale != 1 && !options.headless) {
+    error = "--scale is for --headless; a window takes its display's scale";
+    return std::nullopt;
+  }
+  if (std::lround(options.width * options.scale) > kMaxSide || std::lround(options.height * options.scale) > kMaxSide) {
+    error = "at that --scale the screen would be more than " + std::to_string(kMaxSide) + " pixels a side";
     return std::nullopt;
   }
   return options;

@@ -9,6 +9,8 @@ struct AppOptions {
   bool headless = false;    // --headless: offscreen, on a simulated clock
   bool automation = false;  // --automation: JSON commands on stdin, answers on stdout
   int width = 1280, height = 720;  // --size WIDTHxHEIGHT
+  bool size_given = false;         // --size was given: it wins over the window's kept size
+  double scale = 1;                // --scale S: headless, pixels per window unit (a HiDPI display)
   int server_port = 8765;          // --server-port N: the development server on the loopback host
   bool develop = false;            // --develop: the framework's development mode (activity log)
   bool show_help = false;          // --help: the usage text, nothing else
@@ -19,12 +21,16 @@ struct AppOptions {
 std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& error);
 
 inline constexpr const char* kUsage =
-    "usage: tolvek-colouring [--automation] [--headless] [--size WIDTHxHEIGHT] [--server-port N] [--develop]\n"
+    "usage: tolvek-colouring [--automation] [--headless] [--size WIDTHxHEIGHT] [--scale S] [--server-port N]\n"
+    "                        [--develop]\n"
     "       tolvek-colouring --help | --version\n"
     "  --automation  read one JSON command per line on stdin, answer one JSON line on stdout\n"
     "                (docs/automation.md)\n"
     "  --headless    draw offscreen on a simulated clock (needs --automation)\n"
-    "  --size        the window or offscreen size, 1280x720 by default\n"
+    "  --size        the window or offscreen size, in window units; a window opens as it was when\n"
+    "                the app last ended, else at 1280x720\n"
+    "  --scale       headless: pixels per window unit, 1 to 4 (2 draws like a HiDPI display at 2x);\n"
+    "                1 by default. A window takes its display's scale\n"
     "  --server-port the development server's port on 127.0.0.1, 8765 by default\n"
     "  --develop     development mode: the settings box offers the activity log, and the log\n"
     "                goes to the console too\n"

@@ -109,8 +109,10 @@ int main(int argc, char** argv) {
   platform::DesktopOptions desktop;
   desktop.headless = options->headless;
   desktop.size = {options->width, options->height};
+  desktop.size_given = options->size_given;
+  desktop.scale = options->scale;
 
-  platform::Scene scene({float(options->width), float(options->height)});
+  platform::Scene scene({float(options->width), float(options->height)});  // attach() gives it the screen's pixels
   platform::DesktopPlatform platform(desktop, scene.game_clock());
   if (!platform.ok()) {
     if (platform.display_missing()) {

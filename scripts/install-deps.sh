@@ -11,7 +11,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev rapidjson-dev libcpp-httplib-dev libboost-dev
   libsecret-1-dev libsodium-dev librsvg2-dev libv4l-dev libmp3lame-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth openbox wmctrl
   desktop-file-utils appstream dpkg-dev
   "$@"
 )

@@ -19,6 +19,9 @@ namespace {
 constexpr int kMaxFrames = 1'000'000;
 constexpr double kMaxSeconds = 24 * 3600;
 constexpr int kDefaultDragSteps = 8;
+constexpr int kMaxSide = 8192;  // pixels, as the command line allows
+constexpr double kMinScale = 1, kMaxScale = 4;
+constexpr int kMaxOffset = 1 << 20;
 
 Json failure(std::string error) { return Json{{"ok", false}, {"error", std::move(error)}}; }
 
@@ -50,8 +53,27 @@ struct Point {
   std::string error;
 };
 
-Point point_of(Scene& scene, const Json* given, std::string_view field) {
+// A window position as the desktop reports the mouse there: {"window":[x, y]} in window units,
+// from the top-left corner, y down.
+Point window_point(AutomationTarget& target, const Json& given, std::string_view field) {
+  const Json* at = member(given, "window");
+  if (!at || !at->is_array() || at->size() != 2 || !(*at)[0].is_number() || !(*at)[1].is_number()) {
+    return {std::nullopt, field_error(field, "{\"window\": [x, y]} needs two numbers")};
+  }
+  const Vec2 p{(*at)[0].get<float>(), (*at)[1].get<float>()};
+  const WindowSpace space = target.screen_shape().space;
+  if (!space.contains(p)) {
+    const std::string problem = to_json_text(given) + " is off the " + std::to_string(space.window.width) + "x" +
+                                std::to_string(space.window.height) + " window";
+    return {std::nullopt, field_error(field, problem)};
+  }
+  return {space.to_ui(p), ""};
+}
+
+Point point_of(AutomationTarget& target, const Json* given, std::string_view field) {
   if (!given) return {std::nullopt, field_error(field, "is missing")};
+  if (given->is_object()) return window_point(target, *given, field);
+  Scene& scene = target.scene();
   if (given->is_array() && given->size() == 2 && (*given)[0].is_number() && (*given)[1].is_number()) {
     const double x = (*given)[0].get<double>(), y = (*given)[1].get<double>();
     if (!on_screen(scene, x, y)) {
@@ -60,7 +82,7 @@ Point point_of(Scene& scene, const Json* given, std::string_view field) {
     }
     return {Vec2{float(x), float(y)}, ""};
   }
-  if (!given->is_string()) return {std::nullopt, field_error(field, "is neither [x, y] nor a path")};
+  if (!given->is_string()) return {std::nullopt, field_error(field, "is neither [x, y], {\"window\": [x, y]} nor a path")};
   const std::string path = given->get<std::string>();
   UiObject* node = find_node(scene, path);
   if (!node) return {std::nullopt, "no object at " + path};
@@ -96,7 +118,8 @@ AutomationChannel::AutomationChannel(AutomationTarget& target, double frame_dt)
                 {"drag", &AutomationChannel::drag},       {"key", &AutomationChannel::key},
                 {"text", &AutomationChannel::text},       {"advance", &AutomationChannel::advance},
                 {"frames", &AutomationChannel::frames},   {"screenshot", &AutomationChannel::screenshot},
-                {"pref", &AutomationChannel::pref},       {"quit", &AutomationChannel::quit}} {}
+                {"pref", &AutomationChannel::pref},       {"quit", &AutomationChannel::quit},
+                {"window", &AutomationChannel::window},   {"resize", &AutomationChannel::resize}} {}
 
 std::string AutomationChannel::handle(std::string_view line) {
   if (line.size() > kMaxLineBytes) {
@@ -136,7 +159,7 @@ Json AutomationChannel::tree(const Json& request) {
 }
 
 Json AutomationChannel::tap(const Json& request) {
-  const Point p = point_of(target_.scene(), member(request, "at"), "at");
+  const Point p = point_of(target_, member(request, "at"), "at");
   if (!p.at) return failure(p.error);
   if (pointer_down_) return failure("the pointer is down; release it first");
   target_.queue_pointer(PointerAction::Press, *p.at);
@@ -149,7 +172,7 @@ Json AutomationChannel::tap(const Json& request) {
 }
 
 Json AutomationChannel::press(const Json& request) {
-  const Point p = point_of(target_.scene(), member(request, "at"), "at");
+  const Point p = point_of(target_, member(request, "at"), "at");
   if (!p.at) return failure(p.error);
   if (pointer_down_) return failure("the pointer is down; release it first");
   const Json* hold = member(request, "seconds");
@@ -176,7 +199,7 @@ Json AutomationChannel::release(const Json& request) {
   if (!pointer_down_) return failure("the pointer is not down");
   Vec2 at = pointer_;
   if (const Json* given = member(request, "at")) {
-    const Point p = point_of(target_.scene(), given, "at");
+    const Point p = point_of(target_, given, "at");
     if (!p.at) return failure(p.error);
     at = *p.at;
     target_.queue_pointer(PointerAction::Move, at);
@@ -192,9 +215,9 @@ Json AutomationChannel::release(const Json& request) {
 
 Json AutomationChannel::drag(const Json& request) {
   if (pointer_down_) return failure("the pointer is down; release it first");
-  const Point from = point_of(target_.scene(), member(request, "from"), "from");
+  const Point from = point_of(target_, member(request, "from"), "from");
   if (!from.at) return failure(from.error);
-  const Point to = point_of(target_.scene(), member(request, "to"), "to");
+  const Point to = point_of(target_, member(request, "to"), "to");
   if (!to.at) return failure(to.error);
   const std::optional<int> steps =
       member(request, "steps") ? frame_count(request, "steps", 1) : std::optional<int>(kDefaultDragSteps);
@@ -277,6 +300,53 @@ Json AutomationChannel::pref(const Json& request) {
     value = a == b ? Json(a) : Json(prefs->get_string(name));
   }
   return Json{{"ok", true}, {"key", name}, {"value", std::move(value)}};
+}
+
+Json AutomationChannel::screen_json() {
+  const ScreenShape shape = target_.screen_shape();
+  const auto pair = [](int a, int b) { return Json::array({a, b}); };
+  Json reply{{"ok", true},
+             {"window", pair(shape.space.window.width, shape.space.window.height)},
+             {"drawable", pair(shape.space.drawable.width, shape.space.drawable.height)},
+             {"scale", shape.space.scale_x()},
+             {"fullscreen", shape.fullscreen},
+             {"position", shape.position ? pair(shape.position->first, shape.position->second) : Json()}};
+  return reply;
+}
+
+Json AutomationChannel::window(const Json&) { return screen_json(); }
+
+Json AutomationChannel::resize(const Json& request) {
+  ScreenChange change;
+  const std::optional<double> width = number_field(request, "width"), height = number_field(request, "height");
+  const auto whole_side = [](std::optional<double> v) { return v && *v >= 1 && *v <= kMaxSide && std::floor(*v) == *v; };
+  if (!whole_side(width) || !whole_side(height)) {
+    return failure("\"width\" and \"height\" must be whole numbers from 1 to " + std::to_string(kMaxSide));
+  }
+  change.size = {int(*width), int(*height)};
+  if (member(request, "scale")) {
+    const std::optional<double> scale = number_field(request, "scale");
+    if (!scale || !(*scale >= kMinScale && *scale <= kMaxScale)) {
+      return failure("\"scale\" must be a number from 1 to 4 (pixels per window unit)");
+    }
+    const WindowSpace space = WindowSpace::scaled(change.size, *scale);
+    if (space.drawable.width > kMaxSide || space.drawable.height > kMaxSide) {
+      return failure("at that scale the screen would be more than " + std::to_string(kMaxSide) + " pixels a side");
+    }
+    change.scale = scale;
+  }
+  if (member(request, "x") || member(request, "y")) {
+    const std::optional<double> x = number_field(request, "x"), y = number_field(request, "y");
+    const auto offset = [](std::optional<double> v) { return v && std::abs(*v) <= kMaxOffset && std::floor(*v) == *v; };
+    if (!offset(x) || !offset(y)) return failure("\"x\" and \"y\" must be whole numbers, both or neither");
+    change.position = std::pair{int(*x), int(*y)};
+  }
+  if (const std::string error = target_.change_screen(change); !error.empty()) return failure(error);
+  run_frames(1);
+  Json reply = screen_json();
+  reply["time"] = target_.scene().time();
+  reply["frame"] = target_.scene().frame();
+  return reply;
 }
 
 Json AutomationChannel::quit(const Json&) {

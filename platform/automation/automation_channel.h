@@ -36,10 +36,13 @@ class AutomationChannel {
   Json frames(const Json& request);
   Json screenshot(const Json& request);
   Json pref(const Json& request);
+  Json window(const Json& request);
+  Json resize(const Json& request);
   Json quit(const Json& request);
 
   void run_frames(int count);
   Json stepped();  // the success answer of a command that ran frames
+  Json screen_json();
 
   AutomationTarget& target_;
   double frame_dt_;

@@ -36,4 +36,12 @@ bool DesktopAutomationTarget::save_screenshot(const std::filesystem::path& file)
   return platform_.save_screenshot(file);
 }
 
+ScreenShape DesktopAutomationTarget::screen_shape() {
+  return {platform_.window_space(), platform_.fullscreen(), platform_.window_position()};
+}
+
+std::string DesktopAutomationTarget::change_screen(const ScreenChange& change) {
+  return platform_.reshape(change.size, change.scale, change.position);
+}
+
 }  // namespace platform

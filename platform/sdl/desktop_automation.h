@@ -18,6 +18,8 @@ class DesktopAutomationTarget final : public AutomationTarget {
   void queue_key(KeyCode code, bool down) override;
   void queue_text(std::string utf8) override;
   bool save_screenshot(const std::filesystem::path& file) override;
+  ScreenShape screen_shape() override;
+  std::string change_screen(const ScreenChange& change) override;
 
  private:
   DesktopPlatform& platform_;

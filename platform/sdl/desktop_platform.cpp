@@ -5,6 +5,7 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/base/log.h"
 #include "platform/sdl/desktop_window.h"
+#include "platform/sdl/window_placement.h"
 #include "platform/sdl/event_pump.h"
 #include "platform/sdl/pointer_router.h"
 #include "platform/sdl/screen_capture.h"
@@ -72,23 +73,27 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options, const Clock& game_clock
       prefs(root_ / "prefs.sqlite"),
       data(root_ / "data"),
       credentials(make_credentials(options_, root_)) {
-  ScreenSize size = options_.size;
+  headless_space_ = WindowSpace::scaled(options_.size, headless_scale_);
+  ScreenSize size = headless_space_.drawable;
   if (sdl_) {
     display_missing_ = !sdl_->ok() || !video_driver_shows_windows();
     if (display_missing_) {
       log_line("window: no display to show a window on");
       return;
     }
-    window_ = std::make_unique<DesktopWindow>(options_.title, options_.size);
+    const auto kept = options_.size_given ? std::nullopt : read_window_placement(placement_file());
+    window_ = std::make_unique<DesktopWindow>(options_.title, options_.size, kept);
     if (!window_->ok()) return;
-    size = window_->size();
+    size = window_->drawable_size();
     SDL_StartTextInput();
   }
   audio = make_audio(options_.headless, game_clock);  // after the window: no device is opened for nothing
   renderer_ = make_renderer(size);
 }
 
-DesktopPlatform::~DesktopPlatform() = default;
+DesktopPlatform::~DesktopPlatform() {
+  if (window_ && window_->ok()) write_window_placement(placement_file(), window_->placement());
+}
 
 bool DesktopPlatform::ok() const {
   return renderer_ && renderer_->ok() && (options_.headless || (window_ && window_->ok()));
@@ -117,8 +122,10 @@ void DesktopPlatform::attach(Scene& scene, FrameLoop& loop) {
   if (window_) {
     events_ = std::make_unique<EventPump>(scene, *router_, input);
     events_->on_quit = [this] { quit_ = true; };
-    events_->on_resize = [this](int w, int h) { resize(w, h); };
+    events_->on_reshape = [this] { window_reshaped(); };
     events_->on_expose = [this] { redraw_ = true; };
+    events_->on_key_pressed = [this](KeyCode code) { special_key(code); };
+    events_->set_window_space(window_->space());
   }
   loop.add_input_hook([this] {
     input.begin_frame();
@@ -134,13 +141,55 @@ void DesktopPlatform::attach(Scene& scene, FrameLoop& loop) {
   if (window_) loop.add_render_hook([this] { render(); });
 }
 
-void DesktopPlatform::resize(int width, int height) {
-  if (width <= 0 || height <= 0) return;
-  if (renderer_ && renderer_->width() == width && renderer_->height() == height) return;
+void DesktopPlatform::resize(ScreenSize drawable) {
+  if (drawable.width <= 0 || drawable.height <= 0) return;
+  if (renderer_ && renderer_->width() == drawable.width && renderer_->height() == drawable.height) return;
   renderer_.reset();  // a window has one renderer at a time
-  renderer_ = make_renderer({width, height});
+  renderer_ = make_renderer(drawable);
   redraw_ = true;
-  if (scene_) scene_->set_screen_size({float(width), float(height)});
+  if (scene_) scene_->set_screen_size({float(drawable.width), float(drawable.height)});
+}
+
+void DesktopPlatform::window_reshaped() {
+  window_->note_placement();
+  if (events_) events_->set_window_space(window_->space());
+  resize(window_->drawable_size());
+}
+
+void DesktopPlatform::special_key(KeyCode code) {
+  if (code == KeyCode::F11 && window_) window_->set_fullscreen(!window_->fullscreen());
+}
+
+WindowSpace DesktopPlatform::window_space() const { return window_ ? window_->space() : headless_space_; }
+
+bool DesktopPlatform::fullscreen() const { return window_ && window_->fullscreen(); }
+
+std::optional<std::pair<int, int>> DesktopPlatform::window_position() const {
+  if (!window_) return std::nullopt;
+  return window_->position();
+}
+
+std::string DesktopPlatform::reshape(ScreenSize size, std::optional<double> scale,
+                                     std::optional<std::pair<int, int>> position) {
+  if (!window_) {
+    if (position) return "a headless screen has no place on a desktop";
+    if (scale) headless_scale_ = *scale;
+    headless_space_ = WindowSpace::scaled(size, headless_scale_);
+    resize(headless_space_.drawable);
+    return "";
+  }
+  if (scale) return "a window has the scale of its display; give no \"scale\"";
+  if (window_->fullscreen()) return "the window is full screen; leave it first (F11)";
+  window_->set_size(size);
+  if (position) window_->set_position(position->first, position->second);
+  window_reshaped();
+  const ScreenSize got = window_->size();
+  if (got != size) {
+    return "the desktop gave the window " + std::to_string(got.width) + "x" + std::to_string(got.height) +
+           " instead";
+  }
+  if (position && window_->position() != *position) return "the desktop put the window elsewhere";
+  return "";
 }
 
 std::unique_ptr<UiRenderer> DesktopPlatform::make_renderer(ScreenSize size) {
@@ -177,6 +226,7 @@ PointerRouter& DesktopPlatform::pointer() { return *router_; }
 
 void DesktopPlatform::key(KeyCode code, bool down) {
   input.key_event(code, down);
+  if (down) special_key(code);
   if (down && scene_) edit_key(*scene_, code);
 }
 

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/interfaces/audio.h"
@@ -18,6 +20,7 @@
 #include "platform/device/desktop_device.h"
 #include "platform/ui/frame_loop.h"
 #include "platform/headless/headless_ads.h"
+#include "platform/interfaces/window_space.h"
 #include "platform/net/http_client.h"
 #include "platform/store/pref_store.h"
 #include "platform/sdl/desktop_input.h"
@@ -34,7 +37,12 @@ class UiRenderer;
 struct DesktopOptions {
   std::string app_name = "tolvek-colouring";
   std::string title = "Tolvek Colouring";
+  // The window's size in window units (headless: the offscreen screen's, see `scale`).
   ScreenSize size{1280, 720};
+  // The size was asked for: the window opens at it, not as it was when the app last ended.
+  bool size_given = false;
+  // Headless: pixels per window unit of the offscreen screen, as a HiDPI display has them.
+  double scale = 1;
   // Offscreen and deterministic, for automation: no window and no SDL events, silent audio on the
   // game clock, no joysticks, the synthetic camera only, secrets in a file, URLs only logged, a
   // fixed random seed. The scene is drawn only when a capture asks for it.
@@ -70,6 +78,19 @@ class DesktopPlatform {
   // The window was closed or the app asked to quit.
   bool quit_requested() const { return quit_; }
 
+  // --- the screen: a window, or headless its offscreen stand-in ---
+  // Its size in window units and in the pixels the scene is drawn in.
+  WindowSpace window_space() const;
+  bool fullscreen() const;
+  // The window's top-left corner on the desktop; nothing headless.
+  std::optional<std::pair<int, int>> window_position() const;
+  // A new size (and, in a window, perhaps a new place; headless, perhaps a new scale). In a
+  // window the desktop has the last word: the error text says what it gave instead. Empty when
+  // done.
+  std::string reshape(ScreenSize size, std::optional<double> scale, std::optional<std::pair<int, int>> position);
+  // Where the window's size and place are kept from one start to the next.
+  std::filesystem::path placement_file() const { return root_ / "window.json"; }
+
   // --- input from outside the event queue (the automation channel) ---
   // Runs `event` in the next frame's input phase, after the earlier ones.
   void queue_input(std::function<void()> event);
@@ -93,13 +114,19 @@ class DesktopPlatform {
   ScriptedVideoAds video_ads;
 
  private:
-  void resize(int width, int height);
+  // The screen's pixels changed to `drawable`: a new frame of that size, and the scene told.
+  void resize(ScreenSize drawable);
+  // The window changed its size, its place or its display.
+  void window_reshaped();
+  void special_key(KeyCode code);
   void deliver_queued_input();
   void render();
   // On the window's accelerated renderer when there is one, else in memory.
   std::unique_ptr<UiRenderer> make_renderer(ScreenSize size);
 
   std::unique_ptr<DesktopWindow> window_;
+  double headless_scale_ = options_.scale;
+  WindowSpace headless_space_;
   FontLibrary fonts_;
   std::unique_ptr<UiRenderer> renderer_;
   // The window shows again what changed, and all of the frame when it was uncovered or resized.

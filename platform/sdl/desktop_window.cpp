@@ -2,10 +2,26 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/base/log.h"
 #include "platform/sdl/sdl_library.h"
 
 namespace platform {
+
+namespace {
+
+std::vector<DesktopArea> display_areas() {
+  std::vector<DesktopArea> areas;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) areas.push_back({r.x, r.y, r.w, r.h});
+  }
+  return areas;
+}
+
+}  // namespace
 
 bool video_driver_shows_windows() {
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -15,13 +31,29 @@ bool video_driver_shows_windows() {
   return asked && SDL_strcasecmp(asked, driver) == 0;
 }
 
-DesktopWindow::DesktopWindow(const std::string& title, ScreenSize size) {
+DesktopWindow::DesktopWindow(const std::string& title, ScreenSize size, std::optional<WindowPlacement> placement) {
   // The window shows a software surface: it goes up through the video driver's own framebuffer.
   // Left to itself, SDL would first open an OpenGL context only to decide that.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                             size.height, SDL_WINDOW_RESIZABLE);
-  if (!window_) log_line("window: cannot open a window: " + sdl_error());
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (placement) {
+    const WindowPlacement fitted = fit_on_displays(*placement, display_areas());
+    x = fitted.x, y = fitted.y, size = fitted.size;
+    if (fitted.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+  }
+  window_ = SDL_CreateWindow(title.c_str(), x, y, size.width, size.height, flags);
+  if (!window_) {
+    log_line("window: cannot open a window: " + sdl_error());
+    return;
+  }
+  // Until the desktop has placed it, the window's place is that of its frame, and its windowed
+  // size the one asked for, whatever it has.
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  windowed_.size = size;
+  // Made full screen only once it is a window: a desktop gives a window made full screen
+  // from the start a windowed place of its own when it leaves full screen.
+  if (placement && placement->fullscreen) set_fullscreen(true);
 }
 
 DesktopWindow::~DesktopWindow() {
@@ -32,6 +64,79 @@ ScreenSize DesktopWindow::size() const {
   ScreenSize s;
   if (window_) SDL_GetWindowSize(window_, &s.width, &s.height);
   return s;
+}
+
+ScreenSize DesktopWindow::drawable_size() const {
+  ScreenSize s;
+  if (window_) SDL_GetWindowSizeInPixels(window_, &s.width, &s.height);
+  return s;
+}
+
+std::pair<int, int> DesktopWindow::position() const {
+  int x = 0, y = 0;
+  if (window_) SDL_GetWindowPosition(window_, &x, &y);
+  return {x, y};
+}
+
+bool DesktopWindow::entered_fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// SDL knows only the full screen it entered itself: one the desktop gave the window (its own key
+// or menu) shows as a window that covers its display exactly.
+bool DesktopWindow::fullscreen() const { return window_ && (entered_fullscreen() || covers_its_display()); }
+
+void DesktopWindow::set_fullscreen(bool on) {
+  if (!window_ || on == fullscreen()) return;
+  // SDL leaves only a full screen it knows of: it first takes over the desktop's, which changes
+  // nothing to be seen.
+  if (!on && !entered_fullscreen()) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log_line("window: cannot " + std::string(on ? "enter" : "leave") + " full screen: " + sdl_error());
+    return;
+  }
+  // A window manager gives the window back its windowed size and place itself; without one SDL
+  // gives back the place but leaves the display's size.
+  if (!on) set_size(windowed_.size);
+}
+
+void DesktopWindow::set_size(ScreenSize size) {
+  if (window_) SDL_SetWindowSize(window_, size.width, size.height);
+}
+
+void DesktopWindow::set_position(int x, int y) {
+  if (window_) SDL_SetWindowPosition(window_, x, y);
+}
+
+bool DesktopWindow::covers_its_display() const {
+  SDL_Rect display{};
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) return false;
+  const auto [x, y] = position();
+  const ScreenSize s = size();
+  return x == display.x && y == display.y && s.width == display.w && s.height == display.h;
+}
+
+void DesktopWindow::note_placement() {
+  if (!window_ || fullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return;
+  // A new window's frame goes where it is asked to be, and SDL gives the place of what is inside
+  // the frame: what is kept is the frame's place, or each start would move the window down by its
+  // title bar.
+  int top = 0, left = 0;
+  SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);
+  const auto [x, y] = position();
+  windowed_.x = x - left, windowed_.y = y - top;
+  windowed_.size = size();
+}
+
+WindowPlacement DesktopWindow::placement() const {
+  WindowPlacement p = windowed_;
+  if (window_) {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    p.fullscreen = fullscreen();
+    p.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  }
+  return p;
 }
 
 void DesktopWindow::present(SDL_Surface* frame, const ScreenRegion& region) {

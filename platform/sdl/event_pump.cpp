@@ -2,13 +2,10 @@
 
 #include <SDL.h>
 
-#include <cmath>
-
 #include "platform/ui/scene.h"
 #include "platform/sdl/desktop_input.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/pointer_router.h"
-#include "platform/sdl/screen_space.h"
 #include "platform/widgets/text_entry.h"
 
 namespace platform {
@@ -26,7 +23,6 @@ void EventPump::poll() {
 }
 
 void EventPump::handle(const SDL_Event& e) {
-  const int height = int(scene_.screen_size().y);
   switch (e.type) {
     case SDL_QUIT:
       if (on_quit) on_quit();
@@ -39,12 +35,12 @@ void EventPump::handle(const SDL_Event& e) {
       mouse_button(e.button);
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) pointer_.move(to_ui_point(float(e.motion.x), float(e.motion.y), height));
+      if (e.motion.which != SDL_TOUCH_MOUSEID) pointer_.move(ui_point(float(e.motion.x), float(e.motion.y)));
       break;
     case SDL_MOUSEWHEEL: {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
       const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-      pointer_.wheel(to_ui_point(float(e.wheel.mouseX), float(e.wheel.mouseY), height),
+      pointer_.wheel(ui_point(float(e.wheel.mouseX), float(e.wheel.mouseY)),
                      {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
       break;
     }
@@ -85,7 +81,7 @@ void EventPump::mouse_button(const SDL_MouseButtonEvent& e) {
   const bool down = e.type == SDL_MOUSEBUTTONDOWN;
   input_.key_event(mouse_button_code(e.button), down);
   if (e.button != SDL_BUTTON_LEFT) return;
-  const Vec2 at = to_ui_point(float(e.x), float(e.y), int(scene_.screen_size().y));
+  const Vec2 at = ui_point(float(e.x), float(e.y));
   if (down) {
     pointer_.press(at);
   } else {
@@ -95,8 +91,9 @@ void EventPump::mouse_button(const SDL_MouseButtonEvent& e) {
 
 void EventPump::finger(const SDL_TouchFingerEvent& e) {
   if (finger_ ? *finger_ != e.fingerId : e.type != SDL_FINGERDOWN) return;  // other fingers are ignored
-  const Vec2 size = scene_.screen_size();
-  const Vec2 at = to_ui_point(std::floor(e.x * size.x), std::floor(e.y * size.y), int(size.y));
+  // Finger positions are fractions of the window.
+  const WindowSpace space = window_space();
+  const Vec2 at = space.to_ui({e.x * float(space.window.width), e.y * float(space.window.height)});
   switch (e.type) {
     case SDL_FINGERDOWN:
       finger_ = e.fingerId;
@@ -118,11 +115,22 @@ void EventPump::key(const SDL_KeyboardEvent& e) {
   const KeyCode code = key_code_for(e.keysym.sym);
   const bool down = e.type == SDL_KEYDOWN;
   if (!e.repeat) input_.key_event(code, down);
+  if (down && !e.repeat && on_key_pressed) on_key_pressed(code);
   if (down) edit_key(scene_, code);  // repeats too: a held Backspace keeps erasing
 }
 
+WindowSpace EventPump::window_space() const {
+  if (space_) return *space_;
+  const Vec2 size = scene_.screen_size();
+  return WindowSpace::unscaled({int(size.x), int(size.y)});
+}
+
+Vec2 EventPump::ui_point(float window_x, float window_y) const { return window_space().to_ui({window_x, window_y}); }
+
 void EventPump::window(const SDL_WindowEvent& e) {
-  if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED && on_resize) on_resize(e.data1, e.data2);
+  const bool reshaped = e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_MOVED ||
+                        e.event == SDL_WINDOWEVENT_DISPLAY_CHANGED;
+  if (reshaped && on_reshape) on_reshape();
   if (e.event == SDL_WINDOWEVENT_CLOSE && on_quit) on_quit();
   const bool uncovered = e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SHOWN ||
                          e.event == SDL_WINDOWEVENT_RESTORED;

@@ -26,8 +26,6 @@ RenderTarget::RenderTarget(int width, int height)
 }
 
 RenderTarget::RenderTarget(SDL_Window* window, int driver) {
-  SDL_GetWindowSize(window, &width_, &height_);
-  width_ = std::max(1, width_), height_ = std::max(1, height_);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, driver, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   SDL_RendererInfo info{};
   if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED) ||
@@ -35,6 +33,9 @@ RenderTarget::RenderTarget(SDL_Window* window, int driver) {
     if (renderer) SDL_DestroyRenderer(renderer);
     return;
   }
+  // The window's pixels, which on a HiDPI display are more than its units.
+  SDL_GetRendererOutputSize(renderer, &width_, &height_);
+  width_ = std::max(1, width_), height_ = std::max(1, height_);
   frame_ = SDL_CreateTexture(renderer, frame_pixel_format(), SDL_TEXTUREACCESS_TARGET, width_, height_);
   if (!frame_ || SDL_SetRenderTarget(renderer, frame_) != 0) {
     log_line(std::string("render: cannot draw into a texture of the ") + info.name + " renderer: " + sdl_error());

@@ -55,8 +55,4 @@ SDL_Rect to_screen_pixels(const Rect& ui, int screen_height) {
   return {left, top, right - left, bottom - top};
 }
 
-Vec2 to_ui_point(float sdl_x, float sdl_y, int screen_height) {
-  return {sdl_x + 0.5f, float(screen_height) - sdl_y - 0.5f};
-}
-
 }  // namespace platform

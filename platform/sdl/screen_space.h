@@ -27,7 +27,5 @@ ScreenQuad to_screen(const Affine& world, const Rect& local, int screen_height);
 
 // A UI-space rect (such as a world rect) as SDL pixels, edges rounded.
 SDL_Rect to_screen_pixels(const Rect& ui, int screen_height);
-// A screen pixel position as a UI point (the centre of that pixel).
-Vec2 to_ui_point(float sdl_x, float sdl_y, int screen_height);
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/image/png_codec.h"
+
 extern char** environ;
 
 namespace testsupport {
@@ -109,6 +111,12 @@ std::string label_text(const Json& tree, std::string_view path) {
     if (c["type"] == "TextLabel") return c["text"].get<std::string>();
   }
   return "(no label)";
+}
+
+std::shared_ptr<platform::Image> png_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return bytes.empty() ? nullptr : platform::decode_png(bytes);
 }
 
 }  // namespace testsupport

@@ -9,6 +9,7 @@
 
 #include "platform/automation/line_reader.h"
 #include "platform/base/json.h"
+#include "platform/image/image.h"
 
 namespace testsupport {
 
@@ -50,5 +51,7 @@ class AppProcess {
 const platform::Json* node_at(const platform::Json& tree, std::string_view path);
 // The text of the node's TextLabel, or "(no node)" / "(no label)".
 std::string label_text(const platform::Json& tree, std::string_view path);
+// The picture of a PNG file the app wrote (a screenshot, a saved photo), or null.
+std::shared_ptr<platform::Image> png_file(const std::filesystem::path& path);
 
 }  // namespace testsupport

@@ -6,44 +6,20 @@
 #include <iterator>
 #include <string>
 
-#include "platform/automation/automation_channel.h"
 #include "platform/automation/line_reader.h"
 #include "platform/base/json.h"
 #include "platform/image/png_codec.h"
-#include "platform/sdl/desktop_automation.h"
-#include "platform/sdl/desktop_platform.h"
 #include "tests/sdl/app_process.h"
-#include "tests/sdl/demo_scene.h"
+#include "tests/sdl/channel_over_demo.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
 
 using testsupport::AppProcess;
+using testsupport::ChannelOverDemo;
 using testsupport::label_text;
 using testsupport::node_at;
-
-// The automation channel on the desktop platform offscreen, over the widget demo scene: what the
-// app runs with --automation --headless, in this process.
-struct ChannelOverDemo {
-  explicit ChannelOverDemo(const std::filesystem::path& dir) : platform(options(dir), scene.game_clock()) {
-    platform.attach(scene, loop);
-    testsupport::build_demo_scene(scene);
-  }
-  static DesktopOptions options(const std::filesystem::path& dir) {
-    DesktopOptions o;
-    o.headless = true;
-    o.data_root = dir;
-    return o;
-  }
-  Json ask(const Json& request) { return parse_json(channel.handle(to_json_text(request))).value_or(Json()); }
-
-  Scene scene{{1280, 720}};
-  DesktopPlatform platform;
-  FrameLoop loop{scene};
-  DesktopAutomationTarget target{platform, loop};
-  AutomationChannel channel{target, 1.0 / 60};
-};
 
 TEST(Automation, DrivesTheSceneOffscreen) {
   testsupport::TempDir dir;

@@ -28,6 +28,7 @@ namespace {
 using platform::Json;
 using testsupport::AppProcess;
 using testsupport::label_text;
+using testsupport::png_file;
 
 struct Driver : testsupport::AppDriver {
   // The row, under `under`, whose value label reads `text`.
@@ -50,12 +51,6 @@ struct Driver : testsupport::AppDriver {
   }
   Json tree_;
 };
-
-std::shared_ptr<platform::Image> png_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return bytes.empty() ? nullptr : platform::decode_png(bytes);
-}
 
 // The window root of a node's path: "Canvas/<window>".
 std::string window_of(const std::string& path) { return path.substr(0, path.find("/card/")); }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -18,26 +17,12 @@
 #include "tests/support/placed_object.h"
 #include "tests/sdl/demo_scene.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
+#include "tests/sdl/virtual_display.h"
 
 namespace platform {
 namespace {
 
-// Window tests need an X display. Without one, the test runs itself again under xvfb-run (a
-// virtual display) and passes or fails with that run.
-bool rerun_under_xvfb(const char* test_name, int& status) {
-  std::error_code error;
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
-  if (error) return false;
-  const std::string filter = std::string("--gtest_filter=") + test_name;
-  char* argv[] = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>(self.c_str()),
-                  const_cast<char*>(filter.c_str()), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xvfb-run", nullptr, nullptr, argv, environ) != 0) return false;
-  waitpid(pid, &status, 0);
-  return true;
-}
+using testsupport::rerun_under_xvfb;
 
 std::shared_ptr<Image> window_pixels(SDL_Window* window) {
   SDL_Surface* shown = SDL_GetWindowSurface(window);

@@ -85,6 +85,21 @@ TEST_F(EventPumpFixture, MouseClicksLandWhereTheyAreOnScreen) {
   EXPECT_TRUE(input.get_key_down(KeyCode::Mouse1));
 }
 
+// On a HiDPI display SDL reports the mouse in window units; the scene is laid out in pixels.
+TEST_F(EventPumpFixture, MouseClicksOnAHiDpiWindowLandOnThePixelsUnderThem) {
+  pump.set_window_space({{100, 50}, {200, 100}});  // 2 pixels a unit
+  int hits[4] = {};
+  const Rect quarters[4] = {{0, 50, 100, 50}, {100, 50, 100, 50}, {0, 0, 100, 50}, {100, 0, 100, 50}};
+  for (int i = 0; i < 4; ++i) object_at("quarter", quarters[i]).add_component<Button>().add([&, i] { ++hits[i]; });
+  // Unit (60, 30) is pixel (120, 60) from the top left: in the lower right quarter. Read as
+  // pixels it would be in the upper left one.
+  mouse_button(SDL_MOUSEBUTTONDOWN, 60, 30);
+  mouse_button(SDL_MOUSEBUTTONUP, 60, 30);
+  frame();
+  EXPECT_EQ(hits[3], 1);
+  EXPECT_EQ(hits[0] + hits[1] + hits[2], 0);
+}
+
 TEST_F(EventPumpFixture, TheFirstFingerTapsAndOthersAreIgnored) {
   int taps = 0;
   object_at("button", {100, 0, 100, 50}).add_component<Button>().add([&] { ++taps; });

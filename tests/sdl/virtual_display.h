@@ -1,0 +1,28 @@
+#pragma once
+// Window tests need an X display. Without one, a test runs itself again under xvfb-run (a virtual
+// display) and passes or fails with that run.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+
+extern char** environ;
+
+namespace testsupport {
+
+// Runs this test program again, for `test_name` only, under xvfb-run; false when it cannot start.
+inline bool rerun_under_xvfb(const char* test_name, int& status) {
+  std::error_code error;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  if (error) return false;
+  const std::string filter = std::string("--gtest_filter=") + test_name;
+  char* argv[] = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>(self.c_str()),
+                  const_cast<char*>(filter.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xvfb-run", nullptr, nullptr, argv, environ) != 0) return false;
+  waitpid(pid, &status, 0);
+  return true;
+}
+
+}  // namespace testsupport
