@@ -28,7 +28,9 @@ void Tolvek::Load_Tolvek() {
   if (type_app == TypeApp::Game) {
     if (Tolvek_game* g = game.get()) g->load_tolvek_game(*this);
   } else {
-    game = nullptr;  // an app keeps no game services
+    // An app runs no game services: they leave the hub's object, and the hub forgets any others.
+    object().remove_component<Tolvek_game>();
+    game = nullptr;
   }
   tool = Tolvek_tool(&scene().services());
   for (Tolvek_service* service : {lang.get(), static_cast<Tolvek_service*>(user.get()), camera_pro.get(), ads.get()}) {

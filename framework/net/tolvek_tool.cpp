@@ -86,6 +86,10 @@ void Tolvek_tool::load_file_img(const std::string& name_file, platform::ImageWid
   if (std::shared_ptr<Image> image = load_image_file(name_file)) show_image_in(*img, std::move(image));
 }
 
+void Tolvek_tool::load_file_img(const std::string& name_file, platform::ScenePicture* img) const {
+  load_file_img(name_file, static_cast<platform::ImageWidget*>(img));
+}
+
 void Tolvek_tool::load_file_img(const std::string& name_file, platform::ImageWidget* img, int size_crop) const {
   if (!img) return;
   const std::shared_ptr<Image> image = load_image_file(name_file);

@@ -17,6 +17,7 @@
 #include "platform/ui/services.h"
 #include "platform/ui/task.h"
 #include "platform/widgets/image_widget.h"
+#include "platform/widgets/scene_picture.h"
 
 namespace tolvek {
 
@@ -52,6 +53,9 @@ class Tolvek_tool {
   platform::PictureRef load_file_img(const std::string& name_file) const;
   // Shows the file's image in `img`; a missing file changes nothing.
   void load_file_img(const std::string& name_file, platform::ImageWidget* img) const;
+  // The same for a picture drawn in the scene: it takes a picture of the file's image and an
+  // opaque white tint.
+  void load_file_img(const std::string& name_file, platform::ScenePicture* img) const;
   // The same, resampled and cropped to a square of size_crop first.
   void load_file_img(const std::string& name_file, platform::ImageWidget* img, int size_crop) const;
 

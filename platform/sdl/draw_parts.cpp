@@ -3,14 +3,25 @@
 #include "platform/widgets/dropdown.h"
 #include "platform/widgets/image_widget.h"
 #include "platform/widgets/input_field.h"
+#include "platform/widgets/scene_picture.h"
 #include "platform/widgets/slider.h"
 #include "platform/widgets/text_label.h"
 
 namespace platform {
 
+namespace {
+// The component as an image that draws: an image widget without a picture is a plain panel of its
+// colour, a scene picture without one shows nothing.
+const ImageWidget* drawn_image(const Component& c) {
+  const auto* image = component_cast<ImageWidget>(&c);
+  const bool has_picture = image && image->picture && image->picture->image;
+  return image && !has_picture && component_cast<ScenePicture>(&c) ? nullptr : image;
+}
+}  // namespace
+
 void draw_own_parts(DrawContext& ctx, const UiObject& obj) {
   for (const auto& c : obj.components()) {
-    if (const auto* image = component_cast<ImageWidget>(c.get())) draw_image(ctx, *image);
+    if (const auto* image = drawn_image(*c)) draw_image(ctx, *image);
     if (const auto* label = component_cast<TextLabel>(c.get())) draw_label(ctx, *label);
   }
 }
@@ -18,7 +29,7 @@ void draw_own_parts(DrawContext& ctx, const UiObject& obj) {
 SDL_Rect opaque_cover(DrawContext& ctx, const UiObject& obj) {
   SDL_Rect best{0, 0, 0, 0};
   for (const auto& c : obj.components()) {
-    const auto* image = component_cast<ImageWidget>(c.get());
+    const auto* image = drawn_image(*c);
     if (!image) continue;
     const SDL_Rect r = opaque_cover(ctx, *image);
     if (std::int64_t(r.w) * r.h > std::int64_t(best.w) * best.h) best = r;

@@ -17,7 +17,8 @@ class UiObject;
 // Whether the field's caret shows now: it blinks while the field is focused and interactable.
 bool caret_shown(const Scene& scene, const InputField& field);
 
-// An object's images and labels, drawn before its children; its widgets' decorations, after them.
+// An object's images (scene pictures among them) and labels, drawn before its children; its
+// widgets' decorations, after them.
 void draw_own_parts(DrawContext& ctx, const UiObject& obj);
 void draw_decorations(DrawContext& ctx, const UiObject& obj);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Components give UI objects their behaviour and state: widgets, layouts and the framework's
-// services are all components. A component lives exactly as long as its object.
+// services are all components. A component lives as long as its object, or until it is removed
+// from it (UiObject::remove_component).
 //
 // Write a component as
 //   class Thing : public ComponentOf<Thing> {
@@ -38,18 +39,22 @@ std::uint64_t component_kind_bit() {
 class Component {
  public:
   Component() = default;
-  virtual ~Component() = default;
+  virtual ~Component();
 
   UiObject& object() const { return *owner_; }
   Scene& scene() const;
+  // The id that refs to this component carry. It names the component's object in the registry and
+  // stops matching when the object is destroyed or the component removed, so those refs read as
+  // absent the way refs to a destroyed object do.
+  ObjectId ref_id() const { return id_.id; }
 
   virtual std::unique_ptr<Component> clone() const = 0;
   virtual void visit_refs(RefVisitor&) {}
-  // Called once when the object is destroyed, before it reads as absent.
+  // Called once when the object is destroyed or the component removed, before it reads as absent.
   virtual void on_destroy() {}
 
-  // Tasks owned by this component: they stop when its object is destroyed. A copy of the component
-  // (a clone) starts with none.
+  // Tasks owned by this component: they stop when its object is destroyed or it is removed. A copy
+  // of the component (a clone) starts with none.
   TaskRunner& tasks();
 
   // Whether this component is a T (or derives from one), for the T that mark themselves.
@@ -77,9 +82,19 @@ class Component {
     TaskSlot& operator=(const TaskSlot&) { return *this; }
     std::unique_ptr<TaskRunner> runner;
   };
+  // A copy (a clone) gets an id of its own when it is put on its object.
+  struct IdSlot {
+    IdSlot() = default;
+    IdSlot(const IdSlot&) {}
+    IdSlot& operator=(const IdSlot&) { return *this; }
+    ObjectId id;
+  };
+  // Puts the component on `owner`; a destroyed object gives it no live id.
+  void bind(UiObject& owner);
   void close_tasks();
 
   UiObject* owner_ = nullptr;
+  IdSlot id_;
   TaskSlot tasks_;
   std::uint64_t kinds_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/pointer.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/scene.h"
@@ -47,17 +48,19 @@ PointerHandler* handler_for(UiObject& obj, PointerEventKind kind) {
   return nullptr;
 }
 
-// Handlers may add components or destroy the object: collect them first. Components live as long
-// as their object, whose memory stays until the end of the frame.
+// Handlers may add or remove components or destroy the object: collect them first, and pass over
+// one that is gone by its turn. A gone component's memory stays until the end of the frame.
 template <class Fn>
 void send(UiObject* obj, PointerEventKind kind, Fn fn) {
   if (!obj || obj->destroyed()) return;
-  std::vector<PointerHandler*> takers;
+  std::vector<std::pair<Ref<Component>, PointerHandler*>> takers;
   for (const auto& c : obj->components()) {
     auto* h = dynamic_cast<PointerHandler*>(c.get());
-    if (h && (h->pointer_events() & kind)) takers.push_back(h);
+    if (h && (h->pointer_events() & kind)) takers.emplace_back(c.get(), h);
   }
-  for (PointerHandler* h : takers) fn(*h);
+  for (auto& [component, h] : takers) {
+    if (component) fn(*h);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Weak references to UI objects and their components. A Ref reads as absent (null) once its target's
-// object is destroyed: the object's id carries a generation, and a destroyed object's slot moves to a
-// new generation, so old ids stop matching. Refs never keep anything alive.
+// object is destroyed, or its target component is removed: the object and each of its components
+// hold an id with a generation, and a gone one's slot moves to a new generation, so old ids stop
+// matching. Refs never keep anything alive.
 #include <cstdint>
 #include <type_traits>
 #include <vector>

@@ -56,7 +56,9 @@ UiObject* ObjectRegistry::get(ObjectId id) {
 
 Scene::Scene(Vec2 screen_size) : screen_size_(screen_size) {}
 
+// Removed components first: their objects may be among the dead.
 Scene::~Scene() {
+  removed_components_.clear();
   roots_.clear();
   graveyard_.clear();
 }
@@ -111,7 +113,12 @@ void Scene::release_root(UiObject* obj, std::unique_ptr<UiObject>& out) {
 
 void Scene::bury(std::unique_ptr<UiObject> obj) { graveyard_.push_back(std::move(obj)); }
 
-void Scene::reclaim() { graveyard_.clear(); }
+void Scene::bury(std::unique_ptr<Component> component) { removed_components_.push_back(std::move(component)); }
+
+void Scene::reclaim() {
+  removed_components_.clear();
+  graveyard_.clear();
+}
 
 // --- clone ------------------------------------------------------------------------------------
 
@@ -150,8 +157,8 @@ UiObject* Scene::instantiate(const UiObject* original, UiObject* parent) {
     map.targets[&src] = {dst->id_, dst.get()};
     for (const auto& c : src.components_) {
       auto cc = c->clone();
-      cc->owner_ = dst.get();
-      map.targets[static_cast<const Component*>(c.get())] = {dst->id_, cc.get()};
+      cc->bind(*dst);
+      map.targets[static_cast<const Component*>(c.get())] = {cc->ref_id(), cc.get()};
       dst->components_.push_back(std::move(cc));
     }
     for (const auto& child : src.children_) {

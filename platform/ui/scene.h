@@ -1,6 +1,6 @@
 #pragma once
 // The UI tree of one app: its root objects, game time, tasks, the selected element, and the end-of-
-// frame reclaim of destroyed objects.
+// frame reclaim of destroyed objects and removed components.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,13 +58,14 @@ class Scene {
   void begin_frame(double dt);  // advances game time and the frame count
   void run_updates(float dt);   // start() then update() of behaviours on shown objects
   void layout();                // rects and world transforms of every object
-  void reclaim();               // frees the objects destroyed during the frame
+  void reclaim();               // frees the objects destroyed and the components removed during the frame
 
  private:
   friend class UiObject;
   void adopt_root(std::unique_ptr<UiObject> obj, int index = -1);
   void release_root(UiObject* obj, std::unique_ptr<UiObject>& out);
   void bury(std::unique_ptr<UiObject> obj);
+  void bury(std::unique_ptr<Component> component);
   void register_behaviours(UiObject& obj);
 
   Vec2 screen_size_;
@@ -74,6 +75,7 @@ class Scene {
   TaskScheduler scheduler_;
   std::vector<std::unique_ptr<UiObject>> roots_;
   std::vector<std::unique_ptr<UiObject>> graveyard_;
+  std::vector<std::unique_ptr<Component>> removed_components_;
   std::vector<Ref<Behaviour>> behaviours_;
   Ref<UiObject> selected_;
 };

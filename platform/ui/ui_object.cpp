@@ -11,12 +11,19 @@ std::uint64_t next_component_kind_bit() {
   return given < 64 ? std::uint64_t(1) << given++ : 0;
 }
 
+Component::~Component() { ObjectRegistry::remove(id_.id); }
+
 Scene& Component::scene() const { return owner_->scene(); }
+
+void Component::bind(UiObject& owner) {
+  owner_ = &owner;
+  if (!owner.destroyed()) id_.id = ObjectRegistry::add(&owner);
+}
 
 TaskRunner& Component::tasks() {
   if (!tasks_.runner) {
     tasks_.runner = std::make_unique<TaskRunner>(scene().scheduler());
-    if (owner_->destroyed()) tasks_.runner->close();
+    if (!ObjectRegistry::get(id_.id)) tasks_.runner->close();  // a gone component takes no tasks
   }
   return *tasks_.runner;
 }
@@ -146,6 +153,7 @@ void UiObject::mark_destroyed() {
   if (tasks_) tasks_->close();
   destroyed_ = true;
   ObjectRegistry::remove(id_);
+  for (auto& c : components_) ObjectRegistry::remove(c->id_.id);
   for (auto& child : children_) child->mark_destroyed();
 }
 
@@ -181,8 +189,24 @@ void UiObject::compute_layout() {
   world_ = parent_world * rect_.local_matrix(rect_.pivot_in_parent(parent_rect));
 }
 
+// Taken out of the list first, so that its on_destroy, whatever it does (remove it again, destroy
+// the object), finds it gone and it is torn down once.
+bool UiObject::remove_component(Component& component) {
+  if (destroyed_ || destroying_) return false;
+  const auto it = std::find_if(components_.begin(), components_.end(),
+                               [&](const auto& c) { return c.get() == &component; });
+  if (it == components_.end()) return false;
+  std::unique_ptr<Component> removed = std::move(*it);
+  components_.erase(it);
+  removed->on_destroy();
+  removed->close_tasks();
+  ObjectRegistry::remove(removed->id_.id);
+  scene_->bury(std::move(removed));
+  return true;
+}
+
 void UiObject::attach_component(std::unique_ptr<Component> c) {
-  c->owner_ = this;
+  c->bind(*this);
   Component* raw = c.get();
   components_.push_back(std::move(c));
   if (auto* b = component_cast<Behaviour>(raw)) scene_->behaviours_.push_back(Ref<Behaviour>(b));

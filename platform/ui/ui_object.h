@@ -73,6 +73,14 @@ class UiObject {
   template <class T>
   T* get_component_in_children(bool include_hidden = false) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Takes a component off this object: it is no longer found on it, its on_destroy runs, then refs
+  // to it read null, its tasks stop and its updates end. Its memory stays until the end of the
+  // frame, so a component may remove itself from its own update, handler or task. False when the
+  // component is not on this object, or when the object is being destroyed (that takes it anyway).
+  bool remove_component(Component& component);
+  // Removes the first T of this object; false when it has none.
+  template <class T>
+  bool remove_component();
 
   TaskRunner& tasks();
 
@@ -130,6 +138,12 @@ std::vector<T*> UiObject::get_components() const {
 }
 
 template <class T>
+bool UiObject::remove_component() {
+  T* t = get_component<T>();
+  return t && remove_component(*t);
+}
+
+template <class T>
 T* UiObject::get_component_in_children(bool include_hidden) const {
   if (!include_hidden && !shown()) return nullptr;
   return find_in_children<T>(include_hidden);
@@ -153,7 +167,7 @@ void Ref<T>::set(T* target) {
     target_ = target;
   } else {
     static_assert(std::is_base_of_v<Component, T>, "Ref<T> points at a UiObject or a Component");
-    id_ = target->object().id();
+    id_ = target->ref_id();
     target_ = static_cast<Component*>(target);
   }
 }

@@ -17,7 +17,8 @@ struct HubScene {
   platform::UiObject* canvas;
   platform::UiObject* templates;
   tolvek::Tolvek* hub;
-  tolvek::Tolvek_game* game;
+  // Taken off the hub's object when an app that is no game starts.
+  platform::Ref<tolvek::Tolvek_game> game;
   platform::PictureRef icon_error, icon_success, icon_question, icon_template;
 
   // A window template with a Tolvek_UI, a button area holding `buttons` buttons, and a theme image.

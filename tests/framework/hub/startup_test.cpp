@@ -76,14 +76,28 @@ TEST_F(StartupFixture, ServicesLoadInOrderAndAbsentOnesAreSkipped) {
   EXPECT_EQ(order, (std::vector<std::string>{"lang", "camera", "ads"}));
 }
 
-TEST_F(StartupFixture, AnAppKeepsNoGameServices) {
+TEST_F(StartupFixture, AnAppTakesTheGameServicesOffTheHubsObject) {
+  ASSERT_EQ(hub.object().get_component<Tolvek_game>(), hs.game.get());
   hub.type_app = TypeApp::App;
   hub.Load_Tolvek();
   EXPECT_FALSE(hub.game);
+  EXPECT_FALSE(hs.game);
+  EXPECT_EQ(hub.object().get_component<Tolvek_game>(), nullptr);
+  EXPECT_EQ(app.scene.find("Tolvek")->components().size(), 1u);  // the hub alone
+  app.driver.frames(3);
+  hub.restart_app();  // starts again with nothing left to remove
+  EXPECT_EQ(hub.object().get_component<Tolvek_game>(), nullptr);
+  app.driver.frames(3);
+}
+
+TEST_F(StartupFixture, AGameKeepsAndStartsItsGameServices) {
   hub.type_app = TypeApp::Game;
-  hub.game = hs.game;
   hub.color_highlight = {0, 100, 200, 255};
   hub.Load_Tolvek();
+  app.driver.frames(3);
+  ASSERT_TRUE(hs.game);
+  EXPECT_EQ(hub.game, hs.game);
+  EXPECT_EQ(hub.object().get_component<Tolvek_game>(), hs.game.get());
   EXPECT_EQ(hs.game->color_sel_item_btn_gamepad, (platform::Rgba32{100, 200, 255, 255}));
 }
 

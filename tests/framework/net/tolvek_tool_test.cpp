@@ -151,7 +151,7 @@ TEST_F(ToolFixture, LoadFileImgShowsTheFileInAWidget) {
   tool().load_file_img("garbage.png", &untouched);
   tool().load_file_img("missing.png", &untouched, 16);
   expect_untouched(untouched);
-  tool().load_file_img("pic.png", nullptr);  // no widget: nothing to do
+  tool().load_file_img("pic.png", static_cast<ImageWidget*>(nullptr));  // no widget: nothing to do
 
   ImageWidget& shown = widget();
   tool().load_file_img("pic.png", &shown);
@@ -159,6 +159,21 @@ TEST_F(ToolFixture, LoadFileImgShowsTheFileInAWidget) {
   EXPECT_TRUE(same_pixels(*shown.picture->image, *image));
   EXPECT_EQ(shown.picture->pivot, (platform::Vec2{0, 0}));
   EXPECT_EQ(shown.color, (platform::RgbaF{1, 1, 1, 1}));
+}
+
+TEST_F(ToolFixture, LoadFileImgShowsTheFileInAScenePicture) {
+  const auto image = random_image(9, 4, 9);
+  tool().save_file("pic.png", platform::encode_png(*image));
+  platform::ScenePicture& picture = widget<platform::ScenePicture>();
+  tool().load_file_img("missing.png", &picture);
+  expect_untouched(picture);
+
+  tool().load_file_img("pic.png", &picture);
+  ASSERT_NE(picture.picture, nullptr);
+  EXPECT_TRUE(same_pixels(*picture.picture->image, *image));
+  EXPECT_EQ(picture.picture->pivot, (platform::Vec2{0, 0}));
+  EXPECT_EQ(picture.color, (platform::RgbaF{1, 1, 1, 1}));
+  tool().load_file_img("pic.png", static_cast<platform::ScenePicture*>(nullptr));  // nothing to show it in
 }
 
 TEST_F(ToolFixture, LoadFileImgWithACropSizeShowsTheSquare) {

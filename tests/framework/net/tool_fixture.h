@@ -19,9 +19,11 @@ struct ToolFixture : ::testing::Test {
   ToolFixture() { hub.Load_Tolvek(); }
   const Tolvek_tool& tool() { return hub.get_tool(); }
 
-  // A widget that already shows something, tinted, so that a change (or none) is plain.
-  platform::ImageWidget& widget() {
-    auto& img = app.scene.create("img", hs.canvas).add_component<platform::ImageWidget>();
+  // A widget (or a scene picture) that already shows something, tinted, so that a change (or none)
+  // is plain.
+  template <class Shown = platform::ImageWidget>
+  Shown& widget() {
+    auto& img = app.scene.create("img", hs.canvas).add_component<Shown>();
     img.picture = sentinel;
     img.color = {0.5f, 0.25f, 0.125f, 0.5f};
     return img;
