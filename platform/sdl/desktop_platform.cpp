@@ -193,9 +193,14 @@ std::string DesktopPlatform::reshape(ScreenSize size, std::optional<double> scal
 }
 
 std::unique_ptr<UiRenderer> DesktopPlatform::make_renderer(ScreenSize size) {
-  if (window_) {
+  if (window_ && graphics_device_present()) {
     auto target = std::make_unique<RenderTarget>(window_->handle());
-    if (target->ok()) return std::make_unique<UiRenderer>(std::move(target), fonts_);
+    if (target->ok() && !target->drawn_on_processor()) {
+      log_line("render: drawing with the " + target->name() + " renderer");
+      return std::make_unique<UiRenderer>(std::move(target), fonts_);
+    }
+    // A software OpenGL costs more time and memory than drawing in memory ourselves.
+    if (target->ok()) log_line("render: drawing in memory: the " + target->name() + " renderer draws on the processor");
   }
   return std::make_unique<UiRenderer>(size.width, size.height, fonts_);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -12,6 +13,33 @@
 namespace platform {
 
 std::uint32_t frame_pixel_format() { return SDL_PIXELFORMAT_ARGB8888; }
+
+bool graphics_device_present(const std::filesystem::path& dri) {
+  std::error_code error;
+  return !std::filesystem::is_empty(dri, error) && !error;
+}
+
+bool is_software_gl(std::string_view gl_renderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+    if (gl_renderer.find(name) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// The GL_RENDERER string of the OpenGL context an OpenGL renderer made current; empty for other
+// renderers.
+std::string gl_renderer_name(const SDL_RendererInfo& info) {
+  if (std::string_view(info.name).rfind("opengl", 0) != 0) return "";
+  constexpr unsigned kGlRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+}  // namespace
 
 RenderTarget::RenderTarget(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)) {
@@ -46,7 +74,10 @@ RenderTarget::RenderTarget(SDL_Window* window, int driver) {
   }
   SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
   renderer_ = renderer;
-  log_line(std::string("render: drawing with the ") + info.name + " renderer");
+  name_ = info.name;
+  const std::string gl = gl_renderer_name(info);
+  if (!gl.empty()) name_ += " (" + gl + ")";
+  drawn_on_processor_ = is_software_gl(gl);
 }
 
 RenderTarget::~RenderTarget() {

@@ -5,7 +5,10 @@
 // offscreen capture hold the same pixels for the same tree. In a window with an accelerated
 // renderer: a target texture of that renderer, copied to the window to present it.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/image/image.h"
 
@@ -20,6 +23,13 @@ namespace platform {
 // of X11 windows, and the one SDL's software blending has its fast paths for.
 std::uint32_t frame_pixel_format();
 
+// Whether the machine has a graphics device for direct rendering (an entry in `dri`). Without
+// one, any OpenGL is a software rasteriser, and asking for it costs tens of megabytes.
+bool graphics_device_present(const std::filesystem::path& dri = "/dev/dri");
+
+// Whether an OpenGL renderer string (GL_RENDERER) names one of Mesa's software rasterisers.
+bool is_software_gl(std::string_view gl_renderer);
+
 class RenderTarget {
  public:
   // In memory, drawn by the software renderer.
@@ -33,6 +43,12 @@ class RenderTarget {
 
   bool ok() const { return renderer_ != nullptr; }
   bool accelerated() const { return frame_ != nullptr; }
+  // An accelerated renderer whose OpenGL is a software rasteriser (Mesa's llvmpipe on a virtual
+  // display): it draws on the processor like the software target, but slower and with far more
+  // memory.
+  bool drawn_on_processor() const { return drawn_on_processor_; }
+  // The accelerated renderer's name, with its OpenGL renderer string when it has one.
+  const std::string& name() const { return name_; }
   int width() const { return width_; }
   int height() const { return height_; }
   SDL_Renderer* renderer() const { return renderer_; }
@@ -48,6 +64,8 @@ class RenderTarget {
 
  private:
   int width_ = 1, height_ = 1;
+  bool drawn_on_processor_ = false;
+  std::string name_;
   SDL_Surface* surface_ = nullptr;
   SDL_Texture* frame_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/sdl/desktop_platform.h"
@@ -144,6 +145,34 @@ TEST(DesktopWindow, AcceleratedRendererDrawsTheOffscreenPixels) {
     off += d > kTolerance ? 1 : 0;
   }
   EXPECT_LE(off, 640 * 400 / 200) << "pixels off by more than " << kTolerance << "; the worst by " << worst;
+}
+
+// A software OpenGL is not taken for a graphics card; real drivers that mention LLVM (their shader
+// compiler) are.
+TEST(DesktopWindow, SoftwareOpenGlIsToldFromGraphicsCards) {
+  const struct {
+    const char* gl_renderer;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Mesa DRI swrast", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (radeonsi, navy_flounder, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+      {"SVGA3D; build: RELEASE;  LLVM;", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_software_gl(c.gl_renderer), c.software) << c.gl_renderer;
+}
+
+TEST(DesktopWindow, AGraphicsDeviceIsAnEntryInTheDirectRenderingFolder) {
+  testsupport::TempDir dir;
+  EXPECT_FALSE(graphics_device_present(dir.path() / "dri")) << "no folder";
+  std::filesystem::create_directory(dir.path() / "dri");
+  EXPECT_FALSE(graphics_device_present(dir.path() / "dri")) << "an empty folder";
+  std::ofstream(dir.path() / "dri" / "renderD128").put('\0');
+  EXPECT_TRUE(graphics_device_present(dir.path() / "dri"));
 }
 
 }  // namespace
