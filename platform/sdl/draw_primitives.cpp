@@ -45,13 +45,13 @@ void fill_pixels(DrawContext& ctx, const SDL_Rect& area, Rgba32 color) {
     return;
   }
   // SDL fills a surface with stores that bypass the cache, so the drawing that follows over the
-  // frame reads it back from memory; plain stores leave it in the cache.
+  // frame would read it back from memory.
   SDL_Rect r;
   if (!SDL_IntersectRect(&area, &ctx.clip.current(), &r)) return;
   SDL_RenderFlush(ctx.renderer);  // what is queued lies below
   const std::uint32_t packed = std::uint32_t(color.a) << 24 | std::uint32_t(color.r) << 16 |
                                std::uint32_t(color.g) << 8 | color.b;
-  for (int y = r.y; y < r.y + r.h; ++y) std::fill_n(frame_row(ctx.frame, y) + r.x, r.w, packed);
+  for (int y = r.y; y < r.y + r.h; ++y) fill_row(frame_row(ctx.frame, y) + r.x, r.w, packed);
 }
 
 bool measure_only(DrawContext& ctx, const SDL_Rect& area) {

@@ -2,6 +2,8 @@
 
 #include <SDL_surface.h>
 
+#include <cwchar>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -29,6 +31,13 @@ std::uint32_t divide_255(std::uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
 std::uint32_t* frame_row(SDL_Surface* frame, int y) {
   return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
                                           std::size_t(y) * std::size_t(frame->pitch));
+}
+
+void fill_row(std::uint32_t* target, int count, std::uint32_t pixel) {
+  // The C library's wide-character fill stores 32-bit units with the widest stores the machine has
+  // (chosen when the program starts), about twice as fast as 16-byte stores of our own.
+  static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+  if (count > 0) std::wmemset(reinterpret_cast<wchar_t*>(target), wchar_t(pixel), std::size_t(count));
 }
 
 void blend_pixels(const std::uint32_t* source, std::uint32_t* target, int count) {

@@ -12,6 +12,10 @@ namespace platform {
 // Row `y` of the frame.
 std::uint32_t* frame_row(SDL_Surface* frame, int y);
 
+// `count` pixels of `target` set to `pixel`, through the cache (the drawing that follows reads them
+// back).
+void fill_row(std::uint32_t* target, int count, std::uint32_t pixel);
+
 // `source` blended over `target`, pixel by pixel, as SDL blends an ARGB8888 texture onto an
 // ARGB8888 surface: alpha 0 keeps the target, 255 takes the source, else each channel is
 // (s * a >> 8) + (t * (255 - a) >> 8) and the alpha (255 * a >> 8) + (t_a * (255 - a) >> 8).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/sdl/frame_pixels.h"
 
@@ -21,6 +22,8 @@ RunImage::Run kind_of(std::uint32_t pixel) {
   const std::uint32_t a = pixel >> 24;
   return a == 0 ? RunImage::Run::Skip : a == 255 ? RunImage::Run::Copy : RunImage::Run::Blend;
 }
+
+bool opaque(RunImage::Run run) { return run == RunImage::Run::Copy || run == RunImage::Run::Solid; }
 
 }  // namespace
 
@@ -47,33 +50,40 @@ SDL_Rect RunImage::opaque_area() const {
   opaque_known_ = true;
   opaque_ = {0, 0, 0, 0};
   if (empty()) return opaque_;
-  auto whole_row = [&](int row) {
-    const auto& runs = runs_[std::size_t(row)];
-    return runs.size() == 1 && Run(runs[0] >> kKindShift) == Run::Copy;
+  // The stretch of opaque runs of a row holding pixel `x`, as [start, end); empty when that pixel
+  // is not opaque.
+  auto opaque_around = [&](int row, int x) -> std::pair<int, int> {
+    const std::vector<std::uint32_t>& runs = runs_[std::size_t(row)];
+    int stretch = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const int end = int(runs[i] & kEndMask);
+      if (!opaque(Run(runs[i] >> kKindShift))) {
+        if (x < end) return {x, x};
+        stretch = end;
+      } else if (x < end) {
+        int right = end;
+        for (std::size_t j = i + 1; j < runs.size() && opaque(Run(runs[j] >> kKindShift)); ++j) {
+          right = int(runs[j] & kEndMask);
+        }
+        return {stretch, right};
+      }
+    }
+    return {x, x};
   };
   int best = 0, best_start = 0;
   for (int row = 0, start = 0; row <= height_; ++row) {
-    if (row < height_ && whole_row(row)) continue;
+    if (row < height_ && opaque_around(row, 0) == std::pair{0, width_}) continue;
     if (row - start > best) best = row - start, best_start = start;
     start = row + 1;
   }
   const SDL_Rect rows{0, best_start, width_, best};
-  // The columns opaque in every row: in each row, the copied run over the middle column.
+  // The columns opaque in every row: in each row, the opaque pixels around the middle column.
   const int middle = width_ / 2;
   int left = 0, right = width_;
   for (int row = 0; row < height_ && left < right; ++row) {
-    int start = 0;
-    bool found = false;
-    for (const std::uint32_t r : runs_[std::size_t(row)]) {
-      const int end = int(r & kEndMask);
-      if (middle >= start && middle < end) {
-        found = Run(r >> kKindShift) == Run::Copy;
-        left = std::max(left, start), right = std::min(right, end);
-        break;
-      }
-      start = end;
-    }
-    if (!found) right = left;
+    const auto [start, end] = opaque_around(row, middle);
+    left = std::max(left, start), right = std::min(right, end);
+    if (start == end) right = left;
   }
   const SDL_Rect columns{left, 0, std::max(0, right - left), height_};
   opaque_ = std::int64_t(rows.w) * rows.h >= std::int64_t(columns.w) * columns.h ? rows : columns;
@@ -85,15 +95,27 @@ void RunImage::cut_row(int row) {
   opaque_known_ = false;
   const std::uint32_t* p = pixels_.data() + std::size_t(row) * std::size_t(width_);
   std::vector<Span> cut;
+  // Blended runs join, and copied ones; a solid run stands alone (the next may be another colour).
+  auto add = [&cut](Run run, int start, int end) {
+    if (!cut.empty() && cut.back().run == run && run != Run::Solid) {
+      cut.back().end = end;
+    } else {
+      cut.push_back({run, start, end});
+    }
+  };
   for (int x = 0; x < width_;) {
     const Run kind = kind_of(p[x]);
     int end = x + 1;
     while (end < width_ && kind_of(p[end]) == kind) ++end;
-    const Run kept = kind != Run::Blend && end - x < kShortestRun ? Run::Blend : kind;
-    if (!cut.empty() && cut.back().run == kept && kept == Run::Blend) {
-      cut.back().end = end;
+    if (kind != Run::Blend && end - x < kShortestRun) {
+      add(Run::Blend, x, end);
+    } else if (kind == Run::Copy) {
+      for (int i = x, j = x; i < end; i = j) {
+        while (j < end && p[j] == p[i]) ++j;
+        add(j - i >= kShortestRun ? Run::Solid : Run::Copy, i, j);
+      }
     } else {
-      cut.push_back({kept, x, end});
+      add(kind, x, end);
     }
     x = end;
   }
@@ -140,9 +162,13 @@ void RunImage::draw(SDL_Surface* frame, SDL_Point at, const SDL_Rect& clip, bool
         case Run::Copy:
           std::memcpy(target + a, source + a, std::size_t(b - a) * 4);
           break;
+        case Run::Solid:
+          fill_row(target + a, b - a, source[a]);
+          break;
         case Run::Blend:
           // On to a whole vector of pixels where the row goes on: the run after a blended one is
-          // skipped or copied and longer than that, and blending gives the same bytes there.
+          // skipped, or the first of opaque runs longer than that together, and blending gives
+          // the same bytes there.
           blend_pixels(source + a, target + a, std::min(to - a, (b - a + 3) & ~3));
           break;
       }

@@ -1,7 +1,8 @@
 #pragma once
 // A texture kept in memory for a frame in memory (the software renderer's): pixels in the frame's
 // layout (ARGB8888, top row first) with each row cut into runs that drawing skips (alpha 0),
-// copies (alpha 255) or blends, so drawing transparent line art touches only its lines. Drawing
+// copies (alpha 255), fills (opaque pixels of one colour) or blends, so drawing transparent line
+// art touches only its lines and drawing a flat panel reads next to none of its pixels. Drawing
 // gives the very bytes SDL's software renderer gives for the same texture.
 #include <SDL_rect.h>
 
@@ -32,7 +33,8 @@ class RunImage {
   // inside of a panel with round corners).
   SDL_Rect opaque_area() const;
 
-  enum class Run : std::uint8_t { Skip, Copy, Blend };
+  // Solid: opaque pixels all of one colour, drawn as a fill of that colour.
+  enum class Run : std::uint8_t { Skip, Copy, Blend, Solid };
   struct Span {
     Run run;
     int start, end;  // pixels of the row

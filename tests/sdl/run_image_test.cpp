@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/sdl/frame_pixels.h"
@@ -112,6 +113,22 @@ TEST(RunImage, DrawingGivesThePixelsOfPlainBlending) {
       },
       // opaque with a hole of every alpha
       [](int x, int y) { return y == 4 ? argb(std::uint32_t(x * 7), 250, 0, 0) : argb(255, 0, 250, 0); },
+      [](int, int) { return argb(255, 40, 80, 120); },  // one colour
+      // a swatch: a disc of one colour with a soft rim
+      [](int x, int y) {
+        const float dx = float(x - 18) / 18, dy = float(y - 4) / 4.5f, d = dx * dx + dy * dy;
+        return d < 0.6f ? argb(255, 200, 30, 90) : d < 1 ? argb(std::uint32_t(250 * (1 - d)), 200, 30, 90) : 0u;
+      },
+      // stretches of one colour, 7, 8 and 9 pixels long in turn, each row shifted
+      [](int x, int y) {
+        const int i = (x + y) % 24, stretch = i < 7 ? 0 : i < 15 ? 1 : 2;
+        return argb(255, std::uint32_t(stretch * 90), std::uint32_t((x + y) / 24 * 50), 7);
+      },
+      // one colour inside copied edges, a single odd pixel in the middle of some rows
+      [](int x, int y) {
+        if (x < 3 || x >= 34) return argb(255, std::uint32_t(x * 6), std::uint32_t(y * 20), 9);
+        return x == 18 && y % 2 ? argb(255, 1, 1, 1) : argb(255, 250, 250, 250);
+      },
   };
   Pixels target(std::size_t(tw) * th);
   for (std::size_t i = 0; i < target.size(); ++i) target[i] = argb(200 + i % 56, i * 3 & 255, i * 5 & 255, i & 255);
@@ -139,6 +156,86 @@ TEST(RunImage, DrawingGivesThePixelsOfPlainBlending) {
   }
 }
 
+// Opaque pixels of one colour are filled, not copied, where eight or more of them stand together;
+// shorter ones are copied, and shorter opaque or see-through stretches are blended.
+TEST(RunImage, OpaqueStretchesOfOneColourAreCutAsSolidRuns) {
+  using Run = RunImage::Run;
+  const std::uint32_t a = argb(255, 10, 20, 30), b = argb(255, 10, 20, 31);
+  auto stretch = [](std::uint32_t pixel, int n) { return Pixels(std::size_t(n), pixel); };
+  auto join = [](std::initializer_list<Pixels> parts) {
+    Pixels out;
+    for (const Pixels& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  Pixels gradient;
+  for (std::uint32_t i = 0; i < 40; ++i) gradient.push_back(argb(255, i, 0, 0));
+  struct Case {
+    const char* what;
+    Pixels row;
+    std::vector<RunImage::Span> spans;
+  } cases[] = {
+      {"one colour", stretch(a, 40), {{Run::Solid, 0, 40}}},
+      {"two colours", join({stretch(a, 20), stretch(b, 20)}), {{Run::Solid, 0, 20}, {Run::Solid, 20, 40}}},
+      {"every pixel its own", gradient, {{Run::Copy, 0, 40}}},
+      {"too short to fill, then long enough", join({stretch(a, 7), stretch(b, 33)}),
+       {{Run::Copy, 0, 7}, {Run::Solid, 7, 40}}},
+      {"one odd pixel inside", join({stretch(a, 15), stretch(b, 1), stretch(a, 24)}),
+       {{Run::Solid, 0, 15}, {Run::Copy, 15, 16}, {Run::Solid, 16, 40}}},
+      {"a swatch between clear and soft edges",
+       join({stretch(0, 10), stretch(argb(90, 1, 2, 3), 2), stretch(a, 16), stretch(argb(90, 1, 2, 3), 2), stretch(0, 10)}),
+       {{Run::Skip, 0, 10}, {Run::Blend, 10, 12}, {Run::Solid, 12, 28}, {Run::Blend, 28, 30}, {Run::Skip, 30, 40}}},
+      {"opaque too short to stand alone", join({stretch(0, 16), stretch(a, 5), stretch(0, 19)}),
+       {{Run::Skip, 0, 16}, {Run::Blend, 16, 21}, {Run::Skip, 21, 40}}},
+  };
+  for (const Case& c : cases) {
+    RunImage image;
+    image.reset(int(c.row.size()), 1);
+    image.write({0, 0, int(c.row.size()), 1}, c.row.data());
+    const std::vector<RunImage::Span> got = image.spans(0);
+    ASSERT_EQ(got.size(), c.spans.size()) << c.what;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].run, c.spans[i].run) << c.what << ", run " << i;
+      EXPECT_EQ(got[i].start, c.spans[i].start) << c.what << ", run " << i;
+      EXPECT_EQ(got[i].end, c.spans[i].end) << c.what << ", run " << i;
+    }
+  }
+}
+
+// The opaque area holds copied and filled runs alike: a panel with a copied rim and a flat inside
+// is opaque all over; with round corners, the columns between the corners are.
+TEST(RunImage, TheOpaqueAreaHoldsFilledAndCopiedRunsAlike) {
+  constexpr int w = 40, h = 20;
+  const std::function<std::uint32_t(int, int)> rimmed = [](int x, int y) {
+    const bool rim = x < 2 || x >= w - 2 || y < 2 || y >= h - 2;
+    return rim ? argb(255, std::uint32_t(x * 5), std::uint32_t(y * 9), 1) : argb(255, 250, 250, 250);
+  };
+  struct Case {
+    const char* what;
+    std::function<std::uint32_t(int, int)> pixel;
+    SDL_Rect area;
+  } cases[] = {
+      {"a flat panel with a copied rim", rimmed, {0, 0, w, h}},
+      {"round corners", [&](int x, int y) {
+         const bool corner = (x < 4 || x >= w - 4) && (y < 4 || y >= h - 4);
+         return corner ? 0u : rimmed(x, y);
+       }, {4, 0, w - 8, h}},
+      {"a see-through middle row", [&](int x, int y) { return y == 9 ? 0u : rimmed(x, y); }, {0, 10, w, 10}},
+      {"nothing opaque", [](int, int) { return argb(200, 1, 1, 1); }, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Pixels pixels(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) pixels[std::size_t(y * w + x)] = c.pixel(x, y);
+    }
+    RunImage image;
+    image.reset(w, h);
+    image.write({0, 0, w, h}, pixels.data());
+    const SDL_Rect got = image.opaque_area();
+    EXPECT_TRUE(got.x == c.area.x && got.y == c.area.y && got.w == c.area.w && got.h == c.area.h)
+        << c.what << ": " << got.x << "," << got.y << " " << got.w << "x" << got.h;
+  }
+}
+
 // A write into part of the image cuts the rows it reaches again: what was opaque becomes skipped.
 TEST(RunImage, APartialWriteCutsItsRowsAgain) {
   constexpr int w = 40, h = 3;
@@ -152,13 +249,13 @@ TEST(RunImage, APartialWriteCutsItsRowsAgain) {
   image.write({10, 1, 20, 1}, clear.data());
   const auto row0 = image.spans(0), row1 = image.spans(1);
   ASSERT_EQ(row0.size(), 1u);
-  EXPECT_EQ(row0[0].run, RunImage::Run::Copy);
+  EXPECT_EQ(row0[0].run, RunImage::Run::Solid);
   ASSERT_EQ(row1.size(), 3u);
-  EXPECT_EQ(row1[0].run, RunImage::Run::Copy);
+  EXPECT_EQ(row1[0].run, RunImage::Run::Solid);
   EXPECT_EQ(row1[1].run, RunImage::Run::Skip);
   EXPECT_EQ(row1[1].start, 10);
   EXPECT_EQ(row1[1].end, 30);
-  EXPECT_EQ(row1[2].run, RunImage::Run::Copy);
+  EXPECT_EQ(row1[2].run, RunImage::Run::Solid);
   Pixels target(std::size_t(w) * h, argb(255, 9, 9, 9));
   const Pixels drawn = run_blend(image, target, w, h, {0, 0}, {0, 0, w, h}, false, false);
   EXPECT_EQ(drawn[std::size_t(w + 15)], argb(255, 9, 9, 9));
