@@ -193,14 +193,16 @@ std::string DesktopPlatform::reshape(ScreenSize size, std::optional<double> scal
 }
 
 std::unique_ptr<UiRenderer> DesktopPlatform::make_renderer(ScreenSize size) {
-  if (window_ && graphics_device_present()) {
+  if (window_ && try_graphics_card_) {
     auto target = std::make_unique<RenderTarget>(window_->handle());
     if (target->ok() && !target->drawn_on_processor()) {
       log_line("render: drawing with the " + target->name() + " renderer");
       return std::make_unique<UiRenderer>(std::move(target), fonts_);
     }
-    // A software OpenGL costs more time and memory than drawing in memory ourselves.
+    // A software OpenGL costs more time and memory than drawing in memory ourselves; the answer
+    // stays the same, so a resize does not ask again.
     if (target->ok()) log_line("render: drawing in memory: the " + target->name() + " renderer draws on the processor");
+    try_graphics_card_ = false;
   }
   return std::make_unique<UiRenderer>(size.width, size.height, fonts_);
 }

@@ -25,6 +25,7 @@
 #include "platform/store/pref_store.h"
 #include "platform/sdl/desktop_input.h"
 #include "platform/sdl/font_library.h"
+#include "platform/sdl/render_target.h"
 
 namespace platform {
 
@@ -129,6 +130,8 @@ class DesktopPlatform {
   WindowSpace headless_space_;
   FontLibrary fonts_;
   std::unique_ptr<UiRenderer> renderer_;
+  // Whether a window's renderer may be on the graphics card (asked once, when there is one).
+  bool try_graphics_card_ = graphics_device_present();
   // The window shows again what changed, and all of the frame when it was uncovered or resized.
   bool redraw_ = true;
   Scene* scene_ = nullptr;
