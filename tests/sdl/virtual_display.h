@@ -3,6 +3,7 @@
 // display) and passes or fails with that run.
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -17,7 +18,11 @@ inline bool rerun_under_xvfb(const char* test_name, int& status) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
   if (error) return false;
   const std::string filter = std::string("--gtest_filter=") + test_name;
-  char* argv[] = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>(self.c_str()),
+  // xvfb-run -a takes the first display number without a lock file; tests started together would
+  // all reach for the same one. Each starts its search at a number of its own.
+  const std::string first_display = std::to_string(100 + (getpid() % 500) * 8);
+  char* argv[] = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-n"),
+                  const_cast<char*>(first_display.c_str()), const_cast<char*>(self.c_str()),
                   const_cast<char*>(filter.c_str()), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, "xvfb-run", nullptr, nullptr, argv, environ) != 0) return false;

@@ -53,13 +53,22 @@ bool ran_on_virtual_display(const char* test_name) {
 class WindowManager {
  public:
   WindowManager() {
-    char* argv[] = {const_cast<char*>("openbox"), nullptr};
-    if (posix_spawnp(&pid_, "openbox", nullptr, nullptr, argv, environ) != 0) pid_ = -1;
-    // It answers `wmctrl -m` once it manages the display.
-    for (int i = 0; pid_ > 0 && i < 200 && !ready_; ++i) {
-      ready_ = testsupport::run_program({"wmctrl", "-m"}).status == 0;
-      if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // It answers `wmctrl -m` once it manages the display; one that gave up at once (a display
+    // that was not taking clients yet) is started again.
+    for (int attempt = 0; attempt < 3 && !ready_; ++attempt) {
+      char* argv[] = {const_cast<char*>("openbox"), nullptr};
+      if (posix_spawnp(&pid_, "openbox", nullptr, nullptr, argv, environ) != 0) {
+        pid_ = -1;
+        return;
+      }
+      for (int i = 0; i < 200 && !ready_; ++i) {
+        ready_ = testsupport::run_program({"wmctrl", "-m"}).status == 0;
+        if (ready_ || waitpid(pid_, nullptr, WNOHANG) == pid_) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      if (!ready_ && waitpid(pid_, nullptr, WNOHANG) == 0) break;  // running but not answering
     }
+    if (!ready_ && pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) != 0) pid_ = -1;  // already gone
   }
   ~WindowManager() {
     if (pid_ <= 0) return;
