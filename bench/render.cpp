@@ -1,7 +1,7 @@
 // Frames of the real game at 1280x720, drawn by the desktop renderer as the app draws them: a full
 // redraw of the home screen, of the painting screen and of the painting screen with the colour
-// box open (as after a change that covers the screen), each beside one memcpy of the 1280x720 RGBA
-// frame timed in the same benchmark; and one brush drag event on the painting screen from the
+// box open (as after a change that covers the screen), each redraw timed beside one memcpy of the
+// 1280x720 RGBA frame, the ratio of their medians; and one brush drag event on the painting screen from the
 // input to the present in a window, beside a full redraw of that screen presented whole.
 //
 // The game runs in a window of SDL's offscreen video driver (no display needed), drawn by SDL's
@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "bench/scratch_folder.h"
@@ -39,6 +40,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr double kFrame = 1.0 / 60;
 
+double median_of(std::vector<double> times) {
+  if (times.empty()) return 0;
+  std::nth_element(times.begin(), times.begin() + std::ptrdiff_t(times.size() / 2), times.end());
+  return times[times.size() / 2];
+}
+
 // The median of `runs` timings of `work`, in milliseconds.
 double median_ms(int runs, const std::function<void()>& work) {
   std::vector<double> times;
@@ -47,20 +54,29 @@ double median_ms(int runs, const std::function<void()>& work) {
     work();
     times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
-  std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-  return times[std::size_t(runs / 2)];
+  return median_of(std::move(times));
 }
 
-// One copy of a whole 1280x720 RGBA frame.
-double frame_memcpy_ms() {
-  const std::size_t bytes = std::size_t(kWidth) * kHeight * 4;
-  std::vector<std::uint8_t> from(bytes, 7), to(bytes);
-  return median_ms(101, [&] {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
+// Copies of a whole 1280x720 RGBA frame, timed in short bursts between the frames they are the
+// reference of, so both sides of a ratio see the same machine: on a shared host a slow spell would
+// otherwise fall on one side only. Within a burst the copies after the first find the buffers in
+// the cache, so their median is a copy at its fastest: the strict side of the bound.
+class FrameCopy {
+ public:
+  FrameCopy() : from_(kBytes, 7), to_(kBytes) { time_ms(); }  // the first copy touches the pages
+
+  double time_ms() {
+    const auto start = Clock::now();
+    std::memcpy(to_.data(), from_.data(), kBytes);
+    benchmark::DoNotOptimize(to_.data());
     benchmark::ClobberMemory();
-  });
-}
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  }
+
+ private:
+  static constexpr std::size_t kBytes = std::size_t(kWidth) * kHeight * 4;
+  std::vector<std::uint8_t> from_, to_;
+};
 
 void report(benchmark::State& state, double measured_ms, double reference_ms, double bound) {
   state.counters["reference_ms"] = reference_ms;
@@ -157,20 +173,27 @@ class WindowedGame {
   FrameLoop loop_;
 };
 
-// A full redraw of the screen with every texture made.
+// A full redraw of the screen with every texture made, beside a burst of frame copies every 32
+// redraws; the ratio is of their medians.
 void BM_FullRedraw(benchmark::State& state) {
   WindowedGame game(WindowedGame::Screen(state.range(0)));
   if (!game.ok()) return state.SkipWithError("no window on the offscreen video driver");
   FontLibrary fonts;
   UiRenderer renderer(kWidth, kHeight, fonts);
   renderer.draw(game.scene());
-  IterationTimer timer;
+  FrameCopy copy;
+  std::vector<double> redraws, copies;
   for (auto _ : state) {
     const auto start = Clock::now();
     renderer.draw(game.scene());
-    timer.add(Clock::now() - start);
+    redraws.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (redraws.size() % 32 == 1) {
+      state.PauseTiming();
+      for (int i = 0; i < 11; ++i) copies.push_back(copy.time_ms());
+      state.ResumeTiming();
+    }
   }
-  report(state, timer.ms(), frame_memcpy_ms(), 10);
+  report(state, median_of(redraws), median_of(copies), 10);
 }
 BENCHMARK(BM_FullRedraw)->ArgName("home0_painting1_box2")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
