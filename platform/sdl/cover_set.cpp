@@ -51,6 +51,14 @@ bool CoverSet::hides(const SDL_Rect& area) const {
   return false;
 }
 
+CoverSet CoverSet::within(const SDL_Rect& area) const {
+  CoverSet out;
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (SDL_HasIntersection(&rects_[i], &area)) out.rects_[out.count_++] = rects_[i];
+  }
+  return out;
+}
+
 std::vector<SDL_Rect> CoverSet::uncovered(const SDL_Rect& area, std::size_t most) const {
   std::vector<SDL_Rect> pieces{area}, next;
   for (std::size_t i = 0; i < count_ && !pieces.empty(); ++i) {

@@ -92,24 +92,30 @@ void draw_from_whole(DrawContext& ctx, const ImageWidget& image, const Picture& 
 
 }  // namespace
 
-SDL_Rect opaque_cover(DrawContext& ctx, const ImageWidget& image) {
-  const SDL_Rect none{0, 0, 0, 0};
-  if (!ctx.frame || to_rgba32(drawn_color(image)).a != 255) return none;
+std::array<SDL_Rect, 2> opaque_covers(DrawContext& ctx, const ImageWidget& image) {
+  std::array<SDL_Rect, 2> covers{};
+  if (!ctx.frame || to_rgba32(drawn_color(image)).a != 255) return covers;
   const UiObject& obj = image.object();
   const ScreenQuad q = to_screen(obj.world_matrix(), obj.rect(), ctx.screen_height);
-  if (q.empty() || !q.axis_aligned) return none;
-  SDL_Rect covered = q.pixels;
+  if (q.empty() || !q.axis_aligned) return covers;
+  covers[0] = q.pixels;
   const Picture* picture = image.picture.get();
   if (picture && picture->image) {
     const ShownTexture shown =
         ctx.textures.shown(image, shown_area(image, *picture, q), to_rgba32(drawn_color(image)));
-    if (!shown.pixels) return none;
-    const SDL_Rect inside = shown.pixels->opaque_area();
-    covered = {q.pixels.x + (q.mirror_x ? q.pixels.w - inside.x - inside.w : inside.x),
-               q.pixels.y + (q.mirror_y ? q.pixels.h - inside.y - inside.h : inside.y), inside.w, inside.h};
+    if (!shown.pixels) return {};
+    const std::array<SDL_Rect, 2> inside = shown.pixels->opaque_areas();
+    for (std::size_t i = 0; i < covers.size(); ++i) {
+      const SDL_Rect& r = inside[i];
+      covers[i] = {q.pixels.x + (q.mirror_x ? q.pixels.w - r.x - r.w : r.x),
+                   q.pixels.y + (q.mirror_y ? q.pixels.h - r.y - r.h : r.y), r.w, r.h};
+    }
   }
-  SDL_Rect visible;
-  return SDL_IntersectRect(&covered, &ctx.clip.current(), &visible) ? visible : none;
+  for (SDL_Rect& r : covers) {
+    SDL_Rect visible;
+    r = r.w > 0 && r.h > 0 && SDL_IntersectRect(&r, &ctx.clip.current(), &visible) ? visible : SDL_Rect{0, 0, 0, 0};
+  }
+  return covers;
 }
 
 void draw_image(DrawContext& ctx, const ImageWidget& image) {

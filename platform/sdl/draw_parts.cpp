@@ -1,4 +1,6 @@
 #include "platform/sdl/widget_draw.h"
+
+#include "platform/sdl/cover_set.h"
 #include "platform/ui/ui_object.h"
 #include "platform/widgets/dropdown.h"
 #include "platform/widgets/image_widget.h"
@@ -26,15 +28,12 @@ void draw_own_parts(DrawContext& ctx, const UiObject& obj) {
   }
 }
 
-SDL_Rect opaque_cover(DrawContext& ctx, const UiObject& obj) {
-  SDL_Rect best{0, 0, 0, 0};
+void add_opaque_covers(DrawContext& ctx, const UiObject& obj, CoverSet& covers) {
   for (const auto& c : obj.components()) {
-    const auto* image = drawn_image(*c);
-    if (!image) continue;
-    const SDL_Rect r = opaque_cover(ctx, *image);
-    if (std::int64_t(r.w) * r.h > std::int64_t(best.w) * best.h) best = r;
+    if (const auto* image = drawn_image(*c)) {
+      for (const SDL_Rect& r : opaque_covers(ctx, *image)) covers.add(r);
+    }
   }
-  return best;
 }
 
 void draw_decorations(DrawContext& ctx, const UiObject& obj) {

@@ -45,10 +45,10 @@ void RunImage::write(const SDL_Rect& region, const std::uint32_t* pixels) {
   }
 }
 
-SDL_Rect RunImage::opaque_area() const {
+std::array<SDL_Rect, 2> RunImage::opaque_areas() const {
   if (opaque_known_) return opaque_;
   opaque_known_ = true;
-  opaque_ = {0, 0, 0, 0};
+  opaque_ = {};
   if (empty()) return opaque_;
   // The stretch of opaque runs of a row holding pixel `x`, as [start, end); empty when that pixel
   // is not opaque.
@@ -86,8 +86,8 @@ SDL_Rect RunImage::opaque_area() const {
     if (start == end) right = left;
   }
   const SDL_Rect columns{left, 0, std::max(0, right - left), height_};
-  opaque_ = std::int64_t(rows.w) * rows.h >= std::int64_t(columns.w) * columns.h ? rows : columns;
-  if (opaque_.w <= 0 || opaque_.h <= 0) opaque_ = {0, 0, 0, 0};
+  if (rows.h > 0) opaque_[0] = rows;
+  if (columns.w > 0 && rows.h < height_) opaque_[1] = columns;  // all rows opaque hold every column
   return opaque_;
 }
 

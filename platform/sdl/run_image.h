@@ -6,6 +6,7 @@
 // gives the very bytes SDL's software renderer gives for the same texture.
 #include <SDL_rect.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -28,10 +29,10 @@ class RunImage {
   // mirrored along the axes asked for.
   void draw(SDL_Surface* frame, SDL_Point at, const SDL_Rect& clip, bool mirror_x, bool mirror_y) const;
 
-  // A rect of the image that drawing covers with opaque pixels (empty when none): the widest band
-  // of fully opaque rows, or the band of columns opaque in every row, whichever is larger (the
-  // inside of a panel with round corners).
-  SDL_Rect opaque_area() const;
+  // Rects of the image that drawing covers with opaque pixels: the widest band of fully opaque
+  // rows, and the band of columns opaque in every row (together the cross inside a panel with round
+  // corners). Either is empty when there is none; the second also when the first holds it.
+  std::array<SDL_Rect, 2> opaque_areas() const;
 
   // Solid: opaque pixels all of one colour, drawn as a fill of that colour.
   enum class Run : std::uint8_t { Skip, Copy, Blend, Solid };
@@ -50,7 +51,7 @@ class RunImage {
   // Per row, the pixel index where each run ends, with its kind in the top two bits.
   std::vector<std::vector<std::uint32_t>> runs_;
   mutable bool opaque_known_ = false;
-  mutable SDL_Rect opaque_{0, 0, 0, 0};
+  mutable std::array<SDL_Rect, 2> opaque_{};
 };
 
 }  // namespace platform

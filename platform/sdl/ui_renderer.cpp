@@ -73,12 +73,12 @@ void UiRenderer::add_covers(DrawContext& ctx, const UiObject& obj, const SDL_Rec
   if (!obj.active_self()) return;
   const SDL_Rect subtree = damage_.subtree_bounds_of(obj);
   if (std::int64_t(subtree.w) * subtree.h < kSmallest || (only && !SDL_HasIntersection(&subtree, only))) return;
-  covers.add(opaque_cover(ctx, obj));
+  add_opaque_covers(ctx, obj, covers);
   if (obj.get_component<RectMask>()) return;  // its children are clipped further
   for (std::size_t i = 0; i < obj.child_count(); ++i) {
     const UiObject& child = *obj.child(i);
     const SDL_Rect bounds = damage_.bounds_of(child);
-    if (child.active_self() && std::int64_t(bounds.w) * bounds.h >= kSmallest) covers.add(opaque_cover(ctx, child));
+    if (child.active_self() && std::int64_t(bounds.w) * bounds.h >= kSmallest) add_opaque_covers(ctx, child, covers);
   }
 }
 
@@ -95,7 +95,8 @@ std::vector<CoverSet> UiRenderer::covers_in_order(DrawContext& ctx, const std::v
 void UiRenderer::draw_object(DrawContext& ctx, const UiObject& obj, const SDL_Rect* only, const CoverSet& later) {
   if (!obj.active_self()) return;
   if (only && !damage_.subtree_touches(obj, *only)) return;
-  if (later.hides(damage_.subtree_bounds_of(obj))) return;  // drawn over whole
+  const SDL_Rect subtree = damage_.subtree_bounds_of(obj);
+  if (later.hides(subtree)) return;  // drawn over whole
   const bool masked = obj.get_component<RectMask>() != nullptr;
   if (masked) ctx.clip.push(to_screen_pixels(obj.world_rect(), ctx.screen_height));
   std::vector<const UiObject*> children;
@@ -104,7 +105,7 @@ void UiRenderer::draw_object(DrawContext& ctx, const UiObject& obj, const SDL_Re
     for (std::size_t i = 0; i < children.size(); ++i) children[i] = obj.child(i);
   }
   // sets[i]: what the children from the i-th on cover, and what is drawn after them all.
-  const std::vector<CoverSet> sets = covers_in_order(ctx, children, only, later);
+  const std::vector<CoverSet> sets = covers_in_order(ctx, children, only, later.within(subtree));
   if (masked) ctx.clip.pop();
 
   const bool own = !only || damage_.touches(obj, *only);

@@ -2,10 +2,15 @@
 // The draw function of each widget kind. Images and labels draw before the object's children;
 // the decorations of sliders, input fields and dropdowns after them, so they stay on top of the
 // widget's own parts; open option lists last, over everything.
+#include <SDL_rect.h>
+
+#include <array>
+
 #include "platform/sdl/draw_context.h"
 
 namespace platform {
 
+class CoverSet;
 class Dropdown;
 class ImageWidget;
 class InputField;
@@ -23,11 +28,12 @@ void draw_own_parts(DrawContext& ctx, const UiObject& obj);
 void draw_decorations(DrawContext& ctx, const UiObject& obj);
 
 void draw_image(DrawContext& ctx, const ImageWidget& image);
-// The screen pixels (inside the clip) that drawing the image now would cover with opaque pixels;
-// empty when unknown (see-through, turned, or not drawn into a frame in memory).
-SDL_Rect opaque_cover(DrawContext& ctx, const ImageWidget& image);
-// The largest such area of the object's images.
-SDL_Rect opaque_cover(DrawContext& ctx, const UiObject& obj);
+// Screen rects (inside the clip) that drawing the image now would cover with opaque pixels, as
+// RunImage::opaque_areas() gives them; empty when unknown (see-through, turned, or not drawn into
+// a frame in memory).
+std::array<SDL_Rect, 2> opaque_covers(DrawContext& ctx, const ImageWidget& image);
+// Those of the object's images, added to `covers`.
+void add_opaque_covers(DrawContext& ctx, const UiObject& obj, CoverSet& covers);
 void draw_label(DrawContext& ctx, const TextLabel& label);
 void draw_slider(DrawContext& ctx, const Slider& slider);
 void draw_input_field(DrawContext& ctx, const InputField& field);

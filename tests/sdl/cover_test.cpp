@@ -151,6 +151,15 @@ TEST(Covers, TheFrameIsWhatBlendingEveryImageInOrderGives) {
          s.add("shadow", {10, 10, 80, 80}, see_through({90, 60, 30, 90}));
          s.add("card", {10, 15, 80, 80}, card(80, 80, {250, 250, 250, 255}));
        }},
+      {"a grid of cards on their shadows, more than a set holds", [](Layered& s) {
+         s.add("paper", {0, 0, 240, 160}, opaque_pattern(9));
+         for (int i = 0; i < 6; ++i) {
+           const int x = 4 + i % 3 * 78, y = 6 + i / 3 * 78;
+           UiObject& thumb = testsupport::placed_object(s.scene, "thumb", {float(x), float(y), 72, 72});
+           s.add("shadow", {0, -4, 72, 72}, see_through({90, 60, 30, 90}), &thumb, {x, kHeight - y});
+           s.add("card", {0, 0, 72, 72}, card(72, 72, {250, 250, 250, 255}), &thumb, {x, kHeight - y});
+         }
+       }},
       {"a window's card over the screen below its shade", [](Layered& s) {
          s.add("paper", {0, 0, 240, 160}, opaque_pattern(2));
          s.add("picture", {20, 10, 160, 120}, mixed(3));

@@ -201,27 +201,30 @@ TEST(RunImage, OpaqueStretchesOfOneColourAreCutAsSolidRuns) {
   }
 }
 
-// The opaque area holds copied and filled runs alike: a panel with a copied rim and a flat inside
-// is opaque all over; with round corners, the columns between the corners are.
-TEST(RunImage, TheOpaqueAreaHoldsFilledAndCopiedRunsAlike) {
+// The opaque areas hold copied and filled runs alike: a panel with a copied rim and a flat inside
+// is opaque all over; with round corners, the rows and the columns between the corners are.
+TEST(RunImage, TheOpaqueAreasHoldFilledAndCopiedRunsAlike) {
   constexpr int w = 40, h = 20;
   const std::function<std::uint32_t(int, int)> rimmed = [](int x, int y) {
     const bool rim = x < 2 || x >= w - 2 || y < 2 || y >= h - 2;
     return rim ? argb(255, std::uint32_t(x * 5), std::uint32_t(y * 9), 1) : argb(255, 250, 250, 250);
   };
+  const SDL_Rect none{0, 0, 0, 0};
   struct Case {
     const char* what;
     std::function<std::uint32_t(int, int)> pixel;
-    SDL_Rect area;
+    SDL_Rect rows, columns;
   } cases[] = {
-      {"a flat panel with a copied rim", rimmed, {0, 0, w, h}},
+      {"a flat panel with a copied rim", rimmed, {0, 0, w, h}, none},
       {"round corners", [&](int x, int y) {
          const bool corner = (x < 4 || x >= w - 4) && (y < 4 || y >= h - 4);
          return corner ? 0u : rimmed(x, y);
-       }, {4, 0, w - 8, h}},
-      {"a see-through middle row", [&](int x, int y) { return y == 9 ? 0u : rimmed(x, y); }, {0, 10, w, 10}},
-      {"nothing opaque", [](int, int) { return argb(200, 1, 1, 1); }, {0, 0, 0, 0}},
+       }, {0, 4, w, h - 8}, {4, 0, w - 8, h}},
+      {"a see-through middle row", [&](int x, int y) { return y == 9 ? 0u : rimmed(x, y); }, {0, 10, w, 10}, none},
+      {"a see-through left edge", [&](int x, int y) { return x == 0 ? 0u : rimmed(x, y); }, none, {1, 0, w - 1, h}},
+      {"nothing opaque", [](int, int) { return argb(200, 1, 1, 1); }, none, none},
   };
+  auto same = [](const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
   for (const Case& c : cases) {
     Pixels pixels(std::size_t(w) * h);
     for (int y = 0; y < h; ++y) {
@@ -230,9 +233,10 @@ TEST(RunImage, TheOpaqueAreaHoldsFilledAndCopiedRunsAlike) {
     RunImage image;
     image.reset(w, h);
     image.write({0, 0, w, h}, pixels.data());
-    const SDL_Rect got = image.opaque_area();
-    EXPECT_TRUE(got.x == c.area.x && got.y == c.area.y && got.w == c.area.w && got.h == c.area.h)
-        << c.what << ": " << got.x << "," << got.y << " " << got.w << "x" << got.h;
+    const auto [rows, columns] = image.opaque_areas();
+    EXPECT_TRUE(same(rows, c.rows)) << c.what << ": rows " << rows.x << "," << rows.y << " " << rows.w << "x" << rows.h;
+    EXPECT_TRUE(same(columns, c.columns))
+        << c.what << ": columns " << columns.x << "," << columns.y << " " << columns.w << "x" << columns.h;
   }
 }
 
