@@ -4,6 +4,8 @@
 
 #include <cwchar>
 
+#include "platform/sdl/frame_pixels_avx2.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -26,7 +28,14 @@ std::uint32_t blend_pixel(std::uint32_t s, std::uint32_t t) {
 // v / 255 rounded down, for v up to 255 * 255.
 std::uint32_t divide_255(std::uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
 
+bool widest_allowed = true;
+const bool avx2 = has_avx2();
+
+bool use_avx2() { return avx2 && widest_allowed; }
+
 }  // namespace
+
+void allow_widest_pixel_vectors(bool allowed) { widest_allowed = allowed; }
 
 std::uint32_t* frame_row(SDL_Surface* frame, int y) {
   return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) +
@@ -41,7 +50,7 @@ void fill_row(std::uint32_t* target, int count, std::uint32_t pixel) {
 }
 
 void blend_pixels(const std::uint32_t* source, std::uint32_t* target, int count) {
-  int i = 0;
+  int i = use_avx2() ? blend_pixels_avx2(source, target, count) : 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi32(255);
@@ -75,7 +84,7 @@ void blend_pixels(const std::uint32_t* source, std::uint32_t* target, int count)
 void blend_color(std::uint32_t* target, int count, Rgba32 color) {
   const std::uint32_t a = color.a, keep = 255 - a;
   const std::uint32_t red = color.r * a, green = color.g * a, blue = color.b * a;
-  int i = 0;
+  int i = use_avx2() ? blend_color_avx2(target, count, keep, red, green, blue) : 0;
 #if defined(__SSE2__)
   // Every step fits 16 bits: t * keep + c * a is at most 255 * 255.
   const __m128i zero = _mm_setzero_si128();

@@ -1,6 +1,6 @@
 #pragma once
 // The pixel loops that draw into a frame in memory (ARGB8888, the software renderer's), with
-// SSE2 where the build has it and the same bytes either way.
+// SSE2 where the build has it, AVX2 where the processor has it, and the same bytes every way.
 #include <cstdint>
 
 #include "platform/base/color.h"
@@ -24,5 +24,9 @@ void blend_pixels(const std::uint32_t* source, std::uint32_t* target, int count)
 // A colour of alpha a blended over `target`: each channel (t * (255 - a) + c * a) / 255, rounded down;
 // the result is opaque.
 void blend_color(std::uint32_t* target, int count, Rgba32 color);
+
+// Whether the loops may use the widest vectors the processor has (they do unless told not to);
+// else they use SSE2. For tests, which check that both give the same bytes.
+void allow_widest_pixel_vectors(bool allowed);
 
 }  // namespace platform

@@ -66,13 +66,17 @@ TEST(RunImage, BlendGivesTheBytesOfSdlsBlending) {
     const std::uint32_t v = std::uint32_t(i * 2654435761u);
     target.push_back(i % 5 == 0 ? v | 0xff000000u : v);
   }
-  const int w = int(source.size()) - 3;  // leaves a tail for the scalar path
+  const int w = int(source.size()) - 7;  // leaves a tail for each narrower path
   Pixels want = sdl_blend(source, w, 1, target, w, 1, {0, 0}, {0, 0, w, 1});
-  Pixels got = target;
-  blend_pixels(source.data(), got.data(), w);
-  int differing = 0;
-  for (int i = 0; i < w; ++i) differing += got[std::size_t(i)] == want[std::size_t(i)] ? 0 : 1;
-  EXPECT_EQ(differing, 0);
+  for (const bool widest : {true, false}) {
+    allow_widest_pixel_vectors(widest);
+    Pixels got = target;
+    blend_pixels(source.data(), got.data(), w);
+    int differing = 0;
+    for (int i = 0; i < w; ++i) differing += got[std::size_t(i)] == want[std::size_t(i)] ? 0 : 1;
+    EXPECT_EQ(differing, 0) << (widest ? "widest vectors" : "SSE2");
+  }
+  allow_widest_pixel_vectors(true);
 }
 
 // A colour over every value of a channel, at every alpha: (t * (255 - a) + c * a) / 255 rounded
@@ -80,21 +84,25 @@ TEST(RunImage, BlendGivesTheBytesOfSdlsBlending) {
 TEST(RunImage, AColourBlendsOverEveryChannelValue) {
   Pixels target;
   for (std::uint32_t v = 0; v < 256; ++v) target.push_back(argb((v * 37) & 255, v, 255 - v, (v * 11) & 255));
-  target.resize(target.size() + 3, argb(0, 1, 2, 3));
+  target.resize(target.size() + 7, argb(0, 1, 2, 3));
   for (const Rgba32 colour : {Rgba32{0, 0, 0, 0}, Rgba32{255, 255, 255, 255}, Rgba32{10, 200, 90, 1},
                               Rgba32{255, 0, 128, 128}, Rgba32{33, 66, 99, 254}, Rgba32{0, 0, 0, 160}}) {
-    Pixels got = target;
-    blend_color(got.data(), int(got.size()), colour);
-    const std::uint32_t a = colour.a;
-    int wrong = 0;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-      const std::uint32_t t = target[i];
-      auto over = [&](std::uint32_t below, std::uint32_t c) { return (below * (255 - a) + c * a) / 255; };
-      const std::uint32_t want = argb(255, over(t >> 16 & 255, colour.r), over(t >> 8 & 255, colour.g),
-                                      over(t & 255, colour.b));
-      wrong += got[i] == want ? 0 : 1;
+    for (const bool widest : {true, false}) {
+      allow_widest_pixel_vectors(widest);
+      Pixels got = target;
+      blend_color(got.data(), int(got.size()), colour);
+      allow_widest_pixel_vectors(true);
+      const std::uint32_t a = colour.a;
+      int wrong = 0;
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        const std::uint32_t t = target[i];
+        auto over = [&](std::uint32_t below, std::uint32_t c) { return (below * (255 - a) + c * a) / 255; };
+        const std::uint32_t want = argb(255, over(t >> 16 & 255, colour.r), over(t >> 8 & 255, colour.g),
+                                        over(t & 255, colour.b));
+        wrong += got[i] == want ? 0 : 1;
+      }
+      EXPECT_EQ(wrong, 0) << "alpha " << a << (widest ? ", widest vectors" : ", SSE2");
     }
-    EXPECT_EQ(wrong, 0) << "alpha " << a;
   }
 }
 
