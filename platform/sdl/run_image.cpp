@@ -31,6 +31,7 @@ void RunImage::reset(int width, int height) {
   width_ = std::max(0, width), height_ = std::max(0, height);
   pixels_.assign(std::size_t(width_) * std::size_t(height_), 0);
   runs_.assign(std::size_t(height_), {});
+  middle_opaque_.assign(std::size_t(height_), {});
   for (int row = 0; row < height_; ++row) cut_row(row);
 }
 
@@ -48,47 +49,22 @@ void RunImage::write(const SDL_Rect& region, const std::uint32_t* pixels) {
 std::array<SDL_Rect, 2> RunImage::opaque_areas() const {
   if (opaque_known_) return opaque_;
   opaque_known_ = true;
-  opaque_ = {};
-  if (empty()) return opaque_;
-  // The stretch of opaque runs of a row holding pixel `x`, as [start, end); empty when that pixel
-  // is not opaque.
-  auto opaque_around = [&](int row, int x) -> std::pair<int, int> {
-    const std::vector<std::uint32_t>& runs = runs_[std::size_t(row)];
-    int stretch = 0;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-      const int end = int(runs[i] & kEndMask);
-      if (!opaque(Run(runs[i] >> kKindShift))) {
-        if (x < end) return {x, x};
-        stretch = end;
-      } else if (x < end) {
-        int right = end;
-        for (std::size_t j = i + 1; j < runs.size() && opaque(Run(runs[j] >> kKindShift)); ++j) {
-          right = int(runs[j] & kEndMask);
-        }
-        return {stretch, right};
-      }
-    }
-    return {x, x};
-  };
+  std::array<SDL_Rect, 2>& areas = opaque_;
+  areas = {};
+  if (empty()) return areas;
+  const std::pair<int, int> whole{0, width_};
   int best = 0, best_start = 0;
   for (int row = 0, start = 0; row <= height_; ++row) {
-    if (row < height_ && opaque_around(row, 0) == std::pair{0, width_}) continue;
+    if (row < height_ && middle_opaque_[std::size_t(row)] == whole) continue;
     if (row - start > best) best = row - start, best_start = start;
     start = row + 1;
   }
-  const SDL_Rect rows{0, best_start, width_, best};
-  // The columns opaque in every row: in each row, the opaque pixels around the middle column.
-  const int middle = width_ / 2;
+  // The columns opaque in every row: those of every row's stretch around the middle column.
   int left = 0, right = width_;
-  for (int row = 0; row < height_ && left < right; ++row) {
-    const auto [start, end] = opaque_around(row, middle);
-    left = std::max(left, start), right = std::min(right, end);
-    if (start == end) right = left;
-  }
-  const SDL_Rect columns{left, 0, std::max(0, right - left), height_};
-  if (rows.h > 0) opaque_[0] = rows;
-  if (columns.w > 0 && rows.h < height_) opaque_[1] = columns;  // all rows opaque hold every column
-  return opaque_;
+  for (const auto& [start, end] : middle_opaque_) left = std::max(left, start), right = std::min(right, end);
+  if (best > 0) areas[0] = {0, best_start, width_, best};
+  if (right > left && best < height_) areas[1] = {left, 0, right - left, height_};  // all rows opaque hold every column
+  return areas;
 }
 
 void RunImage::cut_row(int row) {
@@ -122,6 +98,19 @@ void RunImage::cut_row(int row) {
   std::vector<std::uint32_t>& runs = runs_[std::size_t(row)];
   runs.clear();
   for (const Span& s : cut) runs.push_back(std::uint32_t(s.end) | std::uint32_t(s.run) << kKindShift);
+  // The opaque runs next to one another around the middle column.
+  const int middle = width_ / 2;
+  std::pair<int, int>& stretch = middle_opaque_[std::size_t(row)];
+  stretch = {middle, middle};
+  for (std::size_t i = 0; i < cut.size(); ++i) {
+    if (middle >= cut[i].end) continue;
+    if (!opaque(cut[i].run)) break;
+    std::size_t first = i, last = i;
+    while (first > 0 && opaque(cut[first - 1].run)) --first;
+    while (last + 1 < cut.size() && opaque(cut[last + 1].run)) ++last;
+    stretch = {cut[first].start, cut[last].end};
+    break;
+  }
 }
 
 std::vector<RunImage::Span> RunImage::spans(int row) const {

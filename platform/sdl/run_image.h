@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct SDL_Surface;
@@ -50,6 +51,10 @@ class RunImage {
   std::vector<std::uint32_t> pixels_;
   // Per row, the pixel index where each run ends, with its kind in the top two bits.
   std::vector<std::vector<std::uint32_t>> runs_;
+  // Per row, the stretch [first, second) of opaque pixels holding the middle column (empty when
+  // that pixel is not opaque), kept as rows are cut, so the opaque areas of an image being painted
+  // take a look at each row rather than a walk through its runs.
+  std::vector<std::pair<int, int>> middle_opaque_;
   mutable bool opaque_known_ = false;
   mutable std::array<SDL_Rect, 2> opaque_{};
 };
