@@ -118,6 +118,29 @@ std::array<SDL_Rect, 2> opaque_covers(DrawContext& ctx, const ImageWidget& image
   return covers;
 }
 
+FoldedImages fold_images(DrawContext& ctx, const ImageWidget& below, const ImageWidget& above) {
+  if (!ctx.frame) return {};
+  // The image's runs as drawn now, when it is drawn 1:1 from runs in memory, unmirrored.
+  auto shown_runs = [&ctx](const ImageWidget& image, ScreenQuad& q) -> const RunImage* {
+    const Rgba32 color = to_rgba32(drawn_color(image));
+    const Picture* picture = image.picture.get();
+    if (color.a == 0 || !picture || !picture->image) return nullptr;
+    const UiObject& obj = image.object();
+    q = to_screen(obj.world_matrix(), obj.rect(), ctx.screen_height);
+    // Nothing is made for an image the clip hides: drawing would not make it either.
+    if (q.empty() || !q.axis_aligned || q.mirror_x || q.mirror_y || !ctx.clip.visible(q.bounds())) return nullptr;
+    return ctx.textures.shown(image, shown_area(image, *picture, q), color).pixels;
+  };
+  FoldedImages folded;
+  ScreenQuad top;
+  const RunImage* lower = shown_runs(below, folded.quad);
+  const RunImage* upper = lower ? shown_runs(above, top) : nullptr;
+  if (!upper) return {};
+  const SDL_Point offset{top.pixels.x - folded.quad.pixels.x, top.pixels.y - folded.quad.pixels.y};
+  folded.runs = ctx.textures.folded(below, *lower, *upper, offset);
+  return folded;
+}
+
 void draw_image(DrawContext& ctx, const ImageWidget& image) {
   const UiObject& obj = image.object();
   const Rgba32 color = to_rgba32(drawn_color(image));

@@ -36,6 +36,21 @@ void add_opaque_covers(DrawContext& ctx, const UiObject& obj, CoverSet& covers) 
   }
 }
 
+const ImageWidget* lone_image(const UiObject& obj) {
+  const ImageWidget* found = nullptr;
+  for (const auto& c : obj.components()) {
+    const bool decoration = component_cast<TextLabel>(c.get()) || component_cast<Slider>(c.get()) ||
+                            component_cast<InputField>(c.get()) || component_cast<Dropdown>(c.get());
+    const ImageWidget* image = drawn_image(*c);
+    if (decoration || (image && found)) return nullptr;
+    if (image) found = image;
+  }
+  for (std::size_t i = 0; found && i < obj.child_count(); ++i) {
+    if (obj.child(i)->active_self()) return nullptr;
+  }
+  return found;
+}
+
 void draw_decorations(DrawContext& ctx, const UiObject& obj) {
   for (const auto& c : obj.components()) {
     if (const auto* slider = component_cast<Slider>(c.get())) draw_slider(ctx, *slider);

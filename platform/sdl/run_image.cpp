@@ -3,6 +3,7 @@
 #include <SDL_surface.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -18,6 +19,11 @@ constexpr int kShortestRun = 8;
 constexpr int kKindShift = 30;
 constexpr std::uint32_t kEndMask = (std::uint32_t(1) << kKindShift) - 1;
 
+std::uint64_t next_revision() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 RunImage::Run kind_of(std::uint32_t pixel) {
   const std::uint32_t a = pixel >> 24;
   return a == 0 ? RunImage::Run::Skip : a == 255 ? RunImage::Run::Copy : RunImage::Run::Blend;
@@ -28,6 +34,7 @@ bool opaque(RunImage::Run run) { return run == RunImage::Run::Copy || run == Run
 }  // namespace
 
 void RunImage::reset(int width, int height) {
+  revision_ = next_revision();
   width_ = std::max(0, width), height_ = std::max(0, height);
   pixels_.assign(std::size_t(width_) * std::size_t(height_), 0);
   runs_.assign(std::size_t(height_), {});
@@ -39,11 +46,34 @@ void RunImage::write(const SDL_Rect& region, const std::uint32_t* pixels) {
   SDL_Rect r;
   const SDL_Rect all{0, 0, width_, height_};
   if (!SDL_IntersectRect(&region, &all, &r)) return;
+  revision_ = next_revision();
   for (int row = r.y; row < r.y + r.h; ++row) {
     const std::uint32_t* from = pixels + std::size_t(row - region.y) * std::size_t(region.w) + (r.x - region.x);
     std::memcpy(pixels_.data() + std::size_t(row) * std::size_t(width_) + r.x, from, std::size_t(r.w) * 4);
     cut_row(row);
   }
+}
+
+bool RunImage::fold(const RunImage& below, const RunImage& above, SDL_Point offset) {
+  if (offset.x < 0 || offset.y < 0 || offset.x + above.width_ > below.width_ || offset.y + above.height_ > below.height_) {
+    return false;
+  }
+  std::vector<std::uint32_t> pixels = below.pixels_;
+  for (int y = 0; y < above.height_; ++y) {
+    const std::uint32_t* from = above.pixels_.data() + std::size_t(y) * std::size_t(above.width_);
+    std::uint32_t* to = pixels.data() + std::size_t(y + offset.y) * std::size_t(below.width_) + offset.x;
+    for (int x = 0; x < above.width_; ++x) {
+      if (from[x] >> 24 == 0) continue;
+      if (to[x] >> 24 != 255) return false;  // what shows through would be the frame's, not known here
+      // Over an opaque pixel the colour is what blending gives the frame; the alpha stays opaque,
+      // so the pixel is copied (blending leaves 253 or 254 there, which no colour drawn later reads).
+      blend_pixels(from + x, to + x, 1);
+      to[x] |= 0xff000000u;
+    }
+  }
+  reset(below.width_, below.height_);
+  write({0, 0, width_, height_}, pixels.data());
+  return true;
 }
 
 std::array<SDL_Rect, 2> RunImage::opaque_areas() const {

@@ -22,6 +22,15 @@ class RunImage {
   // Writes `region` of the image from `pixels` (region.w a row) and cuts its rows again.
   void write(const SDL_Rect& region, const std::uint32_t* pixels);
 
+  // `above` drawn over `below` with its top-left corner at `offset` of it, as one image: drawing
+  // it gives the colours that drawing the two in turn gives. False, leaving the image as it was,
+  // when `above` does not lie wholly inside `below` or shows any pixel where `below` is not opaque.
+  bool fold(const RunImage& below, const RunImage& above, SDL_Point offset);
+
+  // Changes with every write (reset, write, fold) and is never the same for two images, so what
+  // is made from an image can tell it is stale.
+  std::uint64_t revision() const { return revision_; }
+
   int width() const { return width_; }
   int height() const { return height_; }
   bool empty() const { return width_ <= 0 || height_ <= 0; }
@@ -48,6 +57,7 @@ class RunImage {
   void cut_row(int row);
 
   int width_ = 0, height_ = 0;
+  std::uint64_t revision_ = 0;
   std::vector<std::uint32_t> pixels_;
   // Per row, the pixel index where each run ends, with its kind in the top two bits.
   std::vector<std::vector<std::uint32_t>> runs_;

@@ -144,6 +144,20 @@ SDL_Texture* TextureCache::whole(const ImageWidget& widget) {
   return entry.texture;
 }
 
+const RunImage* TextureCache::folded(const ImageWidget& widget, const RunImage& below, const RunImage& above,
+                                     SDL_Point offset) {
+  const auto found = entries_.find(&widget);
+  if (found == entries_.end()) return nullptr;
+  std::unique_ptr<Folded>& kept = found->second.folded;
+  const bool current = kept && kept->below == below.revision() && kept->above == above.revision() &&
+                       kept->offset.x == offset.x && kept->offset.y == offset.y;
+  if (!current) {
+    kept = std::make_unique<Folded>(Folded{below.revision(), above.revision(), offset, {}});
+    if (!kept->runs.fold(below, above, offset)) kept->runs.reset(0, 0);
+  }
+  return kept->runs.empty() ? nullptr : &kept->runs;
+}
+
 bool TextureCache::make(Entry& entry, const Image& image, int width, int height) {
   free(entry);
   if (image.width() == 0 || image.height() == 0) return false;
@@ -225,11 +239,18 @@ void TextureCache::free(Entry& entry) {
   if (entry.texture) SDL_DestroyTexture(entry.texture);
   entry.texture = nullptr;
   entry.in_memory.reset(0, 0);
+  entry.folded.reset();
 }
 
 std::size_t TextureCache::size() const {
   std::size_t n = 0;
   for (const auto& [widget, entry] : entries_) n += made(entry) ? 1 : 0;
+  return n;
+}
+
+std::size_t TextureCache::folds() const {
+  std::size_t n = 0;
+  for (const auto& [widget, entry] : entries_) n += entry.folded && !entry.folded->runs.empty() ? 1 : 0;
   return n;
 }
 

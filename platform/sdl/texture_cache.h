@@ -69,11 +69,17 @@ class TextureCache {
   // The widget's texture of its whole image at the image's size, untinted.
   SDL_Texture* whole(const ImageWidget& widget);
 
+  // The runs `below` (the widget's shown runs) with `above` folded in at `offset` (RunImage::fold),
+  // kept with the widget until either changes; nullptr when they do not fold.
+  const RunImage* folded(const ImageWidget& widget, const RunImage& below, const RunImage& above, SDL_Point offset);
+
   // Frees the textures of the widgets not synced this frame.
   void end_frame();
 
   // Textures kept, and the pixels written to textures so far and the number of writes.
   std::size_t size() const;
+  // Folded runs kept.
+  std::size_t folds() const;
   std::uint64_t uploaded_pixels() const { return uploaded_pixels_; }
   std::uint64_t uploads() const { return uploads_; }
 
@@ -81,6 +87,12 @@ class TextureCache {
   static constexpr std::int64_t kMaxShownPixels = std::int64_t(2048) * 2048;
 
  private:
+  // Two shown areas as one; `runs` stays empty when they do not fold.
+  struct Folded {
+    std::uint64_t below = 0, above = 0;  // revisions of the runs folded
+    SDL_Point offset{0, 0};
+    RunImage runs;
+  };
   struct Entry {
     std::weak_ptr<Image> image;
     std::uint64_t version = 0;  // of the image, as the texture shows it
@@ -91,6 +103,7 @@ class TextureCache {
     std::vector<ImageResampler> pieces;  // of `area`: one, or the nine of a 9-slice
     Rgba32 tint{};
     std::uint64_t seen = 0;  // the frame that last synced it
+    std::unique_ptr<Folded> folded;
   };
   struct Change {
     std::uint64_t version;

@@ -92,7 +92,20 @@ std::vector<CoverSet> UiRenderer::covers_in_order(DrawContext& ctx, const std::v
   return sets;
 }
 
-void UiRenderer::draw_object(DrawContext& ctx, const UiObject& obj, const SDL_Rect* only, const CoverSet& later) {
+namespace {
+
+// Two shown siblings, the second drawn wholly over opaque pixels of the first, as one image.
+FoldedImages fold_with_next(DrawContext& ctx, const UiObject& obj, const UiObject& next) {
+  if (!obj.active_self() || !next.active_self()) return {};
+  const ImageWidget* below = lone_image(obj);
+  const ImageWidget* above = below ? lone_image(next) : nullptr;
+  return above ? fold_images(ctx, *below, *above) : FoldedImages{};
+}
+
+}  // namespace
+
+void UiRenderer::draw_object(DrawContext& ctx, const UiObject& obj, const SDL_Rect* only, const CoverSet& later,
+                             const FoldedImages* folded) {
   if (!obj.active_self()) return;
   if (only && !damage_.subtree_touches(obj, *only)) return;
   const SDL_Rect subtree = damage_.subtree_bounds_of(obj);
@@ -109,18 +122,34 @@ void UiRenderer::draw_object(DrawContext& ctx, const UiObject& obj, const SDL_Re
   if (masked) ctx.clip.pop();
 
   const bool own = !only || damage_.touches(obj, *only);
+  auto draw_own = [&] {
+    if (folded) {
+      copy_texture(ctx, folded->quad, {nullptr, folded->runs});
+    } else {
+      draw_own_parts(ctx, obj);
+    }
+  };
   if (own && !sets[0].empty()) {
     for (const SDL_Rect& piece : sets[0].uncovered(damage_.bounds_of(obj))) {
       ctx.clip.push(piece);
-      if (!ctx.clip.empty()) draw_own_parts(ctx, obj);
+      if (!ctx.clip.empty()) draw_own();
       ctx.clip.pop();
     }
   } else if (own) {
-    draw_own_parts(ctx, obj);
+    draw_own();
   }
   if (masked) ctx.clip.push(to_screen_pixels(obj.world_rect(), ctx.screen_height));
   if (!ctx.clip.empty()) {
-    for (std::size_t i = 0; i < children.size(); ++i) draw_object(ctx, *children[i], only, sets[i + 1]);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      if (i + 1 < children.size()) {
+        if (const FoldedImages both = fold_with_next(ctx, *children[i], *children[i + 1])) {
+          draw_object(ctx, *children[i], only, sets[i + 2], &both);  // and the next with it
+          ++i;
+          continue;
+        }
+      }
+      draw_object(ctx, *children[i], only, sets[i + 1]);
+    }
     if (own) draw_decorations(ctx, obj);
   }
   if (masked) ctx.clip.pop();

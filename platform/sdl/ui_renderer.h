@@ -18,6 +18,7 @@ namespace platform {
 class Scene;
 class UiObject;
 struct DrawContext;
+struct FoldedImages;
 
 inline constexpr Rgba32 kClearColor{0, 0, 0, 255};
 
@@ -53,7 +54,9 @@ class UiRenderer {
   // (what is drawn after them all); one set more, `later` itself, at the end.
   std::vector<CoverSet> covers_in_order(DrawContext& ctx, const std::vector<const UiObject*>& objects,
                                         const SDL_Rect* only, const CoverSet& later);
-  void draw_object(DrawContext& ctx, const UiObject& obj, const SDL_Rect* only, const CoverSet& later);
+  // `folded`: the object's image with the next sibling's folded in, drawn instead of its own parts.
+  void draw_object(DrawContext& ctx, const UiObject& obj, const SDL_Rect* only, const CoverSet& later,
+                   const FoldedImages* folded = nullptr);
   // What the object's images, and its children's, cover opaquely.
   void add_covers(DrawContext& ctx, const UiObject& obj, const SDL_Rect* only, CoverSet& covers);
   void end_frame();

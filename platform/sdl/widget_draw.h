@@ -34,6 +34,18 @@ void draw_image(DrawContext& ctx, const ImageWidget& image);
 std::array<SDL_Rect, 2> opaque_covers(DrawContext& ctx, const ImageWidget& image);
 // Those of the object's images, added to `covers`.
 void add_opaque_covers(DrawContext& ctx, const UiObject& obj, CoverSet& covers);
+
+// The object's image when it draws that and nothing else: no label, no decoration, no shown child.
+const ImageWidget* lone_image(const UiObject& obj);
+// Two images drawn one right after the other, the second wholly over opaque pixels of the first
+// (a swatch on its ring), as one set of runs on the first one's place: drawing it costs one
+// walk of the rows instead of two. Empty when they do not fold (or are not drawn in memory).
+struct FoldedImages {
+  const RunImage* runs = nullptr;
+  ScreenQuad quad;
+  explicit operator bool() const { return runs != nullptr; }
+};
+FoldedImages fold_images(DrawContext& ctx, const ImageWidget& below, const ImageWidget& above);
 void draw_label(DrawContext& ctx, const TextLabel& label);
 void draw_slider(DrawContext& ctx, const Slider& slider);
 void draw_input_field(DrawContext& ctx, const InputField& field);

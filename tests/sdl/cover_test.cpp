@@ -3,6 +3,8 @@
 // round corners), clipped by a mask, or itself covered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -195,6 +197,58 @@ TEST(Covers, TheFrameIsWhatBlendingEveryImageInOrderGives) {
     s.scene.layout();
     EXPECT_FALSE(renderer.update(s.scene).empty()) << c.what;
     EXPECT_EQ(s.differing(*renderer.capture()), 0) << c.what << ": redrawn where it changed";
+  }
+}
+
+// A disc with a soft rim a pixel wide, opaque inside it.
+Paint disc(int size, Rgba32 c) {
+  return [=](int x, int y) {
+    const float dx = float(x) + 0.5f - float(size) / 2, dy = float(y) + 0.5f - float(size) / 2;
+    const float inside = std::clamp(float(size) / 2 - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+    Rgba32 p = c;
+    p.a = std::uint8_t(std::lround(inside * 255));
+    return p;
+  };
+}
+
+// A swatch on its ring: two sibling images, the second over opaque pixels of the first, are drawn
+// as one, and give the colours that drawing them in turn gives; a swatch that reaches the ring's
+// soft rim, or past the ring, is drawn on its own. A changed swatch is folded in again.
+TEST(Folds, ASwatchOnItsRingDrawsAsOneImageWithTheSameColours) {
+  struct Case {
+    const char* what;
+    Rect swatch;  // in the cell, from its lower left; the ring is 40 x 40
+    std::size_t folds;
+  } cases[] = {
+      {"inside the ring's opaque middle", {5, 5, 30, 30}, 1},
+      {"as large as the ring, rim on rim", {0, 0, 40, 40}, 0},
+      {"past the ring", {20, 20, 30, 30}, 0},
+  };
+  for (const Case& c : cases) {
+    Layered s;
+    s.add("paper", {0, 0, 240, 160}, opaque_pattern(3));
+    UiObject& cell = testsupport::placed_object(s.scene, "cell", {50, 40, 40, 40});
+    s.add("ring", {0, 0, 40, 40}, disc(40, {20, 20, 30, 255}), &cell, {50, kHeight - 40});
+    const int w = int(c.swatch.w), h = int(c.swatch.h);
+    ImageWidget& swatch = s.add("swatch", c.swatch, disc(w, {240, 80, 10, 255}), &cell, {50, kHeight - 40});
+    s.compose();
+    FontLibrary fonts;
+    UiRenderer renderer(kWidth, kHeight, fonts);
+    renderer.draw(s.scene);
+    EXPECT_EQ(s.differing(*renderer.capture()), 0) << c.what << ": drawn whole";
+    EXPECT_EQ(renderer.textures().folds(), c.folds) << c.what;
+    // Another colour on the swatch: redrawn where it changed, folded in again.
+    const std::shared_ptr<Image>& image = swatch.picture->image;
+    const Paint blue = disc(w, {10, 90, 250, 255});
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) image->set_pixel32(x, h - 1 - y, blue(x, y));
+    }
+    image->apply();
+    s.compose();
+    s.scene.layout();
+    EXPECT_FALSE(renderer.update(s.scene).empty()) << c.what;
+    EXPECT_EQ(s.differing(*renderer.capture()), 0) << c.what << ": redrawn where it changed";
+    EXPECT_EQ(renderer.textures().folds(), c.folds) << c.what;
   }
 }
 
