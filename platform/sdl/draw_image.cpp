@@ -137,7 +137,7 @@ FoldedImages fold_images(DrawContext& ctx, const ImageWidget& below, const Image
   const RunImage* upper = lower ? shown_runs(above, top) : nullptr;
   if (!upper) return {};
   const SDL_Point offset{top.pixels.x - folded.quad.pixels.x, top.pixels.y - folded.quad.pixels.y};
-  folded.runs = ctx.textures.folded(below, *lower, *upper, offset);
+  folded.runs = ctx.textures.folded(below, *upper, offset);
   return folded;
 }
 

@@ -144,10 +144,10 @@ SDL_Texture* TextureCache::whole(const ImageWidget& widget) {
   return entry.texture;
 }
 
-const RunImage* TextureCache::folded(const ImageWidget& widget, const RunImage& below, const RunImage& above,
-                                     SDL_Point offset) {
+const RunImage* TextureCache::folded(const ImageWidget& widget, const RunImage& above, SDL_Point offset) {
   const auto found = entries_.find(&widget);
-  if (found == entries_.end()) return nullptr;
+  if (found == entries_.end() || found->second.in_memory.empty()) return nullptr;
+  const RunImage& below = found->second.in_memory;
   std::unique_ptr<Folded>& kept = found->second.folded;
   const bool current = kept && kept->below == below.revision() && kept->above == above.revision() &&
                        kept->offset.x == offset.x && kept->offset.y == offset.y;

@@ -69,9 +69,9 @@ class TextureCache {
   // The widget's texture of its whole image at the image's size, untinted.
   SDL_Texture* whole(const ImageWidget& widget);
 
-  // The runs `below` (the widget's shown runs) with `above` folded in at `offset` (RunImage::fold),
-  // kept with the widget until either changes; nullptr when they do not fold.
-  const RunImage* folded(const ImageWidget& widget, const RunImage& below, const RunImage& above, SDL_Point offset);
+  // The widget's shown runs (as shown() last made them) with `above` folded in at `offset`
+  // (RunImage::fold), kept with the widget until either changes; nullptr when they do not fold.
+  const RunImage* folded(const ImageWidget& widget, const RunImage& above, SDL_Point offset);
 
   // Frees the textures of the widgets not synced this frame.
   void end_frame();
