@@ -52,7 +52,13 @@ void build_msg(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
   TextButton button = text_button(scene, templates, art, "window_msg_button", at(0, 0, kActionButton),
                                   style::kSecondary, style::kOnPrimary);
   msg.item_btn_msg_template = &button.button.object();
+  // Every message can be put away, also one that was given no button of its own.
+  IconButton close = icon_button(scene, frame.header, art, "close", "close", at(1, 0.5f, {56, 56}, {-16, 0}),
+                                 style::kOnPrimary, style::kPrimary);
+  close.obj.rect_transform().pivot = {1, 0.5f};
+  close.button.add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Window_Msg>()->close(); });
   msg.UI = &add_window_ui(frame, buttons);
+  msg.UI->obj_gamepad = {Ref<UiObject>(&close.obj)};
   hub.window_msg_template = &frame.root;
 }
 

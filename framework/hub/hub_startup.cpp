@@ -1,6 +1,7 @@
 // The hub's own work: start-up, the back key and leaving, sound and vibration, the activity log,
 // screenshots and the delete-all-data flow with its restart.
 #include "framework/gamepad/tolvek_game.h"
+#include "framework/hub/box.h"
 #include "framework/hub/pref_keys.h"
 #include "framework/hub/tolvek.h"
 #include "framework/hub/window_msg.h"
@@ -75,20 +76,25 @@ void Tolvek::update(float) {
   if (input && input->get_key_down(platform::kBackKey)) act_Escape();
 }
 
+// The open window in front takes the key before the app: a message over the painting screen
+// closes, and the picture stays open under it.
 void Tolvek::act_Escape() {
   play_sound_click();
   is_next_check_exit = true;
-  if (act_check_exit_app) {
-    act_check_exit_app();
-    if (!is_next_check_exit) return;  // the app used the key
-  }
   if (!list_Window.empty()) {
     if (platform::UiObject* top = list_Window.back().get()) {
       if (top->name() == "window_ads") return;  // an advertisement that may not be skipped yet
       if (top->name() == "window_exit") return app_exit();
+      // A box closes as by its own close button: what its owner set to run before closing runs
+      // (the colour box brings the picture back).
+      if (auto* box = top->get_component<Tolvek_Box>()) return box->close();
       close_window(int(list_Window.size()) - 1);
       return;
     }
+  }
+  if (act_check_exit_app) {
+    act_check_exit_app();
+    if (!is_next_check_exit) return;  // the app used the key
   }
   if (tolvek_list_app) tolvek_list_app->show_list_app_where_exit();
 }

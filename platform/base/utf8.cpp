@@ -63,18 +63,6 @@ void utf8_append(std::string& out, char32_t c) {
 
 std::size_t utf8_length(std::string_view s) { return utf8_decode(s).size(); }
 
-void utf8_pop_back(std::string& s) {
-  if (s.empty()) return;
-  std::size_t i = s.size() - 1;
-  while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80 && s.size() - i < 4) --i;
-  char32_t c;
-  if (decode_one(s, i, c) == s.size() - i) {
-    s.resize(i);
-  } else {
-    s.pop_back();  // a malformed tail goes byte by byte
-  }
-}
-
 bool utf8_valid(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     // ASCII, most of most texts, eight bytes at a time.

@@ -9,7 +9,6 @@ namespace platform {
 std::vector<char32_t> utf8_decode(std::string_view s);
 void utf8_append(std::string& out, char32_t c);
 std::size_t utf8_length(std::string_view s);
-void utf8_pop_back(std::string& s);  // removes the last code point
 bool utf8_valid(std::string_view s);
 
 }  // namespace platform

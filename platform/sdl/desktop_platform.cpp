@@ -232,9 +232,9 @@ void DesktopPlatform::deliver_queued_input() {
 PointerRouter& DesktopPlatform::pointer() { return *router_; }
 
 void DesktopPlatform::key(KeyCode code, bool down) {
-  input.key_event(code, down);
+  const bool field_took = down && scene_ && edit_key(*scene_, code);
+  if (!field_took) input.key_event(code, down);
   if (down) special_key(code);
-  if (down && scene_) edit_key(*scene_, code);
 }
 
 std::shared_ptr<Image> DesktopPlatform::capture() {

@@ -96,7 +96,7 @@ class DesktopPlatform {
   // Runs `event` in the next frame's input phase, after the earlier ones.
   void queue_input(std::function<void()> event);
   PointerRouter& pointer();  // after attach()
-  // A key going down or up: the input sees it, and a focused input field its editing keys.
+  // A key going down or up: a focused input field takes the keys it owns (edit_key), the input sees the rest.
   void key(KeyCode code, bool down);
 
   // Draws the attached scene as it is now and returns the picture; nullptr before attach().

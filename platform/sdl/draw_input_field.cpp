@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "platform/ui/scene.h"
+#include "platform/base/utf8.h"
 #include "platform/sdl/graphic_tint.h"
 #include "platform/sdl/text_layout.h"
 #include "platform/sdl/widget_draw.h"
@@ -47,7 +48,17 @@ void draw_own_text(DrawContext& ctx, const InputField& field) {
             box.color);
 }
 
-// A thin bar after the last character, the height of a line, in the text's colour.
+// The first `count` code points of `text`.
+std::string leading(const std::string& text, std::size_t count) {
+  std::string out;
+  for (char32_t c : utf8_decode(text)) {
+    if (count-- == 0) break;
+    utf8_append(out, c);
+  }
+  return out;
+}
+
+// A thin bar before the caret's character, the height of a line, in the text's colour.
 void draw_caret(DrawContext& ctx, const InputField& field) {
   const TextBox box = text_box(field);
   const Affine& world = box.obj->world_matrix();
@@ -57,7 +68,11 @@ void draw_caret(DrawContext& ctx, const InputField& field) {
   const TextSize size = ctx.texts.measure(key.text, key.pixel_size, key.bold);
   const Rect block = align_block(box.rect, box.style.alignment,
                                  {float(size.width) / scale.x, float(size.height) / scale.y});
-  fill_rect(ctx, world, {block.x + block.w, block.y, kCaretWidth / scale.x, block.h}, box.color);
+  const std::string before = leading(key.text, field.caret());
+  const float x = before.size() == key.text.size()
+                      ? block.w
+                      : float(ctx.texts.measure(before, key.pixel_size, key.bold).width) / scale.x;
+  fill_rect(ctx, world, {block.x + x, block.y, kCaretWidth / scale.x, block.h}, box.color);
 }
 
 }  // namespace

@@ -114,9 +114,11 @@ void EventPump::finger(const SDL_TouchFingerEvent& e) {
 void EventPump::key(const SDL_KeyboardEvent& e) {
   const KeyCode code = key_code_for(e.keysym.sym);
   const bool down = e.type == SDL_KEYDOWN;
-  if (!e.repeat) input_.key_event(code, down);
+  // Repeats reach the field too: a held Backspace keeps erasing. A key the field took goes
+  // nowhere else; its release always does, so nothing stays held.
+  const bool field_took = down && edit_key(scene_, code);
+  if (!e.repeat && !field_took) input_.key_event(code, down);
   if (down && !e.repeat && on_key_pressed) on_key_pressed(code);
-  if (down) edit_key(scene_, code);  // repeats too: a held Backspace keeps erasing
 }
 
 WindowSpace EventPump::window_space() const {

@@ -93,6 +93,7 @@ void add_widgets(Fingerprint& f, const Scene& scene, const UiObject& obj) {
       f.add(field->interactable);
       f.add(scene.selected() == &obj);
       f.add(caret_shown(scene, *field));
+      f.add(field->caret());
     }
     if (const auto* dropdown = component_cast<Dropdown>(c.get())) {
       f.add(dropdown->value());

@@ -1,5 +1,7 @@
 #include "platform/widgets/input_field.h"
 
+#include <algorithm>
+
 #include "platform/ui/ui_object.h"
 #include "platform/base/utf8.h"
 
@@ -8,22 +10,24 @@ namespace platform {
 void InputField::set_text(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
+  caret_ = utf8_length(text_);
   force_label_update();
   if (on_value_changed) on_value_changed(text_);
 }
 
-bool InputField::accepts(char32_t c, const std::string& before) const {
+// Whether `c` may go in at code point `at` of `text`.
+bool InputField::accepts(char32_t c, const std::u32string& text, std::size_t at) const {
   const bool digit = c >= '0' && c <= '9';
+  const bool leading_minus = c == '-' && at == 0 && (text.empty() || text.front() != '-');
   switch (content_type) {
     case ContentType::IntegerNumber:
-      return digit || (c == '-' && before.empty());
+      return digit || leading_minus;
     case ContentType::DecimalNumber:
-      return digit || (c == '-' && before.empty()) ||
-             (c == '.' && before.find('.') == std::string::npos);
+      return digit || leading_minus || (c == '.' && text.find(U'.') == std::u32string::npos);
     case ContentType::EmailAddress:
       // Letters, digits and the symbols an address may hold; one "@".
       if (c < 0x21 || c > 0x7e) return false;
-      if (c == '@') return before.find('@') == std::string::npos;
+      if (c == '@') return text.find(U'@') == std::u32string::npos;
       return std::string_view("()<>[]\\,;:\"").find(char(c)) == std::string_view::npos;
     case ContentType::Standard:
     case ContentType::Password:
@@ -32,23 +36,63 @@ bool InputField::accepts(char32_t c, const std::string& before) const {
   return false;
 }
 
+std::u32string InputField::code_points() const {
+  const std::vector<char32_t> decoded = utf8_decode(text_);
+  return {decoded.begin(), decoded.end()};
+}
+
+void InputField::replace(const std::u32string& text, std::size_t caret) {
+  std::string next;
+  for (char32_t c : text) utf8_append(next, c);
+  if (next == text_) return place_caret(caret);
+  text_ = std::move(next);
+  caret_ = std::min(caret, text.size());
+  force_label_update();
+  if (on_value_changed) on_value_changed(text_);
+}
+
+void InputField::place_caret(std::size_t caret) {
+  caret = std::min(caret, utf8_length(text_));
+  if (caret == caret_) return;
+  caret_ = caret;
+  ++redraw_count_;
+}
+
 void InputField::insert_text(const std::string& typed) {
-  std::string next = text_;
-  std::size_t count = utf8_length(next);
+  std::u32string text = code_points();
+  std::size_t at = std::min(caret_, text.size());
   for (char32_t c : utf8_decode(typed)) {
-    if (character_limit > 0 && count >= std::size_t(character_limit)) break;
-    if (!accepts(c, next)) continue;
-    utf8_append(next, c);
-    ++count;
+    if (character_limit > 0 && text.size() >= std::size_t(character_limit)) break;
+    if (!accepts(c, text, at)) continue;
+    text.insert(at++, 1, c);
   }
-  set_text(std::move(next));
+  replace(text, at);
 }
 
 void InputField::backspace() {
-  std::string next = text_;
-  utf8_pop_back(next);
-  set_text(std::move(next));
+  std::u32string text = code_points();
+  const std::size_t at = std::min(caret_, text.size());
+  if (at == 0) return;
+  text.erase(at - 1, 1);
+  replace(text, at - 1);
 }
+
+void InputField::delete_forward() {
+  std::u32string text = code_points();
+  const std::size_t at = std::min(caret_, text.size());
+  if (at == text.size()) return;
+  text.erase(at, 1);
+  replace(text, at);
+}
+
+void InputField::move_caret(int code_points) {
+  const long long to = (long long)caret_ + code_points;
+  place_caret(to < 0 ? 0 : std::size_t(to));
+}
+
+void InputField::caret_to_start() { place_caret(0); }
+
+void InputField::caret_to_end() { place_caret(utf8_length(text_)); }
 
 void InputField::end_edit() {
   if (on_end_edit) on_end_edit(text_);

@@ -38,18 +38,19 @@ TEST(HomeScreen, EmptyCatalogueGivesAnEmptyGridAndLevelZero) {
   EXPECT_FALSE(gs.stage->active_self());
 }
 
-TEST_F(HomeFixture, BackKeyOnThePaintingPanelGoesHomeAndLeavesWindowsOpen) {
+TEST_F(HomeFixture, BackKeyOnThePaintingPanelClosesAWindowFirstThenGoesHome) {
   gs.apps->btn_play(0);
   UiObject& tmpl = gs.hub_scene.plain_window_template("w");
   platform::Ref<UiObject> window(gs.hub.create_window(&tmpl));
   app.platform.input.tap(platform::KeyCode::Escape);
   app.driver.step();
-  EXPECT_TRUE(gs.apps->panel_home->active_self());
-  EXPECT_FALSE(gs.apps->panel_play->active_self());
-  EXPECT_TRUE(window);  // the key was used up by the app
+  EXPECT_FALSE(window);
+  EXPECT_TRUE(gs.apps->panel_play->active_self()) << "the picture stays open under the window";
   app.platform.input.tap(platform::KeyCode::Escape);
   app.driver.step();
-  EXPECT_FALSE(window);  // on the home panel the hub takes it
+  EXPECT_TRUE(gs.apps->panel_home->active_self());
+  EXPECT_FALSE(gs.apps->panel_play->active_self());
+  EXPECT_EQ(gs.hub.window_count(), 0u) << "going home opened nothing";
 }
 
 TEST_F(HomeFixture, LevelRisesByOneAndIsStored) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/ui/scene.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/dropdown.h"
@@ -77,6 +80,64 @@ TEST_F(WidgetFixture, InputFieldRedrawPushesTextAndPlaceholderToLabels) {
   EXPECT_FALSE(ph_obj.active_self());
   f.backspace();
   EXPECT_EQ(f.text(), "ab");
+}
+
+// Each edit starts from "abcd" with the caret at the end; `caret` is where it ends up.
+TEST_F(WidgetFixture, InputFieldEditsAtItsCaret) {
+  using CT = InputField::ContentType;
+  enum Op { Left, Right, Home, End, Back, Del, Type };
+  struct Case {
+    const char* name;
+    CT type;
+    std::vector<std::pair<Op, const char*>> ops;
+    const char* text;
+    std::size_t caret;
+  } cases[] = {
+      {"backspace at the end", CT::Standard, {{Back, ""}}, "abc", 3},
+      {"backspace after a move left", CT::Standard, {{Left, ""}, {Back, ""}}, "abd", 2},
+      {"delete before the last", CT::Standard, {{Left, ""}, {Del, ""}}, "abc", 3},
+      {"delete at the end does nothing", CT::Standard, {{Del, ""}}, "abcd", 4},
+      {"backspace at the start does nothing", CT::Standard, {{Home, ""}, {Back, ""}}, "abcd", 0},
+      {"typing goes in at the caret", CT::Standard, {{Left, ""}, {Left, ""}, {Type, "Zë"}}, "abZëcd", 4},
+      {"home then type", CT::Standard, {{Home, ""}, {Type, "x"}}, "xabcd", 1},
+      {"end after home", CT::Standard, {{Home, ""}, {End, ""}, {Type, "!"}}, "abcd!", 5},
+      {"the caret stops at the start", CT::Standard, {{Home, ""}, {Left, ""}, {Right, ""}, {Del, ""}}, "acd", 1},
+      {"the caret stops at the end", CT::Standard, {{Right, ""}, {Back, ""}}, "abc", 3},
+      {"a password hides where it edits", CT::Password, {{Left, ""}, {Left, ""}, {Back, ""}}, "acd", 1},
+  };
+  for (const Case& c : cases) {
+    auto& f = scene.create("f").add_component<InputField>();
+    f.content_type = c.type;
+    f.insert_text("abcd");
+    ASSERT_EQ(f.caret(), 4u) << c.name;
+    for (const auto& [op, typed] : c.ops) {
+      switch (op) {
+        case Left: f.move_caret(-1); break;
+        case Right: f.move_caret(+1); break;
+        case Home: f.caret_to_start(); break;
+        case End: f.caret_to_end(); break;
+        case Back: f.backspace(); break;
+        case Del: f.delete_forward(); break;
+        case Type: f.insert_text(typed); break;
+      }
+    }
+    EXPECT_EQ(f.text(), c.text) << c.name;
+    EXPECT_EQ(f.caret(), c.caret) << c.name;
+  }
+}
+
+TEST_F(WidgetFixture, NumberFieldsTakeAMinusOnlyAtTheStart) {
+  auto& f = obj.add_component<InputField>();
+  f.content_type = InputField::ContentType::DecimalNumber;
+  f.insert_text("12.5");
+  f.caret_to_start();
+  f.insert_text("-");
+  f.insert_text("-");
+  f.caret_to_end();
+  f.insert_text(".-7");
+  EXPECT_EQ(f.text(), "-12.57");
+  f.set_text("40");
+  EXPECT_EQ(f.caret(), 2u) << "a new text puts the caret at its end";
 }
 
 TEST_F(WidgetFixture, DropdownShowsItsChosenOption) {

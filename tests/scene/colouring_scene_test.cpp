@@ -95,8 +95,9 @@ TEST(ColouringScene, BackKeyAtHomeAsksBeforeQuitting) {
   EXPECT_TRUE(s.app.platform.device.quit_requested());
 }
 
-// The back key leaves the painting screen with the colour box still open over it; the box is then
-// closed at home, in one of the ways a player can. The picture stays off the home screen, and the
+// The painting screen goes home with the colour box still open over it (the app's own way home:
+// a player's back key closes the box first); the box is then closed at home, in one of the ways a
+// player can. The picture stays off the home screen, and the
 // next picture opened shows the surface it is coloured on.
 enum class BoxClosing { BackKey, CloseButton, Pick };
 
@@ -112,7 +113,7 @@ TEST_P(ColourBoxClosedAtHome, PictureStaysOffHomeAndComesBackWithTheNextPicture)
   s.tap_on(*s.app.scene.find("Canvas")->find_child("panel_play/menu_color/btn_show_box_color"));
   tolvek::Tolvek_Box* box = s.paint->colour_box();
   ASSERT_TRUE(box);
-  s.back_key();
+  s.apps->btn_back_home();
   ASSERT_TRUE(s.apps->panel_home->shown());
   switch (closing) {
     case BoxClosing::BackKey: s.back_key(); break;

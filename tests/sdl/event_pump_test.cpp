@@ -119,17 +119,20 @@ TEST_F(EventPumpFixture, TheFirstFingerTapsAndOthersAreIgnored) {
   EXPECT_EQ(taps, 1);
 }
 
-TEST_F(EventPumpFixture, KeysReachTheInputAndTheFocusedField) {
+TEST_F(EventPumpFixture, AFocusedFieldKeepsItsKeysFromTheRestOfTheApp) {
   UiObject& field_obj = object_at("field", {0, 0, 200, 100});
   auto& field = field_obj.add_component<InputField>();
   std::string ended;
   field.on_end_edit = [&](const std::string& t) { ended = t; };
 
   key(SDL_KEYDOWN, SDLK_ESCAPE);
+  key(SDL_KEYDOWN, SDLK_BACKSPACE);
   text("ignored");  // nothing has the focus yet
   frame();
   EXPECT_TRUE(input.get_key_down(KeyCode::Escape));
+  EXPECT_TRUE(input.get_key_down(KeyCode::Backspace)) << "without a field Backspace is a key like any other";
   EXPECT_EQ(field.text(), "");
+  key(SDL_KEYUP, SDLK_BACKSPACE);
 
   mouse_button(SDL_MOUSEBUTTONDOWN, 50, 50);  // a press focuses the field
   mouse_button(SDL_MOUSEBUTTONUP, 50, 50);
@@ -138,24 +141,41 @@ TEST_F(EventPumpFixture, KeysReachTheInputAndTheFocusedField) {
   key(SDL_KEYDOWN, SDLK_BACKSPACE, true);  // a held key keeps erasing
   key(SDL_KEYUP, SDLK_BACKSPACE);
   text("e!");
+  key(SDL_KEYDOWN, SDLK_LEFT);
+  key(SDL_KEYDOWN, SDLK_DELETE);
   key(SDL_KEYDOWN, SDLK_RETURN);
   frame();
-  EXPECT_EQ(field.text(), "Ze!");
-  EXPECT_EQ(ended, "Ze!");
+  EXPECT_EQ(field.text(), "Ze");
+  EXPECT_EQ(ended, "Ze");
   EXPECT_TRUE(input.get_key(KeyCode::Escape)) << "still held";
   EXPECT_FALSE(input.get_key_down(KeyCode::Escape)) << "went down in the last frame";
-  EXPECT_TRUE(input.get_key_down(KeyCode::Backspace));
-  EXPECT_FALSE(input.get_key(KeyCode::Backspace));
 
+  // What the field took goes nowhere else: no back key, no gamepad button, no typed letter
+  // pressing anything.
   key(SDL_KEYUP, SDLK_ESCAPE);
+  key(SDL_KEYDOWN, SDLK_BACKSPACE);
   key(SDL_KEYDOWN, SDLK_KP_ENTER);
-  key(SDL_KEYDOWN, SDLK_F5);
+  key(SDL_KEYDOWN, SDLK_SPACE);
   key(SDL_KEYDOWN, SDLK_a);
+  key(SDL_KEYDOWN, SDLK_HOME);
+  key(SDL_KEYDOWN, SDLK_RIGHT);
+  key(SDL_KEYDOWN, SDLK_F5);
+  key(SDL_KEYDOWN, SDLK_DOWN);
+  key(SDL_KEYDOWN, SDLK_TAB);
   frame();
   EXPECT_FALSE(input.get_key(KeyCode::Escape));
-  for (KeyCode code : {KeyCode::KeypadEnter, KeyCode::F5, KeyCode::A}) {
+  EXPECT_EQ(field.caret(), 1u);
+  for (KeyCode code : {KeyCode::Backspace, KeyCode::KeypadEnter, KeyCode::Space, KeyCode::A, KeyCode::Home,
+                       KeyCode::RightArrow}) {
+    EXPECT_FALSE(input.get_key_down(code)) << key_code_name(code);
+  }
+  // Up and down move between a window's fields and buttons; Escape closes it.
+  for (KeyCode code : {KeyCode::F5, KeyCode::DownArrow, KeyCode::Tab}) {
     EXPECT_TRUE(input.get_key_down(code)) << key_code_name(code);
   }
+  key(SDL_KEYUP, SDLK_a);
+  frame();
+  EXPECT_FALSE(input.get_key(KeyCode::A)) << "a release reaches the input, so nothing stays held";
 }
 
 TEST_F(EventPumpFixture, TheWheelScrollsTheViewUnderThePointer) {

@@ -363,6 +363,39 @@ TEST_F(RenderFixture, InputFieldShowsMaskedTextAndACaretWhileFocused) {
   EXPECT_EQ(ink_of(*shot, {255, 255, 255, 255}).right, stars.right);
 }
 
+// Moved back over a character, the caret stands where that character begins: after the text
+// before it, drawn on its own.
+TEST_F(RenderFixture, TheCaretStandsAfterTheTextBeforeIt) {
+  UiObject& field_obj = object_at("field", {0, 0, float(kWidth), float(kHeight)});
+  field_obj.add_component<ImageWidget>();
+  auto& field = field_obj.add_component<InputField>();
+  auto& text = object_at("text", {4, 25, 150, 30}, &field_obj).add_component<TextLabel>();
+  text.alignment = TextAlign::Left;
+  text.font_size = 18;
+  text.color = {0, 0, 0, 1};
+  field.text_component = &text;
+  const Rgba32 white{255, 255, 255, 255};
+  field.set_text("Wm");
+  draw();
+  const int before_right = ink_of(*shot, white).right;
+  field.set_text("Wmii");
+  field.move_caret(-2);
+  draw();
+  const auto unfocused = shot;
+  scene.set_selected(&field_obj);
+  draw();
+  Ink caret;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (pixel(x, y) == unfocused->get_pixel32(x, y)) continue;
+      caret.left = std::min(caret.left, x), caret.right = std::max(caret.right, x);
+    }
+  }
+  ASSERT_TRUE(caret.any());
+  EXPECT_GE(caret.left, before_right - 1);
+  EXPECT_LE(caret.left, before_right + 4);
+}
+
 TEST_F(RenderFixture, OpenDropdownListIsDrawnAndTakesThePress) {
   // A button under the list must not see the press that picks an option.
   int clicks = 0;

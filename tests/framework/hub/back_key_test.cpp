@@ -64,22 +64,30 @@ TEST_F(BackKeyFixture, AppHookThatUsesTheKeyStopsEverythingElse) {
     ++hook_runs;
     hub.set_no_check_exit_app();
   };
-  platform::Ref<UiObject> w(hub.create_window(&tmpl));
   press_back();
   EXPECT_EQ(hook_runs, 1);
-  EXPECT_TRUE(w);
   EXPECT_EQ(exit_prompts, 0);
 }
 
-TEST_F(BackKeyFixture, HookThatLeavesTheKeyLetsTheTopWindowClose) {
+// The window in front is what a player means to put away; the app's screen under it stays.
+TEST_F(BackKeyFixture, AnOpenWindowClosesBeforeTheAppHookIsAsked) {
   int hook_runs = 0;
-  hub.act_check_exit_app = [&] { ++hook_runs; };
+  hub.act_check_exit_app = [&] {
+    ++hook_runs;
+    hub.set_no_check_exit_app();
+  };
   platform::Ref<UiObject> below(hub.create_window(&tmpl));
   platform::Ref<UiObject> top(hub.create_window(&tmpl));
   press_back();
-  EXPECT_EQ(hook_runs, 1);
+  EXPECT_EQ(hook_runs, 0);
   EXPECT_FALSE(top);
   EXPECT_TRUE(below);
+  press_back();
+  EXPECT_FALSE(below);
+  EXPECT_EQ(hook_runs, 0);
+  press_back();
+  EXPECT_EQ(hook_runs, 1) << "with no window open the app has the key";
+  EXPECT_EQ(exit_prompts, 0);
 }
 
 TEST_F(BackKeyFixture, TopWindowDestroyedElsewhereLeadsToTheExitPrompt) {

@@ -66,7 +66,9 @@ TEST_F(BoxFixture, CloseButtonReportsChangedRowsInRowOrder) {
   EXPECT_EQ(hub.window_count(), 0u);
 }
 
-TEST_F(BoxFixture, NoChangesGiveAnEmptyListAndTheBackKeySkipsBothActions) {
+// The back key puts a box away as its close button does: a box whose owner hid something while it
+// was open (the colour box hides the picture) must give it back either way.
+TEST_F(BoxFixture, NoChangesGiveAnEmptyListAndTheBackKeyRunsTheActionsAsTheCloseButton) {
   Tolvek_Box* box = hub.Create_Box();
   box->create_item("row");
   std::optional<std::vector<std::string>> changed;
@@ -75,12 +77,16 @@ TEST_F(BoxFixture, NoChangesGiveAnEmptyListAndTheBackKeySkipsBothActions) {
   ASSERT_TRUE(changed);
   EXPECT_TRUE(changed->empty());
 
+  Tolvek_Box* below = hub.Create_Box();
   Tolvek_Box* other = hub.Create_Box();
-  bool ran = false;
-  other->set_act_before_closing([&] { ran = true; });
+  int ran = 0;
+  bool below_ran = false;
+  other->set_act_before_closing([&] { ++ran; });
+  below->set_act_before_closing([&] { below_ran = true; });
   hub.act_Escape();
-  EXPECT_FALSE(ran);
-  EXPECT_EQ(hub.window_count(), 0u);
+  EXPECT_EQ(ran, 1);
+  EXPECT_FALSE(below_ran) << "only the top box closed";
+  EXPECT_EQ(hub.window_count(), 1u);
 }
 
 TEST_F(BoxFixture, ItemSizeInListAndGrid) {
