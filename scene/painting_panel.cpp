@@ -97,7 +97,7 @@ void build_brush_preview(Scene& scene, UiObject& size, Paint_Manager& paint, Sce
   layout.place(card, {{1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {kMargin, 0}, square(kCard)});
   add_shape(card, art, "panel", style::kCorner, style::kToolbar);
   UiObject& window = node(scene, "window", card, fill(8));
-  add_shape(window, art, "panel", 8, style::kSurface);
+  add_shape(window, art, "panel", 8, style::kSurfaceSunk);  // a white brush shows on it too
   window.add_component<RectMask>();
   UiObject& dab = node(scene, "dab", window, at(0.5f, 0.5f, square(1)));
   auto& square_image = dab.add_component<ImageWidget>();
