@@ -71,10 +71,11 @@ void DrawOnImage::Draw(const platform::PointerEvent& eventData) {
   const Vec2 to{(local->x - rect.x) * W / rect.w, (local->y - rect.y) * H / rect.h};
   if (!std::isfinite(to.x) || !std::isfinite(to.y)) return;
   const std::optional<Vec2> from = std::exchange(last_, to);
-  if (!from) {
-    paint_segment(to, to, false);
-  } else {
+  const bool joined = from && std::isfinite(to.x - from->x) && std::isfinite(to.y - from->y);
+  if (joined) {
     paint_segment(*from, to, true);
+  } else {
+    paint_segment(to, to, false);
   }
 }
 
