@@ -1,6 +1,8 @@
 #include "game/draw_on_image.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "game/picture_history.h"
 #include "platform/ui/pointer.h"
@@ -9,6 +11,35 @@ namespace colouring {
 
 using platform::Image;
 using platform::IntRect;
+using platform::Vec2;
+
+namespace {
+
+Vec2 lower_clamped(Vec2 p) { return {std::max(p.x, 0.0f), std::max(p.y, 0.0f)}; }
+
+// Cuts the segment p-q (both at or right of and above the origin) to the part left of x = w and
+// below y = h; false when nothing of it is.
+bool clip_to_upper_edges(Vec2& p, Vec2& q, float w, float h) {
+  float t0 = 0, t1 = 1;
+  const Vec2 d = q - p;
+  auto keep_below = [&](float start, float delta, float limit) {
+    if (delta == 0) return start <= limit;
+    const float t = (limit - start) / delta;
+    if (delta > 0) {
+      t1 = std::min(t1, t);
+    } else {
+      t0 = std::max(t0, t);
+    }
+    return t0 <= t1;
+  };
+  if (!keep_below(p.x, d.x, w) || !keep_below(p.y, d.y, h)) return false;
+  const Vec2 a = p + d * t0, b = p + d * t1;
+  p = a;
+  q = b;
+  return true;
+}
+
+}  // namespace
 
 void DrawOnImage::show_texture(const platform::Picture& previous) {
   // The new picture covers the whole canvas texture: the old picture's size and pivot, placed at
@@ -18,6 +49,7 @@ void DrawOnImage::show_texture(const platform::Picture& previous) {
 }
 
 void DrawOnImage::on_reset() {
+  last_.reset();
   if (!img || !img->picture || !img->picture->image) return;
   const platform::PictureRef current = img->picture;
   const platform::Rect& r = current->rect;
@@ -34,27 +66,62 @@ void DrawOnImage::Draw(const platform::PointerEvent& eventData) {
   const auto local = platform::screen_to_local(img->object(), eventData.position);
   if (!local) return;
   const platform::Rect& rect = img->object().rect();
-  const int W = tex2D->width(), H = tex2D->height();
   if (rect.w == 0 || rect.h == 0) return;
-  int px = int((local->x - rect.x) * float(W) / rect.w);
-  int py = int((local->y - rect.y) * float(H) / rect.h);
-  px = std::max(px, 0);
-  py = std::max(py, 0);
-  if (px >= W || py >= H) return;
-
-  if (history) history->before_paint();
-  IntRect block{px, py, 1, 1};
-  if (BrushSize >= 2) {
-    const int s = BrushSize, half = s / 2;
-    const int x0 = std::clamp(px - half, 0, W), y0 = std::clamp(py - half, 0, H);
-    const int bw = std::clamp(s + 1, 0, W - x0), bh = std::clamp(s + 1, 0, H - y0);
-    block = {x0, y0, bw, bh};
-    tex2D->fill(block, clr);
+  const float W = float(tex2D->width()), H = float(tex2D->height());
+  const Vec2 to{(local->x - rect.x) * W / rect.w, (local->y - rect.y) * H / rect.h};
+  if (!std::isfinite(to.x) || !std::isfinite(to.y)) return;
+  const std::optional<Vec2> from = std::exchange(last_, to);
+  const bool joined = from && std::isfinite(to.x - from->x) && std::isfinite(to.y - from->y);
+  if (joined) {
+    paint_segment(*from, to, true);
   } else {
-    tex2D->set_pixel32(px, py, clr);
+    paint_segment(to, to, false);
   }
+}
+
+// Left of and below the texture a position paints at its edge, right of and above it nothing: the
+// segment is split where it crosses x = 0 or y = 0, so that each piece, clamped, stays straight.
+void DrawOnImage::paint_segment(Vec2 from, Vec2 to, bool from_painted) {
+  const float W = float(tex2D->width()), H = float(tex2D->height());
+  const Vec2 d = to - from;
+  float cuts[4] = {0, 1, 1, 1};
+  int n = 2;
+  if ((from.x < 0) != (to.x < 0)) cuts[n++] = from.x / (from.x - to.x);
+  if ((from.y < 0) != (to.y < 0)) cuts[n++] = from.y / (from.y - to.y);
+  std::sort(cuts, cuts + n);
+  const float spacing = std::max(1, BrushSize) / 2.0f;
+  const Vec2 start = lower_clamped(from);
+  if (history) history->before_paint();
+  IntRect changed{};
+  for (int i = 0; i + 1 < n; ++i) {
+    Vec2 p = lower_clamped(from + d * cuts[i]), q = lower_clamped(from + d * cuts[i + 1]);
+    if (!clip_to_upper_edges(p, q, W, H)) continue;
+    const int steps = int(std::ceil(std::hypot(q.x - p.x, q.y - p.y) / spacing));
+    // The stroke's last dab is on the canvas already.
+    const int first = from_painted && p == start ? 1 : 0;
+    for (int k = first; k <= steps; ++k) {
+      const float f = steps == 0 ? 0.0f : float(k) / float(steps);
+      changed = changed.united(dab(p + (q - p) * f));
+    }
+  }
+  if (changed.empty()) return;
   show_changes();
-  if (history) history->painted(block);
+  if (history) history->painted(changed);
+}
+
+IntRect DrawOnImage::dab(Vec2 at) {
+  const int W = tex2D->width(), H = tex2D->height();
+  const int px = int(at.x), py = int(at.y);
+  if (px < 0 || py < 0 || px >= W || py >= H) return {};
+  if (BrushSize < 2) {
+    tex2D->set_pixel32(px, py, clr);
+    return {px, py, 1, 1};
+  }
+  const int s = BrushSize, half = s / 2;
+  const int x0 = std::clamp(px - half, 0, W), y0 = std::clamp(py - half, 0, H);
+  const IntRect block{x0, y0, std::clamp(s + 1, 0, W - x0), std::clamp(s + 1, 0, H - y0)};
+  tex2D->fill(block, clr);
+  return block;
 }
 
 void DrawOnImage::show_changes() {
@@ -64,6 +131,7 @@ void DrawOnImage::show_changes() {
 }
 
 void DrawOnImage::end_stroke() {
+  last_.reset();
   if (history) history->release_stroke();
 }
 

@@ -1,7 +1,6 @@
 #include "game/game_controls.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "framework/gamepad/tolvek_game.h"
@@ -364,7 +363,7 @@ void Game_Controls::move_brush(float dt) {
   const bool shown = console_on() && screen() == Screen::brush && canvas && canvas->object().shown() && input;
   show(obj_brush_cursor, shown);
   if (!shown || focused_button_) {
-    if (std::exchange(last_dab_, std::nullopt) && canvas) canvas->end_stroke();
+    if (std::exchange(brush_down_, false) && canvas) canvas->end_stroke();
     return;
   }
   Vec2 push{input->get_axis(platform::kHorizontalAxis), input->get_axis(platform::kVerticalAxis)};
@@ -385,24 +384,15 @@ void Game_Controls::move_brush(float dt) {
     cursor->rect_transform().anchor_min = cursor->rect_transform().anchor_max = cursor_;
   }
   if (!painting) {
-    if (std::exchange(last_dab_, std::nullopt)) canvas->end_stroke();
+    if (std::exchange(brush_down_, false)) canvas->end_stroke();
     return;
   }
-  // Along the path: dabs a brush's half-width apart from where the last frame's dab was.
+  // The canvas joins this frame's dab to the last one of the stroke.
   const platform::Rect r = canvas->object().world_rect();
-  const Vec2 to{r.x + cursor_.x * r.w, r.y + cursor_.y * r.h};
-  const Vec2 from = last_dab_.value_or(to);
-  const float pixels_per_point = canvas->texture() && r.w > 0 ? float(canvas->texture()->width()) / r.w : 1;
-  const float spacing = std::max(1.0f, float(canvas->get_BrushSize()) / 2 / pixels_per_point);
-  const int dabs = std::max(1, int(std::ceil(std::hypot(to.x - from.x, to.y - from.y) / spacing)));
-  for (int i = 1; i <= dabs; ++i) {
-    const float f = float(i) / float(dabs);
-    platform::PointerEvent e;
-    e.position = {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
-    e.press_position = from;
-    canvas->Draw(e);
-  }
-  last_dab_ = to;
+  platform::PointerEvent e;
+  e.position = e.press_position = {r.x + cursor_.x * r.w, r.y + cursor_.y * r.h};
+  canvas->Draw(e);
+  brush_down_ = true;
 }
 
 void Game_Controls::update(float dt) {

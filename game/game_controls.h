@@ -7,7 +7,6 @@
 // while A is held; past the picture's edge the focus goes on to the painting screen's buttons; over
 // a window they drive the console focus navigation.
 #include <cstddef>
-#include <optional>
 #include <vector>
 
 #include "framework/gamepad/tolvek_gamepad.h"
@@ -94,7 +93,7 @@ class Game_Controls : public platform::ComponentOf<Game_Controls, platform::Beha
   platform::Ref<platform::UiObject> focused_button_;
   platform::Ref<Pic> region_picture_;  // the picture region_ belongs to
   platform::Vec2 cursor_{0.5f, 0.5f};     // on the canvas, 0..1 each way
-  std::optional<platform::Vec2> last_dab_;  // where the brush last painted while A is held
+  bool brush_down_ = false;  // A is held over the canvas: a stroke is under way
 };
 
 }  // namespace colouring

@@ -172,7 +172,8 @@ void Paint_Manager::update_emp_size_ui() {
   const int size = Draw->get_BrushSize();
   if (txt_size_paint) txt_size_paint->text = std::to_string(size);
   show(obj_btn_add_size_paint, size <= 224);
-  show(obj_btn_minus_size_paint, size > 10);
+  // Down to 1, the smallest size: the brush starts above it, at a size that shows.
+  show(obj_btn_minus_size_paint, size > kSizeStep);
   if (txt_size_zoom) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", double(Draw->object().rect_transform().local_scale.x));

@@ -1,7 +1,9 @@
 #include "scene/painting_panel.h"
 
+#include "game/brush_preview.h"
 #include "game/game_controls.h"
 #include "game/picture_history.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/widgets/grid_layout.h"
 #include "platform/widgets/slider.h"
 #include "scene/kit.h"
@@ -87,6 +89,24 @@ UiObject& caption(Scene& scene, UiObject& parent, tolvek::Tolvek_lang_show& text
   return obj;
 }
 
+// Beside the size panel (right of the column; in portrait, the next slots of the bar): the brush
+// as large as it paints, in its colour, in a window of its own that clips a larger one.
+void build_brush_preview(Scene& scene, UiObject& size, Paint_Manager& paint, SceneArt& art, Orientation_Layout& layout) {
+  constexpr float kCard = 80;
+  UiObject& card = node(scene, "brush_preview", size, {{1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {kMargin, -10}, square(kCard)});
+  layout.place(card, {{1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {kMargin, 0}, square(kCard)});
+  add_shape(card, art, "panel", style::kCorner, style::kToolbar);
+  UiObject& window = node(scene, "window", card, fill(8));
+  add_shape(window, art, "panel", 8, style::kSurfaceSunk);  // a white brush shows on it too
+  window.add_component<RectMask>();
+  UiObject& dab = node(scene, "dab", window, at(0.5f, 0.5f, square(1)));
+  auto& square_image = dab.add_component<ImageWidget>();
+  square_image.raycast_target = false;
+  auto& preview = card.add_component<colouring::Brush_Preview>();
+  preview.brush = paint.Draw;
+  preview.img = &square_image;
+}
+
 void build_tools(Scene& scene, UiObject& panel, UiObject& app, Paint_Manager& paint, SceneArt& art,
                  tolvek::Tolvek_lang_show& texts, Orientation_Layout& layout) {
   UiObject& col = column(scene, panel, art, "menu_left", Edge::Left, band(Edge::Bottom, kColumn, kMargin), layout);
@@ -116,7 +136,7 @@ void build_tools(Scene& scene, UiObject& panel, UiObject& app, Paint_Manager& pa
                at(0.5f, 0.5f, {72, 24}, {0, 18}));
   UiObject& size_text = node(scene, "size_text", size, at(0.5f, 0.5f, {kColumn, 40}, {0, -10}));
   layout.place(size_text, at(0.5f, 0.5f, {76, 36}, {0, -12}));
-  paint.txt_size_paint = &add_label(scene, size_text, "text", "1", style::kBody, style::kOnPrimary, TextAlign::Center, true);
+  paint.txt_size_paint = &add_label(scene, size_text, "text", "", style::kBody, style::kOnPrimary, TextAlign::Center, true);
   IconButton minus = tool_button(scene, size, art, "btn_minus_size", "minus", 0, style::kSecondary);
   minus.obj.rect_transform().anchor_min = minus.obj.rect_transform().anchor_max = {0.5f, 0};
   minus.obj.rect_transform().pivot = {0.5f, 0};
@@ -124,6 +144,7 @@ void build_tools(Scene& scene, UiObject& panel, UiObject& app, Paint_Manager& pa
   layout.place(minus.obj, at(0.5f, 0.5f, square(style::kIconButton), {-76, 0}));
   bind(minus.button, app, [](Paint_Manager& p) { p.minus_paint_size(); });
   paint.obj_btn_minus_size_paint = &minus.obj;
+  build_brush_preview(scene, size, paint, art, layout);
 
   IconButton reset = tool_button(scene, col, art, "btn_reset", "reset", 0, style::kPrimary);
   reset.obj.rect_transform().anchor_min = reset.obj.rect_transform().anchor_max = {0.5f, 0};

@@ -11,7 +11,8 @@ using platform::Rgba32;
 constexpr Rgba32 kInk{10, 20, 30, 255};
 constexpr Rgba32 kBase{250, 250, 250, 255};
 
-// A paint picture on a 100 x 100 canvas whose screen rect is (0, 0)-(100, 100).
+// A paint picture on a 100 x 100 canvas whose screen rect is (0, 0)-(100, 100), painted with the
+// single-pixel brush unless a test sets another size.
 struct BrushFixture : ::testing::Test {
   testsupport::HeadlessApp app;
   testing::GameScene gs{app, {0}};
@@ -19,7 +20,16 @@ struct BrushFixture : ::testing::Test {
     app.driver.step();
     gs.apps->btn_play(0);
     gs.canvas->clr = kInk;
+    gs.canvas->set_BrushSize(1);
     app.driver.step();
+  }
+  // Whether some pixel within `reach` pixels (across and up) of the one under `at` is ink.
+  bool ink_near(platform::Vec2 at, int reach) {
+    const int x = int(at.x), y = int(at.y);
+    for (int dy = -reach; dy <= reach; ++dy)
+      for (int dx = -reach; dx <= reach; ++dx)
+        if (tex().contains(x + dx, y + dy) && tex().get_pixel32(x + dx, y + dy) == kInk) return true;
+    return false;
   }
   platform::Image& tex() { return *gs.canvas->texture(); }
   // The pixels painted with ink, as their bounding block.
@@ -62,34 +72,85 @@ TEST_F(BrushFixture, BlocksArePushedInAtTheLowerEdgesAndCutAtTheUpperOnes) {
 }
 
 TEST_F(BrushFixture, DragsLeavingTheCanvas) {
-  // Left: keeps painting column 0. Bottom: row 0. Right and top: nothing until it comes back.
+  // The line is painted up to the edge. Beyond it, left: a move paints along column 0; bottom:
+  // along row 0; right and top: nothing until it comes back.
   struct Case {
-    platform::Vec2 from, to;
+    platform::Vec2 out, along;
+    IntRect edge_pixel;
     bool painted_outside;
-    IntRect last_pixel;
+    IntRect along_pixel;
   } cases[] = {
-      {{50.5f, 50.5f}, {-30.5f, 50.5f}, true, {0, 50, 1, 1}},
-      {{50.5f, 50.5f}, {50.5f, -30.5f}, true, {50, 0, 1, 1}},
-      {{50.5f, 50.5f}, {130.5f, 50.5f}, false, {}},
-      {{50.5f, 50.5f}, {50.5f, 130.5f}, false, {}},
+      {{-30.5f, 50.5f}, {-30.5f, 70.5f}, {0, 50, 1, 1}, true, {0, 70, 1, 1}},
+      {{50.5f, -30.5f}, {70.5f, -30.5f}, {50, 0, 1, 1}, true, {70, 0, 1, 1}},
+      {{130.5f, 50.5f}, {130.5f, 70.5f}, {99, 50, 1, 1}, false, {}},
+      {{50.5f, 130.5f}, {70.5f, 130.5f}, {50, 99, 1, 1}, false, {}},
   };
   for (const Case& c : cases) {
     gs.paint->btn_reset();
-    app.driver.press(c.from);
+    const platform::Vec2 from{50.5f, 50.5f};
+    app.driver.press(from);
     app.driver.step();
-    app.driver.move({c.from.x + 10, c.from.y});  // starts the drag inside
+    app.driver.move({from.x + (c.out.x - from.x) / 8, from.y + (c.out.y - from.y) / 8});  // starts the drag inside
     app.driver.step();
+    app.driver.move(c.out);
+    app.driver.step();
+    EXPECT_EQ(tex().get_pixel32(c.edge_pixel.x, c.edge_pixel.y), kInk) << c.out.x << "," << c.out.y;
     const int before = ink_count();
-    app.driver.move(c.to);
+    app.driver.move(c.along);
     app.driver.step();
-    const int after = ink_count();
-    EXPECT_EQ(after > before, c.painted_outside) << c.to.x << "," << c.to.y;
+    EXPECT_EQ(ink_count() > before, c.painted_outside) << c.along.x << "," << c.along.y;
     if (c.painted_outside) {
-      EXPECT_EQ(tex().get_pixel32(c.last_pixel.x, c.last_pixel.y), kInk);
+      EXPECT_EQ(tex().get_pixel32(c.along_pixel.x, c.along_pixel.y), kInk);
     }
-    app.driver.release(c.to);
+    app.driver.release(c.along);
     app.driver.step();
   }
+}
+
+// However far apart the pointer's reports are, a drag leaves one line from the press to the
+// release: no point of the path is further from the paint than the brush's own step.
+TEST_F(BrushFixture, AFastDragLeavesAJoinedLineFromThePress) {
+  struct Case {
+    int size;
+    int reach;  // a one-pixel brush steps diagonally from pixel to pixel
+  } cases[] = {{1, 1}, {6, 0}, {16, 0}};
+  const platform::Vec2 press{5.5f, 10.5f}, first{15.5f, 10.5f}, last{95.5f, 90.5f};
+  for (const Case& c : cases) {
+    gs.paint->btn_reset();
+    gs.canvas->set_BrushSize(c.size);
+    app.driver.press(press);
+    app.driver.step();
+    app.driver.move(first);
+    app.driver.step();
+    app.driver.move(last);  // one report across most of the canvas
+    app.driver.step();
+    app.driver.release(last);
+    app.driver.step();
+    const platform::Vec2 path[] = {press, first, last};
+    for (int leg = 0; leg < 2; ++leg) {
+      const platform::Vec2 a = path[leg], b = path[leg + 1];
+      for (int i = 0; i <= 400; ++i) {
+        const float f = float(i) / 400;
+        const platform::Vec2 at{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+        ASSERT_TRUE(ink_near(at, c.reach)) << "size " << c.size << ": a gap at " << at.x << "," << at.y;
+      }
+    }
+  }
+}
+
+// Far outside the canvas (a picture zoomed far out maps the screen to huge pixel positions) the
+// line still follows the edges' rules: past the lower-left corner it runs to the corner.
+TEST_F(BrushFixture, ALineFarPastTheLowerLeftCornerRunsToTheCorner) {
+  gs.canvas->set_BrushSize(1);
+  platform::PointerEvent e;
+  e.position = e.press_position = {50.5f, 50.5f};
+  gs.canvas->Draw(e);
+  e.position = {-1e7f, -1e7f};
+  gs.canvas->Draw(e);
+  gs.canvas->end_stroke();
+  for (int i = 0; i <= 50; ++i) EXPECT_TRUE(ink_near({float(i) + 0.5f, float(i) + 0.5f}, 1)) << i;
+  EXPECT_EQ(tex().get_pixel32(0, 0), kInk);
+  EXPECT_EQ(painted(), (IntRect{0, 0, 51, 51}));
 }
 
 TEST_F(BrushFixture, ResetRightAfterANewPictureStartsFromIt) {

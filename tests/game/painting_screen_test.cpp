@@ -102,17 +102,19 @@ TEST(ColourBox, RunsFollowTheTable) {
   }
 }
 
-TEST_F(PaintFixture, BrushSizesRunInFivesAndTheButtonsHideAtTheEnds) {
+// The brush starts above 1, whose line is under a screen pixel at the default window size; the
+// sizes still run in fives from 1 to 226.
+TEST_F(PaintFixture, BrushSizesRunInFivesFrom1To226AndTheButtonsHideAtTheEnds) {
   gs.apps->btn_play(1);
-  EXPECT_EQ(gs.paint->txt_size_paint->text, "1");
-  EXPECT_FALSE(gs.paint->obj_btn_minus_size_paint->active_self());
-  for (int i = 0; i < 45; ++i) gs.paint->add_paint_size();
+  EXPECT_EQ(gs.paint->txt_size_paint->text, "16");
+  EXPECT_TRUE(gs.paint->obj_btn_minus_size_paint->active_self());
+  while (gs.paint->obj_btn_add_size_paint->active_self()) gs.paint->add_paint_size();
   EXPECT_EQ(gs.canvas->get_BrushSize(), 226);
-  EXPECT_FALSE(gs.paint->obj_btn_add_size_paint->active_self());
   gs.paint->minus_paint_size();
   EXPECT_TRUE(gs.paint->obj_btn_add_size_paint->active_self());
   while (gs.paint->obj_btn_minus_size_paint->active_self()) gs.paint->minus_paint_size();
-  EXPECT_EQ(gs.canvas->get_BrushSize(), 6);
+  EXPECT_EQ(gs.canvas->get_BrushSize(), 1);
+  EXPECT_EQ(gs.paint->txt_size_paint->text, "1");
 }
 
 TEST_F(PaintFixture, ZoomSharesOneScaleWithoutBounds) {

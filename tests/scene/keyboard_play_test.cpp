@@ -221,8 +221,9 @@ TEST(KeyboardPlay, AtThePicturesEdgeTheFocusReachesTheToolbars) {
   EXPECT_EQ(focused(), "btn_paint_bucket");
   s.key(KeyCode::DownArrow);
   ASSERT_EQ(focused(), "btn_add_size") << "shown with the brush, below the tools";
+  const int size = s.paint->Draw->get_BrushSize();
   s.key(KeyCode::Space);
-  EXPECT_EQ(s.paint->Draw->get_BrushSize(), 6);
+  EXPECT_EQ(s.paint->Draw->get_BrushSize(), size + 5);
   s.key(KeyCode::RightArrow);
   EXPECT_EQ(focused(), "(the picture)") << "back on the canvas";
   const float x = s.controls.brush_position().x;
