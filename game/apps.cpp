@@ -155,6 +155,7 @@ void Apps::show_finished() {
   tolvek::Tolvek* hub = tolvek.get();
   auto* window = hub ? tolvek::open_window<Finish_Window>(*hub, finish_window_template, "finish window") : nullptr;
   if (!window) return;
+  window->object().set_name("Window Finished");
   finish_window_ = window;
   window->load(level);
   tolvek::hand_window_to_console(*hub, window->UI.get());

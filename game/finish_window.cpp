@@ -51,6 +51,11 @@ void Finish_Window::btn_home() {
   }
 }
 
+void Finish_Window::btn_close() {
+  if (tolvek::Tolvek* hub = tolvek::find_hub(scene())) hub->play_sound_click();
+  close();
+}
+
 void Finish_Window::close() { tolvek::close_window(object(), UI.get()); }
 
 // Each piece falls from above the top edge to below the bottom one, starting a little later or

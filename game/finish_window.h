@@ -1,7 +1,8 @@
 #pragma once
 // The moment a picture is finished: confetti falls over it with a cheer, and a card shows the new
-// level with the ways on, to the next picture or home. A window on the hub's stack, so the focus
-// ring of a gamepad or the keyboard takes its buttons; the back key goes home from it.
+// level with the ways on, to the next picture or home; its close button leaves the player with the
+// finished picture. A window on the hub's stack, so the focus ring of a gamepad or the keyboard
+// takes its buttons; the back key goes home from it, as from the painting screen.
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -24,6 +25,7 @@ class Finish_Window : public platform::ComponentOf<Finish_Window, platform::Beha
   void load(int level);
   void btn_next();
   void btn_home();
+  void btn_close();  // the card's close button: the painting screen stays
   void close();
   bool celebrating() const { return clock_ >= 0; }
 

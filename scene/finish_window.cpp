@@ -43,7 +43,12 @@ void build_finish_window(Scene& scene, UiObject& templates, colouring::Apps& app
   auto& window = frame.root.add_component<colouring::Finish_Window>();
   auto& texts = frame.root.add_component<tolvek::Tolvek_lang_show>();
   header_icon(scene, frame, art, 44).picture = art.icon("rate");
-  localize_label(texts, header_title(scene, frame, 100, 24), "game_finished_title", "Well done!");
+  localize_label(texts, header_title(scene, frame, 100), "game_finished_title", "Well done!");
+  // Closing the card leaves the player with the finished picture, to look at it or save it.
+  IconButton close = icon_button(scene, frame.header, art, "close", "close", at(1, 0.5f, {56, 56}, {-16, 0}),
+                                 style::kOnPrimary, style::kPrimary);
+  close.obj.rect_transform().pivot = {1, 0.5f};
+  close.button.add(frame.root, [](UiObject& w) { w.get_component<colouring::Finish_Window>()->btn_close(); });
 
   UiObject& message = node(scene, "message", frame.body, band(Edge::Top, 56, 8));
   localize_label(texts, add_label(scene, message, "text", "", style::kBody, style::kInk), "game_finished",
@@ -64,7 +69,9 @@ void build_finish_window(Scene& scene, UiObject& templates, colouring::Apps& app
   TextButton home = text_button(scene, buttons, art, "btn_home", at(0, 0, kActionButton), style::kSurfaceSunk, style::kInk);
   localize_label(texts, home.label, "game_home", "Home");
   home.button.add(frame.root, [](UiObject& w) { w.get_component<colouring::Finish_Window>()->btn_home(); });
-  window.UI = &add_window_ui(frame, buttons);
+  auto& ui = add_window_ui(frame, buttons);
+  ui.obj_gamepad = {Ref<UiObject>(&close.obj)};
+  window.UI = &ui;
 
   window.obj_confetti = &add_confetti(scene, frame.root, art);
   auto& cheer = frame.root.add_component<AudioSource>();

@@ -57,8 +57,13 @@ TEST(ColouringScene, TappingEveryRegionCompletesThePictureOnce) {
   EXPECT_EQ(s.apps->txt_level->text, "1");
   EXPECT_EQ(s.app.platform.device.vibrations(), 1) << "the finished picture rumbles";
   EXPECT_EQ(s.app.scene.services().prefs->get_int("level", 0), 1);
+  // The celebration's close button leaves the finished picture on the screen.
+  ASSERT_TRUE(s.apps->finish_window());
+  s.tap_on(*s.apps->finish_window()->object().find_child("card/header/close"));
+  EXPECT_FALSE(s.apps->finish_window());
   s.tap_on(regions.front()->object());  // one press past the last
   EXPECT_EQ(s.apps->get_level(), 1);
+  EXPECT_FALSE(s.apps->finish_window()) << "no second celebration";
 }
 
 TEST(ColouringScene, BrushPaintsThePaintPictureUnderTheLines) {
