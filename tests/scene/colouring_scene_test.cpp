@@ -241,6 +241,14 @@ TEST_P(ColouringLayout, EveryShownButtonIsOnScreenAndReachable) {
     s.tap_on(box->btn_close->object());
     s.tap_on(*s.apps->panel_play->find_child("btn_back_home"));
   }
+  // The celebration of a finished picture.
+  s.tap_on(*s.thumbs().child(std::size_t(s.first_of_kind(pic_type::pour))));
+  for (auto& region : s.paint->picture()->sp_renderer) s.tap_on(region->object());
+  UiObject* finished = expect_top_window_on_screen(s, *hub, "body/buttons");
+  ASSERT_TRUE(finished);
+  expect_buttons_on_screen(s, *finished->find_child("card/header"));
+  s.tap_on(*finished->find_child("card/body/buttons/btn_home"));
+  EXPECT_EQ(hub->window_count(), 0u);
 }
 
 std::string screen_case_name(const ::testing::TestParamInfo<Vec2>& info) {
