@@ -4,6 +4,7 @@
 #include "game/art_paths.h"
 #include "game/finish_window.h"
 #include "platform/interfaces/audio.h"
+#include "scene/home_panel.h"
 #include "scene/style.h"
 #include "scene/window_frame.h"
 
@@ -55,12 +56,7 @@ void build_finish_window(Scene& scene, UiObject& templates, colouring::Apps& app
                  "You have finished the picture!");
   UiObject& badge = node(scene, "level_badge", frame.body, at(0.5f, 1, {260, 84}, {0, -76}));
   badge.rect_transform().pivot = {0.5f, 1};
-  add_shape(badge, art, "button", 42, style::kAccent);
-  UiObject& caption = node(scene, "caption", badge, {{0, 0}, {0.55f, 1}, {0, 0.5f}, {28, 0}, {0, -8}});
-  localize_label(texts, add_label(scene, caption, "text", "", style::kHeading, style::kInk, TextAlign::Left, true),
-                 "game_level", "Level");
-  UiObject& value = node(scene, "value", badge, {{0.55f, 0}, {1, 1}, {1, 0.5f}, {-28, 0}, {0, 0}});
-  window.txt_level = &add_label(scene, value, "text", "", style::kTitle, style::kInk, TextAlign::Right, true);
+  window.txt_level = &level_pill(scene, badge, art, texts, style::kHeading, style::kTitle);
 
   UiObject& buttons = button_row(scene, frame.body);
   TextButton next = text_button(scene, buttons, art, "btn_next", at(0, 0, kActionButton), style::kPrimary, style::kOnPrimary);
