@@ -146,10 +146,6 @@ void Apps::add_level() {
   }
 }
 
-}  // namespace colouring
-
-namespace colouring {
-
 void Apps::show_finished() {
   close_finished();
   tolvek::Tolvek* hub = tolvek.get();

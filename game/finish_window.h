@@ -27,7 +27,6 @@ class Finish_Window : public platform::ComponentOf<Finish_Window, platform::Beha
   void btn_home();
   void btn_close();  // the card's close button: the painting screen stays
   void close();
-  bool celebrating() const { return clock_ >= 0; }
 
   void update(float dt) override;
   void visit_refs(platform::RefVisitor& v) override { v(UI, txt_level, obj_confetti, sound_cheer); }

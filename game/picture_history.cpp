@@ -122,7 +122,8 @@ void Picture_History::open(Pic& pic) {
       if (pic.sp_renderer[i] && prefs->has_key(k)) pic.sp_renderer[i]->color = platform::to_rgbaf(colour_of(prefs->get_int(k)));
       if (pic.sp_renderer[i] && platform::to_rgba32(pic.sp_renderer[i]->color) != kWhite) ++coloured;
     }
-    // Progress saved before presses were kept has only its colours to go by.
+    // Never fewer than the regions that hold a colour: progress saved before presses were kept,
+    // or a reset undone, has only its colours to go by.
     const std::int64_t kept = prefs->get_int(presses_key(key), 0);
     presses_ = int(std::clamp<std::int64_t>(std::max<std::int64_t>(kept, coloured), 0, regions));
   }
@@ -156,9 +157,10 @@ void Picture_History::leave() {
 void Picture_History::store_presses(int presses) {
   platform::PrefStore* prefs = scene().services().prefs;
   const int kept = pic_ ? std::clamp(presses, 0, int(pic_->sp_renderer.size())) : 0;
-  if (!prefs || !pic_ || kept == presses_) return;
+  const std::string key = key_of(index_);
+  if (!prefs || !pic_ || key.empty() || kept == presses_) return;
   presses_ = kept;
-  prefs->set_int(presses_key(key_of(index_)), kept);
+  prefs->set_int(presses_key(key), kept);
 }
 
 void Picture_History::forget() {
