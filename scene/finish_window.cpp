@@ -4,6 +4,7 @@
 #include "game/art_paths.h"
 #include "game/finish_window.h"
 #include "platform/interfaces/audio.h"
+#include "platform/widgets/grid_layout.h"
 #include "scene/home_panel.h"
 #include "scene/style.h"
 #include "scene/window_frame.h"
@@ -15,6 +16,7 @@ using namespace platform;
 namespace {
 
 constexpr int kConfettiPieces = 36;
+constexpr Vec2 kWideButton{240, kActionButton.y};
 
 // Stars and paper strips in the game's own colours, above the card; they take no pointer.
 UiObject& add_confetti(Scene& scene, UiObject& root, SceneArt& art) {
@@ -59,10 +61,11 @@ void build_finish_window(Scene& scene, UiObject& templates, colouring::Apps& app
   window.txt_level = &level_pill(scene, badge, art, texts, style::kHeading, style::kTitle);
 
   UiObject& buttons = button_row(scene, frame.body);
-  TextButton next = text_button(scene, buttons, art, "btn_next", at(0, 0, kActionButton), style::kPrimary, style::kOnPrimary);
+  buttons.get_component<GridLayout>()->cell_size = kWideButton;  // "Next picture" runs long in translation
+  TextButton next = text_button(scene, buttons, art, "btn_next", at(0, 0, kWideButton), style::kPrimary, style::kOnPrimary);
   localize_label(texts, next.label, "game_next_picture", "Next picture");
   next.button.add(frame.root, [](UiObject& w) { w.get_component<colouring::Finish_Window>()->btn_next(); });
-  TextButton home = text_button(scene, buttons, art, "btn_home", at(0, 0, kActionButton), style::kSurfaceSunk, style::kInk);
+  TextButton home = text_button(scene, buttons, art, "btn_home", at(0, 0, kWideButton), style::kSurfaceSunk, style::kInk);
   localize_label(texts, home.label, "game_home", "Home");
   home.button.add(frame.root, [](UiObject& w) { w.get_component<colouring::Finish_Window>()->btn_home(); });
   auto& ui = add_window_ui(frame, buttons);
