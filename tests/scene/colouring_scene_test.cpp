@@ -66,6 +66,23 @@ TEST(ColouringScene, TappingEveryRegionCompletesThePictureOnce) {
   EXPECT_FALSE(s.apps->finish_window()) << "no second celebration";
 }
 
+// The cheer of a finished picture is heard only with the sound on, as the clicks are.
+TEST(ColouringScene, TheCheerOfAFinishedPictureFollowsTheSoundSetting) {
+  for (const bool sound : {true, false}) {
+    SCOPED_TRACE(sound ? "sound on" : "sound off");
+    PlayedScene s;
+    s.app.scene.find("Tolvek")->get_component<tolvek::Tolvek>()->set_status_sound(sound);
+    const int index = s.first_of_kind(pic_type::pour);
+    ASSERT_GE(index, 0);
+    s.tap_on(*s.thumbs().child(std::size_t(index)));
+    for (auto& region : s.apps->pic[std::size_t(index)]->sp_renderer) s.tap_on(region->object());
+    ASSERT_TRUE(s.apps->finish_window());
+    const auto* cheer = s.apps->finish_window()->object().get_component<AudioSource>();
+    ASSERT_TRUE(cheer && cheer->clip()) << "the cheer is loaded";
+    EXPECT_EQ(cheer->is_playing(), sound);
+  }
+}
+
 TEST(ColouringScene, BrushPaintsThePaintPictureUnderTheLines) {
   PlayedScene s;
   const int index = s.first_of_kind(pic_type::paint);
