@@ -4,6 +4,7 @@
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/pref_keys.h"
 #include "framework/hub/tolvek.h"
+#include "game/finish_window.h"
 #include "game/game_controls.h"
 #include "game/paint_manager.h"
 #include "game/picture_history.h"
@@ -106,6 +107,7 @@ void Apps::show_thumb(int index_pic) {
 
 void Apps::btn_play(int index_pic) {
   if (index_pic < 0 || index_pic >= int(pic.size()) || !pic[std::size_t(index_pic)]) return;
+  close_finished();
   if (history) history->leave();
   // The picture's full-size art is read now; the one open before lets go of its own.
   auto* shelf = object().get_component<Picture_Shelf>();
@@ -114,6 +116,7 @@ void Apps::btn_play(int index_pic) {
   for (auto& p : pic) {
     if (p) p->object().set_active(false);
   }
+  open_index = index_pic;
   Pic& chosen = *pic[std::size_t(index_pic)];
   chosen.object().set_active(true);
   if (tolvek) tolvek->play_sound_click();
@@ -124,6 +127,7 @@ void Apps::btn_play(int index_pic) {
 }
 
 void Apps::btn_back_home() {
+  close_finished();
   if (history) history->leave();
   show_ads_Interstitial();
   if (tolvek) tolvek->play_sound_click();
@@ -139,6 +143,36 @@ void Apps::add_level() {
   if (tolvek::Tolvek* hub = tolvek.get()) {
     hub->play_vibrate();  // a finished picture is felt on the controller too
     if (tolvek::Tolvek_game* game = hub->game.get()) game->update_scores_player(level, 0);
+  }
+}
+
+void Apps::show_finished() {
+  close_finished();
+  tolvek::Tolvek* hub = tolvek.get();
+  auto* window = hub ? tolvek::open_window<Finish_Window>(*hub, finish_window_template, "finish window") : nullptr;
+  if (!window) return;
+  window->object().set_name("Window Finished");
+  finish_window_ = window;
+  window->load(level);
+  tolvek::hand_window_to_console(*hub, window->UI.get());
+}
+
+void Apps::close_finished() {
+  if (Finish_Window* window = finish_window_.get()) window->close();
+  finish_window_ = nullptr;
+}
+
+void Apps::btn_next_picture() {
+  std::vector<bool> can_open(pic.size()), done(pic.size());
+  for (std::size_t i = 0; i < pic.size(); ++i) {
+    can_open[i] = bool(pic[i]);
+    done[i] = history && history->finished(i);
+  }
+  const auto next = open_index >= 0 ? next_picture(std::size_t(open_index), can_open, done) : std::nullopt;
+  if (next) {
+    btn_play(int(*next));
+  } else {
+    btn_back_home();
   }
 }
 

@@ -3,6 +3,7 @@
 // shows the level, and opens pictures for painting.
 #include <vector>
 
+#include "game/finish_window.h"
 #include "game/pic.h"
 #include "platform/interfaces/audio_source.h"
 #include "platform/widgets/text_label.h"
@@ -29,6 +30,7 @@ class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
   platform::Ref<platform::UiObject> panel_play;
   platform::Ref<platform::TextLabel> txt_level;
   platform::Template thumb_menu_template;
+  platform::Template finish_window_template;  // the celebration of a finished picture
   std::vector<platform::Ref<Pic>> pic;
   platform::Ref<platform::AudioSource> sound_bk;
 
@@ -44,6 +46,11 @@ class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
   void btn_user();
   void btn_top_player();
   void add_level();
+  // The celebration of the picture just finished, with the new level.
+  void show_finished();
+  // Opens the picture after the open one (see next_picture), or goes home when there is none.
+  void btn_next_picture();
+  Finish_Window* finish_window() const { return finish_window_.get(); }
   // Shows pic[index_pic] on its thumbnail as the player coloured it (its avatar until then) with
   // the finished mark, or hides the thumbnail when the picture is gone (a picture whose art
   // cannot be drawn).
@@ -54,12 +61,16 @@ class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
   void visit_refs(platform::RefVisitor& v) override {
     v(tolvek, paint, controls, history, obj_pic, tr_menu_lits_pic, panel_home, panel_play, txt_level, thumb_menu_template, pic,
       sound_bk);
+    v(finish_window_template, finish_window_);
   }
 
  private:
   void show_level();
   void show_ads_Interstitial();  // through the hub's ads control, when the scene placed one
+  void close_finished();
   int level = 0;
+  int open_index = -1;  // the picture on the painting screen
+  platform::Ref<Finish_Window> finish_window_;
 };
 
 }  // namespace colouring

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "framework/hub/box.h"
 #include "framework/hub/tolvek.h"
 #include "game/apps.h"
 #include "game/picture_history.h"
+#include "platform/store/pref_store.h"
 #include "platform/ui/scene.h"
 
 namespace colouring {
@@ -97,10 +99,10 @@ void Paint_Manager::on_load(Pic& pic) {
   update_emp_size_ui();
   is_show_pic = false;
   check_show_pic();
-  scores = 0;
+  scores = app && app->history ? app->history->saved_presses() : 0;
   if (slider_done) {
-    slider_done->set_value(0);
     slider_done->set_max_value(float(pic.sp_renderer.size()));
+    slider_done->set_value(float(scores));
   }
 }
 
@@ -259,6 +261,7 @@ void Paint_Manager::btn_reset() {
   if (history) history->after_reset();
   play_click();
   scores = 0;
+  if (history) history->store_presses(0);
   if (slider_done) slider_done->set_value(0);
 }
 
@@ -275,6 +278,9 @@ void Paint_Manager::check_show_pic() {
 }
 
 void Paint_Manager::fill_region(platform::ImageWidget& region) {
+  // The tint, the press and a level it brings are kept together or not at all.
+  std::optional<platform::PrefStore::Batch> one_write;
+  if (platform::PrefStore* prefs = scene().services().prefs) one_write.emplace(*prefs);
   Picture_History* history = app ? app->history.get() : nullptr;
   if (history) history->finish_replay();
   const int index = p ? int(std::find(p->sp_renderer.begin(), p->sp_renderer.end(), platform::Ref<platform::ImageWidget>(&region)) -
@@ -288,9 +294,13 @@ void Paint_Manager::fill_region(platform::ImageWidget& region) {
 
 void Paint_Manager::add_scores() {
   ++scores;
+  if (app && app->history) app->history->store_presses(scores);
   if (!slider_done) return;
   slider_done->set_value(float(scores));
-  if (slider_done->max_value() == float(scores) && app) app->add_level();
+  if (slider_done->max_value() == float(scores) && app) {
+    app->add_level();
+    app->show_finished();
+  }
 }
 
 void Item_paint_tool::click() {

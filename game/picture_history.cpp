@@ -40,6 +40,9 @@ std::string tint_key(const std::string& picture, std::size_t region) {
 std::string done_key(const std::string& picture) {
   return std::string(tolvek::pref_keys::progress_done_prefix) + picture;
 }
+std::string presses_key(const std::string& picture) {
+  return std::string(tolvek::pref_keys::progress_presses_prefix) + picture;
+}
 std::int64_t stored_colour(Rgba32 c) {
   return std::int64_t(c.r) << 24 | std::int64_t(c.g) << 16 | std::int64_t(c.b) << 8 | std::int64_t(c.a);
 }
@@ -111,11 +114,18 @@ void Picture_History::open(Pic& pic) {
   pic_ = &pic;
   const std::string key = key_of(index_);
   if (saver_) saver_->flush();  // the files of the last visit are whole
+  const int regions = int(pic.sp_renderer.size());
+  int coloured = 0;
   if (const platform::PrefStore* prefs = scene().services().prefs) {
     for (std::size_t i = 0; i < pic.sp_renderer.size(); ++i) {
       const std::string k = tint_key(key, i);
       if (pic.sp_renderer[i] && prefs->has_key(k)) pic.sp_renderer[i]->color = platform::to_rgbaf(colour_of(prefs->get_int(k)));
+      if (pic.sp_renderer[i] && platform::to_rgba32(pic.sp_renderer[i]->color) != kWhite) ++coloured;
     }
+    // Never fewer than the regions that hold a colour: progress saved before presses were kept,
+    // or a reset undone, has only its colours to go by.
+    const std::int64_t kept = prefs->get_int(presses_key(key), 0);
+    presses_ = int(std::clamp<std::int64_t>(std::max<std::int64_t>(kept, coloured), 0, regions));
   }
   const platform::DataFolder* data = scene().services().data;
   const std::string folder = progress_folder(key);
@@ -144,8 +154,18 @@ void Picture_History::leave() {
   forget();
 }
 
+void Picture_History::store_presses(int presses) {
+  platform::PrefStore* prefs = scene().services().prefs;
+  const int kept = pic_ ? std::clamp(presses, 0, int(pic_->sp_renderer.size())) : 0;
+  const std::string key = key_of(index_);
+  if (!prefs || !pic_ || key.empty() || kept == presses_) return;
+  presses_ = kept;
+  prefs->set_int(presses_key(key), kept);
+}
+
 void Picture_History::forget() {
   pic_ = nullptr;
+  presses_ = 0;
   index_ = SIZE_MAX;
   log_.clear();
   committed_.reset();

@@ -47,6 +47,13 @@ class Picture_History : public platform::ComponentOf<Picture_History, platform::
   // Saves the open picture and lets its log go.
   void leave();
 
+  // The presses counted toward finishing the open picture since its last reset, as kept from
+  // earlier visits, never fewer than its coloured regions: a finished picture opens finished, so
+  // it raises the level again only after a reset.
+  int saved_presses() const { return presses_; }
+  // Keeps the open picture's count of presses (up to its number of regions, which is finished).
+  void store_presses(int presses);
+
   // Called by the painting screen around what it changes.
   void record_fill(int region, platform::Rgba32 before, platform::Rgba32 after);
   void before_paint();  // a dab is about to be painted
@@ -109,6 +116,7 @@ class Picture_History : public platform::ComponentOf<Picture_History, platform::
   bool canvas_kept_ = false;  // the canvas has a file of its own
   bool dirty_ = false;
   double last_save_ = -1e9;
+  int presses_ = 0;
 };
 
 }  // namespace colouring

@@ -31,6 +31,7 @@
 #include "framework/outreach/tolvek_list_app.h"
 #include "scene/app_catalogue_row.h"
 #include "scene/exit_prompt.h"
+#include "scene/finish_window.h"
 #include "scene/rate_window.h"
 #include "scene/share_window.h"
 #include "scene/scene_art.h"
@@ -205,6 +206,7 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   build_picture_stage(scene, stage, shelf, apps, art);
   build_painting_panel(scene, canvas, templates, apps, paint, art, layout);
   build_home_panel(scene, canvas, templates, apps, art, layout);
+  build_finish_window(scene, templates, apps, art, settings.assets_dir);
 }
 
 }  // namespace scene

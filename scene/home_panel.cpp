@@ -42,17 +42,27 @@ constexpr float kServiceBar = 104;
 constexpr float kBannerRow = 64 + 12;
 constexpr float kPortraitGridSide = 24;
 
+}  // namespace
+
+TextLabel& level_pill(Scene& scene, UiObject& badge, SceneArt& art, tolvek::Tolvek_lang_show& texts, float word_size,
+                      float number_size) {
+  add_shape(badge, art, "button", badge.rect_transform().size_delta.y / 2, style::kAccent);
+  UiObject& caption = node(scene, "caption", badge, {{0, 0}, {0.5f, 1}, {0, 0.5f}, {20, 0}, {0, -8}});
+  localize_label(texts, add_label(scene, caption, "text", "", word_size, style::kInk, TextAlign::Left, true),
+                 "game_level", "Level");
+  UiObject& value = node(scene, "value", badge, {{0.5f, 0}, {1, 1}, {1, 0.5f}, {-20, 0}, {0, 0}});
+  return add_label(scene, value, "text", "", number_size, style::kInk, TextAlign::Right, true);
+}
+
+namespace {
+
 void build_level_badge(Scene& scene, UiObject& bar, colouring::Apps& apps, SceneArt& art,
                        tolvek::Tolvek_lang_show& texts, Orientation_Layout& layout) {
   const Place landscape = at(0, 0.5f, {kBadgeWidth, 68}, {kBadgeLeft, 0});
   UiObject& badge = node(scene, "level_badge", bar, landscape);
   layout.place(badge, at(1, 1, {kBadgeWidth, 68}, {-24, -(kTopBar - 68) / 2}), landscape);
-  add_shape(badge, art, "button", 34, style::kAccent);
-  UiObject& caption = node(scene, "caption", badge, {{0, 0}, {0.5f, 1}, {0, 0.5f}, {20, 0}, {0, -8}});
-  localize_label(texts, add_label(scene, caption, "text", "", style::kBody, style::kInk, TextAlign::Left, true),
-                 "game_level", "Level");
-  UiObject& value = node(scene, "value", badge, {{0.5f, 0}, {1, 1}, {1, 0.5f}, {-20, 0}, {0, 0}});
-  apps.txt_level = &add_label(scene, value, "text", "0", style::kHeading, style::kInk, TextAlign::Right, true);
+  apps.txt_level = &level_pill(scene, badge, art, texts, style::kBody, style::kHeading);
+  apps.txt_level->text = "0";
 }
 
 // In portrait the banner has a row of its own under the top bar, as wide as the screen.

@@ -1,5 +1,6 @@
-"""Writes the game's sounds to assets/sounds, synthesised here as 16-bit mono WAV: the click and the
-game's own background music, a short loop that joins its end to its start without a seam.
+"""Writes the game's sounds to assets/sounds, synthesised here as 16-bit mono WAV: the click, the
+cheer of a finished picture and the game's own background music, a short loop that joins its end
+to its start without a seam.
 
 Run from anywhere: python3 assets/tools/sounds.py
 """
@@ -57,6 +58,24 @@ def music_loop(bpm=88, chords=((60, 64, 67, 72), (57, 60, 64, 69), (53, 57, 60, 
     return [int(round(v / peak * volume * 32767)) for v in mix]
 
 
+def cheer(notes=(72, 76, 79, 84), step=0.11, ring=0.9, volume=0.55):
+    """A bright rising arpeggio, C E G C, its last note ringing on with a sparkle an octave up."""
+    last = (len(notes) - 1) * step
+    mix = [0.0] * int(RATE * (last + ring))
+    for n, midi in enumerate(notes):
+        final = n == len(notes) - 1
+        start = int(round(n * step * RATE))
+        seconds = min(ring if final else 2.5 * step, len(mix) / RATE - n * step)
+        pluck(mix, start, seconds, midi, 0.5, 3.5 if final else 9.0)
+        if final:
+            pluck(mix, start, seconds, midi + 12, 0.18, 5.0)
+    fade = int(0.05 * RATE)  # the tail ends in silence rather than a click
+    for i in range(fade):
+        mix[len(mix) - 1 - i] *= i / fade
+    peak = max(abs(v) for v in mix) or 1.0
+    return [int(round(v / peak * volume * 32767)) for v in mix]
+
+
 def write(name, samples):
     os.makedirs(SOUNDS, exist_ok=True)
     with wave.open(os.path.join(SOUNDS, name), "wb") as out:
@@ -68,4 +87,5 @@ def write(name, samples):
 
 if __name__ == "__main__":
     write("click.wav", pop())
+    write("cheer.wav", cheer())
     write("music_bk.wav", music_loop())

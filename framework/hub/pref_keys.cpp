@@ -15,7 +15,7 @@ constexpr std::array kExact = {level,           is_sound,      is_vibrate,      
 constexpr std::array kPrefixes = {lang_icon_prefix,  lang_data_prefix,      share_url_prefix,
                                   share_icon_prefix, app_name_prefix,       app_url_prefix,
                                   app_link_store_prefix, app_icon_prefix,   photo_prefix,
-                                  photo_name_prefix, progress_tint_prefix, progress_done_prefix};
+                                  photo_name_prefix, progress_tint_prefix, progress_done_prefix, progress_presses_prefix};
 
 bool is_gamepad_mapping(std::string_view key) {
   const auto at = key.rfind(gamepad_infix);

@@ -39,9 +39,11 @@ inline constexpr std::string_view is_ads = "is_ads";
 inline constexpr std::string_view photo_count = "leng_img_photo";
 inline constexpr std::string_view photo_prefix = "tolvek_img_photo_";
 inline constexpr std::string_view photo_name_prefix = "tolvek_name_photo_";
-// The colouring progress of each picture: its regions' tints and whether it is finished.
+// The colouring progress of each picture: its regions' tints, whether it is finished, and the
+// presses counted toward finishing it since its last reset.
 inline constexpr std::string_view progress_tint_prefix = "progress_tint_";
 inline constexpr std::string_view progress_done_prefix = "progress_done_";
+inline constexpr std::string_view progress_presses_prefix = "progress_presses_";
 // Gamepad mappings are stored as <gamepad id> + "_gamepad_" + <button index>.
 inline constexpr std::string_view gamepad_infix = "_gamepad_";
 

@@ -57,8 +57,30 @@ TEST(ColouringScene, TappingEveryRegionCompletesThePictureOnce) {
   EXPECT_EQ(s.apps->txt_level->text, "1");
   EXPECT_EQ(s.app.platform.device.vibrations(), 1) << "the finished picture rumbles";
   EXPECT_EQ(s.app.scene.services().prefs->get_int("level", 0), 1);
+  // The celebration's close button leaves the finished picture on the screen.
+  ASSERT_TRUE(s.apps->finish_window());
+  s.tap_on(*s.apps->finish_window()->object().find_child("card/header/close"));
+  EXPECT_FALSE(s.apps->finish_window());
   s.tap_on(regions.front()->object());  // one press past the last
   EXPECT_EQ(s.apps->get_level(), 1);
+  EXPECT_FALSE(s.apps->finish_window()) << "no second celebration";
+}
+
+// The cheer of a finished picture is heard only with the sound on, as the clicks are.
+TEST(ColouringScene, TheCheerOfAFinishedPictureFollowsTheSoundSetting) {
+  for (const bool sound : {true, false}) {
+    SCOPED_TRACE(sound ? "sound on" : "sound off");
+    PlayedScene s;
+    s.app.scene.find("Tolvek")->get_component<tolvek::Tolvek>()->set_status_sound(sound);
+    const int index = s.first_of_kind(pic_type::pour);
+    ASSERT_GE(index, 0);
+    s.tap_on(*s.thumbs().child(std::size_t(index)));
+    for (auto& region : s.apps->pic[std::size_t(index)]->sp_renderer) s.tap_on(region->object());
+    ASSERT_TRUE(s.apps->finish_window());
+    const auto* cheer = s.apps->finish_window()->object().get_component<AudioSource>();
+    ASSERT_TRUE(cheer && cheer->clip()) << "the cheer is loaded";
+    EXPECT_EQ(cheer->is_playing(), sound);
+  }
 }
 
 TEST(ColouringScene, BrushPaintsThePaintPictureUnderTheLines) {
@@ -237,6 +259,14 @@ TEST_P(ColouringLayout, EveryShownButtonIsOnScreenAndReachable) {
     s.tap_on(box->btn_close->object());
     s.tap_on(*s.apps->panel_play->find_child("btn_back_home"));
   }
+  // The celebration of a finished picture.
+  s.tap_on(*s.thumbs().child(std::size_t(s.first_of_kind(pic_type::pour))));
+  for (auto& region : s.paint->picture()->sp_renderer) s.tap_on(region->object());
+  UiObject* finished = expect_top_window_on_screen(s, *hub, "body/buttons");
+  ASSERT_TRUE(finished);
+  expect_buttons_on_screen(s, *finished->find_child("card/header"));
+  s.tap_on(*finished->find_child("card/body/buttons/btn_home"));
+  EXPECT_EQ(hub->window_count(), 0u);
 }
 
 std::string screen_case_name(const ::testing::TestParamInfo<Vec2>& info) {

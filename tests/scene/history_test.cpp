@@ -2,7 +2,11 @@
 // from the buttons, the keys and a controller's shoulder buttons, and the replay.
 #include <gtest/gtest.h>
 
+#include "framework/hub/pref_keys.h"
 #include "game/picture_history.h"
+#include "game/picture_shelf.h"
+#include "platform/store/pref_store.h"
+#include "platform/widgets/slider.h"
 #include "tests/scene/played_scene.h"
 
 namespace scene {
@@ -163,6 +167,36 @@ TEST(History, AReplayPlaysTheStepsInOrderAndEndsOnThePictureAsItWas) {
   EXPECT_FALSE(s.history.replaying());
   EXPECT_EQ(s.tint(pic, 3), tints[3]);
   EXPECT_EQ(s.canvas(), canvas);
+}
+
+// Progress saved before the presses were kept has only its colours: the bar opens at the
+// regions that hold one, and a picture whose every region does is finished.
+TEST(History, ProgressWithColoursAloneOpensWithTheBarAtItsColouredRegions) {
+  struct Case {
+    const char* name;
+    int coloured;  // regions given a colour, from the first; -1 for every region
+  };
+  for (const Case c : {Case{"none", 0}, Case{"three", 3}, Case{"every region", -1}}) {
+    SCOPED_TRACE(c.name);
+    History s;
+    const int index = s.first_of_kind(pic_type::pour);
+    ASSERT_GE(index, 0);
+    const colouring::Pic& pic = s.open(pic_type::pour);  // its regions are read when it opens
+    const int n = int(pic.sp_renderer.size());
+    ASSERT_GT(n, 3);
+    s.apps->btn_back_home();
+    const int coloured = c.coloured < 0 ? n : c.coloured;
+    const std::string key = s.app.scene.find("App")->get_component<colouring::Picture_Shelf>()->pictures()[std::size_t(index)].key;
+    PrefStore& prefs = *s.app.scene.services().prefs;
+    for (int r = 0; r < coloured; ++r) {
+      prefs.set_int(std::string(tolvek::pref_keys::progress_tint_prefix) + key + "_" + std::to_string(r), 0x2090E0FF);
+    }
+    s.open(pic_type::pour);
+    EXPECT_EQ(s.paint->slider_done->value(), float(coloured));
+    // The presses it lacks; on a finished one, as many as a whole picture takes.
+    for (int i = 0; i < (coloured < n ? n - coloured : n); ++i) s.tap_on(pic.sp_renderer[0]->object());
+    EXPECT_EQ(s.apps->get_level(), coloured == n ? 0 : 1) << "the presses it lacked finish it, and a finished one stays so";
+  }
 }
 
 }  // namespace

@@ -189,6 +189,8 @@ TEST(WhatsLeft, AFinishedPictureSaysSo) {
   Painting s;
   s.open(pic_type::pour);
   for (auto& region : s.pic->sp_renderer) region->object().get_component<colouring::Item_Pic>()->fill();
+  ASSERT_TRUE(s.apps->finish_window());
+  s.tap_on(*s.apps->finish_window()->object().find_child("card/header/close"));  // back to the picture
   s.tap_on(s.button("btn_whats_left"));
   EXPECT_EQ(s.message(), "Every part of this picture has its colour. Well done!");
   EXPECT_TRUE(s.left->marked().empty());

@@ -115,7 +115,7 @@ TEST(AccountsApp, RegisterLogInScoreAndStayLoggedInAfterARestart) {
     const std::string pic = "Canvas/picture_stage/pic_" + std::to_string(picture);
     for (int r = 1; r <= regions; ++r) ASSERT_EQ(d.ask({{"cmd", "tap"}, {"at", pic + "/r" + std::to_string(r)}})["ok"], true);
     EXPECT_EQ(d.ask({{"cmd", "pref"}, {"key", "level"}})["value"], 1);
-    ASSERT_TRUE(d.tap("Canvas/panel_play/btn_back_home"));
+    ASSERT_TRUE(d.tap("Canvas/Window Finished/card/body/buttons/btn_home"));
     d.advance(2.0);
 
     // The ranking lists the player with score 1. The score went out unseen and the server hashes

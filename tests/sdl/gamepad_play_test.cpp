@@ -8,6 +8,7 @@
 #include "game/apps.h"
 #include "game/art_paths.h"
 #include "game/game_controls.h"
+#include "game/pic.h"
 #include "platform/sdl/desktop_input.h"
 #include "platform/sdl/event_pump.h"
 #include "platform/sdl/pointer_router.h"
@@ -82,6 +83,42 @@ TEST_F(ControllerPlay, PluggedInWhilePlayingTheControllerTurnsTheFocusOnAndPlays
   EXPECT_TRUE(apps->pic[6]->object().shown());
   press(SDL_CONTROLLER_BUTTON_B);
   EXPECT_FALSE(apps->painting_shown()) << "B is the back key";
+}
+
+// The celebration of a finished picture takes the controller's focus: A presses the focused button
+// (first "Next picture"), the d-pad moves the focus, B closes it as the back key does and leaves the
+// finished picture open.
+TEST_F(ControllerPlay, TheControllerLeadsOnFromTheCelebrationOfAFinishedPicture) {
+  struct Case {
+    const char* name;
+    std::vector<SDL_GameControllerButton> buttons;
+    bool painting;  // the painting screen is shown after, else home
+    int shown_picture;  // the picture open after, counted from the one finished
+  };
+  const Case cases[] = {
+      {"A: the next picture", {SDL_CONTROLLER_BUTTON_A}, true, 1},
+      {"down, then A: home", {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A}, false, 0},
+      {"B: the finished picture stays", {SDL_CONTROLLER_BUTTON_B}, true, 0},
+  };
+  plug();
+  frame();
+  ASSERT_EQ(hub->type_control, tolvek::TypeControl::GamePad);
+  int opened = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    apps->btn_play(opened);  // a pour picture of the catalogue, not yet finished
+    ASSERT_EQ(apps->pic[std::size_t(opened)]->type, colouring::pic_type::pour);
+    for (auto& region : apps->pic[std::size_t(opened)]->sp_renderer) {
+      region->object().get_component<colouring::Item_Pic>()->fill();
+    }
+    ASSERT_TRUE(apps->finish_window());
+    for (SDL_GameControllerButton b : c.buttons) press(b);
+    for (int i = 0; i < 30; ++i) frame();  // a focused button is pressed a moment after A
+    EXPECT_FALSE(apps->finish_window());
+    EXPECT_EQ(apps->painting_shown(), c.painting);
+    if (c.painting) EXPECT_TRUE(apps->pic[std::size_t(opened + c.shown_picture)]->object().shown());
+    ++opened;
+  }
 }
 
 }  // namespace

@@ -133,6 +133,7 @@ TEST(PictureActionsApp, SavedPicturesLandInPicturesAndWhatsLeftLeadsToTheEnd) {
 
   // Every region coloured: "what's left" says the picture is done.
   for (int r = 2; r <= picture.regions; ++r) ASSERT_TRUE(p.tap(pic + "/r" + std::to_string(r)));
+  ASSERT_TRUE(p.tap("Canvas/Window Finished/card/header/close")) << "the celebration, closed to stay with the picture";
   ASSERT_TRUE(p.tap(std::string(kColumn) + "btn_whats_left"));
   EXPECT_EQ(label_text(p.tree(), kMessage), "Every part of this picture has its colour. Well done!");
   p.close_message();

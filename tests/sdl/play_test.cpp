@@ -89,7 +89,8 @@ TEST(PlayTheGame, CompletingAPictureRaisesTheLevelAndItIsKeptAfterARestart) {
     EXPECT_EQ(label_text(after, kLevelLabel), "1");
     EXPECT_EQ(app.ask({{"cmd", "pref"}, {"key", "level"}})["value"], 1);
 
-    EXPECT_EQ(app.ask({{"cmd", "tap"}, {"at", "Canvas/panel_play/btn_back_home"}})["ok"], true);
+    // The celebration over the finished picture leads home.
+    EXPECT_EQ(app.ask({{"cmd", "tap"}, {"at", "Canvas/Window Finished/card/body/buttons/btn_home"}})["ok"], true);
     const Json back = app.ask({{"cmd", "tree"}, {"path", "Canvas/panel_home"}});
     EXPECT_EQ((*node_at(back, "Canvas/panel_home"))["shown"], true);
     quit(app);
