@@ -263,7 +263,7 @@ void build_brush_canvas(Scene& scene, UiObject& panel, Apps& apps, Paint_Manager
 }
 
 // Undo, redo and replay, in a bar of their own left of the progress bar; each is shown while it
-// has something to do.
+// has something to do. The replay button stops a replay while one runs.
 void build_history_bar(Scene& scene, UiObject& panel, UiObject& app, Apps& apps, SceneArt& art,
                        Orientation_Layout& layout) {
   colouring::Picture_History* history = apps.history.get();
@@ -292,7 +292,10 @@ void build_history_bar(Scene& scene, UiObject& panel, UiObject& app, Apps& apps,
     b.button.add(app, [act](UiObject& a) { (a.get_component<colouring::Picture_History>()->*act)(); });
     b.obj.set_active(false);
     history->*buttons[i].field = &b.obj;
+    if (buttons[i].field == &colouring::Picture_History::obj_btn_replay) history->img_icon_replay = &b.glyph;
   }
+  history->sp_icon_replay = art.icon("replay");
+  history->sp_icon_stop = art.icon("stop");
 }
 
 }  // namespace
