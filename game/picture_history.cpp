@@ -301,14 +301,18 @@ void Picture_History::walk(bool forward) {
 
 // Back to the state before the first step shown, at once; update() then redoes them in order.
 void Picture_History::btn_replay() {
-  finish_replay();
-  end_stroke();
   if (app && app->tolvek) app->tolvek->play_sound_click();
-  const std::span<const Step> steps = log_.replay();
-  if (steps.empty()) return;
-  Replay replay{{steps.begin(), steps.end()}, 0, 0};
-  for (auto it = replay.steps.rbegin(); it != replay.steps.rend(); ++it) apply(*it, false);
-  replay_ = std::move(replay);
+  if (replay_) {
+    finish_replay();
+  } else {
+    end_stroke();
+    const std::span<const Step> steps = log_.replay();
+    Replay replay{{steps.begin(), steps.end()}, 0, 0};
+    for (auto it = replay.steps.rbegin(); it != replay.steps.rend(); ++it) apply(*it, false);
+    if (!replay.steps.empty()) replay_ = std::move(replay);
+  }
+  // The button turns at once, whichever part of the frame pressed it.
+  if (app) show_buttons();
 }
 
 void Picture_History::finish_replay() {
@@ -385,7 +389,10 @@ void Picture_History::show_buttons() {
   show(panel_history, pic_ && !(paint && paint->toolbars_hidden()));
   show(obj_btn_undo, log_.can_undo() || stroke_.has_value());
   show(obj_btn_redo, log_.can_redo() && !stroke_);
-  show(obj_btn_replay, !log_.replay().empty() && !replay_);
+  show(obj_btn_replay, !log_.replay().empty() || replay_);
+  if (platform::ImageWidget* glyph = img_icon_replay.get()) {
+    if (const platform::PictureRef& icon = replay_ ? sp_icon_stop : sp_icon_replay) glyph->picture = icon;
+  }
 }
 
 void Picture_History::update(float dt) {

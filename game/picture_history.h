@@ -35,6 +35,11 @@ class Picture_History : public platform::ComponentOf<Picture_History, platform::
   platform::Ref<platform::UiObject> obj_btn_undo;
   platform::Ref<platform::UiObject> obj_btn_redo;
   platform::Ref<platform::UiObject> obj_btn_replay;
+  // The replay button's glyph: the replay icon, or the stop icon while a replay runs, when the
+  // same button stops it.
+  platform::Ref<platform::ImageWidget> img_icon_replay;
+  platform::PictureRef sp_icon_replay;
+  platform::PictureRef sp_icon_stop;
   float save_period = 1;     // seconds of game time between two saves while painting
   float replay_seconds = 5;  // how long a replay takes, whatever the number of steps
 
@@ -65,6 +70,7 @@ class Picture_History : public platform::ComponentOf<Picture_History, platform::
 
   void btn_undo();
   void btn_redo();
+  // Starts a replay, or stops the one that runs, leaving the picture as it was before it.
   void btn_replay();
   bool replaying() const { return replay_.has_value(); }
   // Applies what is left of a replay at once.
@@ -81,7 +87,7 @@ class Picture_History : public platform::ComponentOf<Picture_History, platform::
 
   void update(float dt) override;
   void visit_refs(platform::RefVisitor& v) override {
-    v(app, panel_history, obj_btn_undo, obj_btn_redo, obj_btn_replay, pic_);
+    v(app, panel_history, obj_btn_undo, obj_btn_redo, obj_btn_replay, img_icon_replay, pic_);
   }
 
  private:

@@ -249,18 +249,21 @@ void build_corner_buttons(Scene& scene, UiObject& panel, UiObject& app, Paint_Ma
   paint.sp_icon_no_view = art.icon("no_view");
 }
 
-// The brush canvas over the stage's place, its line drawing on top (inside it, so both zoom
-// together); shown for brush painting.
-// The stage's place, and the brush canvas's: the game zooms them about a pivot of its own.
-void place_stage(UiObject& obj, Orientation_Layout& layout) {
-  layout.place(obj, at(0.5f, 0.5f, kStageSizePortrait, kStageCentrePortrait), true);
+// The stage's place, and the brush canvas's frame's, in both layouts. The game zooms the picture
+// about a pivot of its own (`keep_pivot`); what it zooms stays inside this place.
+UiObject& stage_node(Scene& scene, UiObject& parent, const char* name, Orientation_Layout& layout, bool keep_pivot) {
+  UiObject& obj = node(scene, name, parent, at(0.5f, 0.5f, kStageSize, kStageCentre));
+  layout.place(obj, at(0.5f, 0.5f, kStageSizePortrait, kStageCentrePortrait), keep_pivot);
+  return obj;
 }
 
+// The brush canvas in a frame at the stage's place, its line drawing on top (inside it, so both
+// zoom together); shown for brush painting.
 void build_brush_canvas(Scene& scene, UiObject& panel, Apps& apps, Paint_Manager& paint, SceneArt& art,
                         Orientation_Layout& layout) {
-  UiObject& panel_draw = node(scene, "panel_draw", panel, fill());
-  UiObject& canvas_obj = node(scene, "canvas", panel_draw, at(0.5f, 0.5f, kStageSize, kStageCentre));
-  place_stage(canvas_obj, layout);
+  UiObject& panel_draw = stage_node(scene, panel, "panel_draw", layout, false);
+  panel_draw.add_component<RectMask>();
+  UiObject& canvas_obj = node(scene, "canvas", panel_draw, fill());
   auto& image = canvas_obj.add_component<ImageWidget>();
   auto& draw = canvas_obj.add_component<colouring::DrawOnImage>();
   draw.img = &image;
@@ -284,7 +287,7 @@ void build_brush_canvas(Scene& scene, UiObject& panel, Apps& apps, Paint_Manager
 }
 
 // Undo, redo and replay, in a bar of their own left of the progress bar; each is shown while it
-// has something to do.
+// has something to do. The replay button stops a replay while one runs.
 void build_history_bar(Scene& scene, UiObject& panel, UiObject& app, Apps& apps, SceneArt& art,
                        Orientation_Layout& layout) {
   colouring::Picture_History* history = apps.history.get();
@@ -313,14 +316,19 @@ void build_history_bar(Scene& scene, UiObject& panel, UiObject& app, Apps& apps,
     b.button.add(app, [act](UiObject& a) { (a.get_component<colouring::Picture_History>()->*act)(); });
     b.obj.set_active(false);
     history->*buttons[i].field = &b.obj;
+    if (buttons[i].field == &colouring::Picture_History::obj_btn_replay) history->img_icon_replay = &b.glyph;
   }
+  history->sp_icon_replay = art.icon("replay");
+  history->sp_icon_stop = art.icon("stop");
 }
 
 }  // namespace
 
+// The stage is itself the zoomed node: it is clipped to an empty frame at its place.
 UiObject& build_picture_stage_node(Scene& scene, UiObject& canvas, Orientation_Layout& layout) {
-  UiObject& stage = node(scene, "picture_stage", canvas, at(0.5f, 0.5f, kStageSize, kStageCentre));
-  place_stage(stage, layout);
+  UiObject& frame = stage_node(scene, canvas, "picture_frame", layout, false);
+  UiObject& stage = stage_node(scene, canvas, "picture_stage", layout, true);
+  stage.add_component<RectMask>().frame = &frame;
   return stage;
 }
 

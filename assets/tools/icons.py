@@ -297,6 +297,7 @@ ICON_SET = {
                          path("M18 68 C36 62 60 62 78 68")],
     "play": lambda: [polygon((30, 16), (80, 48), (30, 80))],
     "pause": lambda: [rect(24, 16, 16, 64, 4, solid=True), rect(56, 16, 16, 64, 4, solid=True)],
+    "stop": lambda: [rect(22, 22, 52, 52, 6, solid=True)],
     "waiting": lambda: [circle(48, 48, 36), line((48, 26), (48, 48), (64, 58))],
     "plus": lambda: [line((18, 48), (78, 48), width=BOLD), line((48, 18), (48, 78), width=BOLD)],
     "minus": lambda: [line((18, 48), (78, 48), width=BOLD)],

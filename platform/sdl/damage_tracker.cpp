@@ -98,8 +98,8 @@ SDL_Rect DamageTracker::scan_object(DrawContext& ctx, const UiObject& obj, std::
     ctx.measured = nullptr;
   }
   SDL_Rect subtree{0, 0, 0, 0};
-  const bool masked = obj.get_component<RectMask>() != nullptr;
-  if (masked) ctx.clip.push(to_screen_pixels(obj.world_rect(), ctx.screen_height));
+  const RectMask* mask = obj.get_component<RectMask>();
+  if (mask) ctx.clip.push(to_screen_pixels(mask->clip_rect(obj), ctx.screen_height));
   if (!ctx.clip.empty()) {
     for (std::size_t i = 0; i < obj.child_count(); ++i) unite(subtree, scan_object(ctx, *obj.child(i), i, damage));
     if (changed) {
@@ -108,7 +108,7 @@ SDL_Rect DamageTracker::scan_object(DrawContext& ctx, const UiObject& obj, std::
       ctx.measured = nullptr;
     }
   }
-  if (masked) ctx.clip.pop();
+  if (mask) ctx.clip.pop();
   const auto* dropdown = obj.get_component<Dropdown>();
   if (changed && dropdown && dropdown->expanded()) {
     // Open lists are drawn over everything, under no mask.

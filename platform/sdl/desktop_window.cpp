@@ -83,8 +83,9 @@ bool DesktopWindow::entered_fullscreen() const {
 }
 
 // SDL knows only the full screen it entered itself: one the desktop gave the window (its own key
-// or menu) shows as a window that covers its display exactly.
-bool DesktopWindow::fullscreen() const { return window_ && (entered_fullscreen() || covers_its_display()); }
+// or menu) shows as a window that covers its display exactly. A window whose own size is the
+// display's (a first start on a bare X server of that size) covers it too, and is no full screen.
+bool DesktopWindow::fullscreen() const { return window_ && (entered_fullscreen() || given_its_display()); }
 
 void DesktopWindow::set_fullscreen(bool on) {
   if (!window_ || on == fullscreen()) return;
@@ -100,21 +101,25 @@ void DesktopWindow::set_fullscreen(bool on) {
   if (!on) set_size(windowed_.size);
 }
 
+// The size the app asks for is the window's own, also when it is the display's.
 void DesktopWindow::set_size(ScreenSize size) {
-  if (window_) SDL_SetWindowSize(window_, size.width, size.height);
+  if (!window_) return;
+  windowed_.size = size;
+  SDL_SetWindowSize(window_, size.width, size.height);
 }
 
 void DesktopWindow::set_position(int x, int y) {
   if (window_) SDL_SetWindowPosition(window_, x, y);
 }
 
-bool DesktopWindow::covers_its_display() const {
+bool DesktopWindow::given_its_display() const {
   SDL_Rect display{};
   const int index = SDL_GetWindowDisplayIndex(window_);
   if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) return false;
   const auto [x, y] = position();
   const ScreenSize s = size();
-  return x == display.x && y == display.y && s.width == display.w && s.height == display.h;
+  const bool covers = x == display.x && y == display.y && s.width == display.w && s.height == display.h;
+  return covers && windowed_.size != ScreenSize{display.w, display.h};
 }
 
 void DesktopWindow::note_placement() {

@@ -59,7 +59,8 @@ class DesktopWindow {
 
  private:
   bool entered_fullscreen() const;
-  bool covers_its_display() const;
+  // Whether the window covers its display exactly while its windowed size is not the display's.
+  bool given_its_display() const;
 
   SDL_Window* window_ = nullptr;
   WindowPlacement windowed_;  // the frame's place; flags unused

@@ -103,7 +103,9 @@ void add_widgets(Fingerprint& f, const Scene& scene, const UiObject& obj) {
       f.add(dropdown->state_color());
     }
   }
-  f.add(obj.get_component<RectMask>() != nullptr);
+  const auto* mask = obj.get_component<RectMask>();
+  f.add(mask != nullptr);
+  if (mask && mask->frame) f.add(mask->clip_rect(obj));
 }
 
 void add_object(Fingerprint& f, const Scene& scene, const UiObject& obj) {

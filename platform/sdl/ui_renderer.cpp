@@ -110,8 +110,8 @@ void UiRenderer::draw_object(DrawContext& ctx, const UiObject& obj, const SDL_Re
   if (only && !damage_.subtree_touches(obj, *only)) return;
   const SDL_Rect subtree = damage_.subtree_bounds_of(obj);
   if (later.hides(subtree)) return;  // drawn over whole
-  const bool masked = obj.get_component<RectMask>() != nullptr;
-  if (masked) ctx.clip.push(to_screen_pixels(obj.world_rect(), ctx.screen_height));
+  const RectMask* mask = obj.get_component<RectMask>();
+  if (mask) ctx.clip.push(to_screen_pixels(mask->clip_rect(obj), ctx.screen_height));
   std::vector<const UiObject*> children;
   if (!ctx.clip.empty()) {
     children.resize(obj.child_count());
@@ -119,7 +119,7 @@ void UiRenderer::draw_object(DrawContext& ctx, const UiObject& obj, const SDL_Re
   }
   // sets[i]: what the children from the i-th on cover, and what is drawn after them all.
   const std::vector<CoverSet> sets = covers_in_order(ctx, children, only, later.within(subtree));
-  if (masked) ctx.clip.pop();
+  if (mask) ctx.clip.pop();
 
   const bool own = !only || damage_.touches(obj, *only);
   auto draw_own = [&] {
@@ -138,7 +138,7 @@ void UiRenderer::draw_object(DrawContext& ctx, const UiObject& obj, const SDL_Re
   } else if (own) {
     draw_own();
   }
-  if (masked) ctx.clip.push(to_screen_pixels(obj.world_rect(), ctx.screen_height));
+  if (mask) ctx.clip.push(to_screen_pixels(mask->clip_rect(obj), ctx.screen_height));
   if (!ctx.clip.empty()) {
     for (std::size_t i = 0; i < children.size(); ++i) {
       if (i + 1 < children.size()) {
@@ -152,7 +152,7 @@ void UiRenderer::draw_object(DrawContext& ctx, const UiObject& obj, const SDL_Re
     }
     if (own) draw_decorations(ctx, obj);
   }
-  if (masked) ctx.clip.pop();
+  if (mask) ctx.clip.pop();
 }
 
 }  // namespace platform

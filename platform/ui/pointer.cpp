@@ -30,10 +30,7 @@ bool graphic_hit(const UiObject& obj, Vec2 screen) {
 
 UiObject* hit_below(UiObject& obj, Vec2 screen) {
   if (!obj.active_self()) return nullptr;
-  if (obj.get_component<RectMask>()) {
-    const auto local = screen_to_local(obj, screen);
-    if (!local || !obj.rect().contains(*local)) return nullptr;
-  }
+  if (const auto* mask = obj.get_component<RectMask>(); mask && !mask->lets_through(obj, screen)) return nullptr;
   for (std::size_t i = obj.child_count(); i-- > 0;) {
     if (UiObject* hit = hit_below(*obj.child(i), screen)) return hit;
   }

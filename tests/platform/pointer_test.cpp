@@ -99,6 +99,35 @@ TEST(PointerHit, MaskClipsWhatLiesOutsideIt) {
   EXPECT_EQ(hit_test(scene, {50, 150}), nullptr);
 }
 
+// A view zoomed four times about a pivot of its own, masked to the frame it is shown in: hits
+// on the zoomed content outside the frame reach nothing, wherever the pivot is.
+TEST(PointerHit, AMaskWithAFrameClipsAZoomedViewToTheFrame) {
+  Scene scene({300, 300});
+  UiObject& frame = scene.create("frame");
+  frame.rect_transform().size_delta = {100, 100};  // centred: 100..200 on both axes
+  UiObject& view = box(scene, "view", {});
+  view.rect_transform() = frame.rect_transform();
+  view.rect_transform().local_scale = {4, 4, 1};
+  view.add_component<RectMask>().frame = &frame;
+  box(scene, "content", {0, 0, 100, 100}, &view);
+  const struct {
+    Vec2 pivot;
+    Vec2 point;
+    bool reached;
+  } cases[] = {
+      {{0.5f, 0.5f}, {150, 150}, true}, {{0.5f, 0.5f}, {199, 101}, true},  {{0.5f, 0.5f}, {90, 150}, false},
+      {{0.5f, 0.5f}, {150, 210}, false}, {{0.2f, 0.8f}, {110, 190}, true}, {{0.2f, 0.8f}, {150, 90}, false},
+      {{0.2f, 0.8f}, {210, 150}, false},
+  };
+  for (const auto& c : cases) {
+    view.rect_transform().pivot = c.pivot;
+    scene.layout();
+    SCOPED_TRACE(testing::Message() << "pivot " << c.pivot.x << "," << c.pivot.y << " at " << c.point.x << "," << c.point.y);
+    ASSERT_TRUE(view.world_rect().contains(c.point)) << "the zoomed content lies under the point";
+    EXPECT_EQ(hit_test(scene, c.point) != nullptr, c.reached);
+  }
+}
+
 TEST(PointerHit, ReachablePointLiesOnTheScreen) {
   Scene scene({300, 200});
   UiObject& mostly_off = box(scene, "mostly_off", {-250, 50, 300, 100});  // its centre is off the left edge

@@ -16,6 +16,7 @@
 #include "platform/base/json.h"
 #include "platform/image/png_codec.h"
 #include "tests/sdl/app_process.h"
+#include "tests/support/devserver_hub.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
@@ -129,6 +130,82 @@ TEST(ProgressApp, TheHistoryButtonsWorkAndThePictureIsAsItWasAfterARestart) {
   tap(app, std::string(kBar) + "btn_undo");
   EXPECT_EQ(tint(app, 1), r1) << "and can still be undone after a restart";
   quit(app);
+}
+
+// The pixels of `area` on the screen as the app draws it now.
+std::vector<Rgba32> screen_pixels(AppProcess& app, const Rect& area, const fs::path& file) {
+  ok(app, {{"cmd", "screenshot"}, {"path", file.string()}});
+  const auto shot = testsupport::png_file(file);
+  if (!shot) return {};
+  return shot->get_pixels32({int(area.x), int(area.y), int(area.w), int(area.h)});
+}
+
+// Moves the keyboard's focus frame onto the painting screen's button at `path`: up from the
+// picture to the top row, then along it.
+bool focus_on(AppProcess& app, const std::string& path) {
+  constexpr const char* kFrame = "Canvas/panel_play/focus_button";
+  const Rect target = rect_of(app, path);
+  auto on_target = [&] {
+    const Rect f = rect_of(app, kFrame);
+    return shown(app, kFrame) && f.x + f.w / 2 == target.x + target.w / 2 && f.y + f.h / 2 == target.y + target.h / 2;
+  };
+  auto key = [&](const char* name) {
+    ok(app, {{"cmd", "key"}, {"name", name}});
+    ok(app, {{"cmd", "frames"}, {"count", 1}});  // the frame follows the focus at the next frame
+  };
+  for (int i = 0; i < 12 && !shown(app, kFrame); ++i) key("UpArrow");
+  for (const char* name : {"LeftArrow", "RightArrow"}) {
+    for (int i = 0; i < 8 && !on_target(); ++i) key(name);
+  }
+  return on_target();
+}
+
+// While a replay runs its button is a stop button, pressed with a tap or with Space on the
+// keyboard's focus frame; stopping puts the picture back exactly as it was before the replay.
+TEST(ProgressApp, TheReplayButtonStopsAReplayAndLeavesThePictureAsItWas) {
+  testsupport::TempDir dir;
+  const auto server = testsupport::start_devserver(dir.path() / "server");
+  ASSERT_TRUE(server);
+  const std::string replay = std::string(kBar) + "btn_replay";
+  const struct {
+    const char* way;
+    bool keyboard;
+  } ways[] = {{"a tap", false}, {"the keyboard", true}};
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    testsupport::TempDir data;
+    AppProcess app(data.path(), {"--automation", "--headless", "--server-port", std::to_string(server->port())});
+    start(app);
+    tap(app, kPour);
+    const char* cells[] = {"paint_tool", "paint_tool[3]", "paint_tool[5]"};
+    std::vector<std::string> coloured;
+    for (int r = 1; r <= 3; ++r) {
+      tap(app, std::string("Canvas/panel_play/menu_color/tools/") + cells[r - 1]);
+      tap(app, std::string(kStage) + "/r" + std::to_string(r));
+      coloured.push_back(tint(app, r));
+    }
+    const Rect button = rect_of(app, replay);
+    if (w.keyboard) ASSERT_TRUE(focus_on(app, replay));
+    const auto glyph = screen_pixels(app, button, data.path() / "idle.png");
+    auto press = [&] {
+      if (w.keyboard) {
+        ok(app, {{"cmd", "key"}, {"name", "Space"}});
+      } else {
+        tap(app, replay);
+      }
+    };
+    press();
+    ok(app, {{"cmd", "advance"}, {"seconds", 2.0}});  // of about five
+    EXPECT_EQ(tint(app, 3), "#ffffffff") << "the replay runs";
+    ASSERT_TRUE(shown(app, replay)) << "a replay can be stopped";
+    EXPECT_NE(screen_pixels(app, button, data.path() / "replaying.png"), glyph) << "the button shows that it stops";
+    press();
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(tint(app, r), coloured[std::size_t(r - 1)]) << "region " << r;
+    EXPECT_EQ(screen_pixels(app, button, data.path() / "stopped.png"), glyph) << "the replay button again";
+    press();
+    EXPECT_EQ(tint(app, 1), "#ffffffff") << "and it replays again";
+    quit(app);
+  }
 }
 
 TEST(ProgressApp, APaintedCanvasLooksTheSameAfterARestart) {

@@ -48,6 +48,24 @@ bool ran_on_virtual_display(const char* test_name) {
   return true;
 }
 
+// True when the test ran instead on a bare virtual X server of `screen`, with no window manager,
+// as a kiosk or a fresh virtual display is (and that run's outcome is recorded).
+bool ran_on_bare_display(const char* test_name, const std::string& screen) {
+  constexpr const char* kMarker = "TOLVEK_TEST_BARE_DISPLAY";
+  if (getenv(kMarker)) return false;
+  const char* asan = getenv("ASAN_OPTIONS");
+  setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+  setenv(kMarker, screen.c_str(), 1);
+  int status = -1;
+  if (!testsupport::rerun_under_xvfb(test_name, status, screen)) {
+    ADD_FAILURE() << "xvfb-run (package xvfb) cannot be started";
+  } else {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run under xvfb-run failed";
+  }
+  unsetenv(kMarker);
+  return true;
+}
+
 // A window manager on the virtual display for as long as this lives: openbox, which carries out the
 // desktop's full-screen requests (`wmctrl -b add,fullscreen`, as a window manager's own key does).
 class WindowManager {
@@ -245,6 +263,42 @@ TEST(WindowApp, TheDesktopsOwnFullScreenIsFollowedAndF11LeavesIt) {
   const Json w = next.window_when([&](const Json& w) { return w["position"] == left["position"]; });
   EXPECT_EQ(w["position"], left["position"]) << w;
   ASSERT_TRUE(next.quit());
+}
+
+// On a bare X server of exactly the game's first size the window covers the display from the
+// start; full screen is what the player asks for with F11, and only that is kept.
+TEST(WindowApp, AWindowOfTheDisplaysSizeIsFullScreenOnlyWhenThePlayerAsksForIt) {
+  if (ran_on_bare_display("WindowApp.AWindowOfTheDisplaysSizeIsFullScreenOnlyWhenThePlayerAsksForIt", "1280x720x24")) return;
+  const struct {
+    bool resized_back;  // made smaller and given the display's size again first
+    int f11_presses;
+    bool fullscreen;
+  } cases[] = {{false, 0, false}, {false, 1, true}, {false, 2, false}, {true, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("F11 pressed " + std::to_string(c.f11_presses) + " times" + (c.resized_back ? ", resized back" : ""));
+    testsupport::TempDir dir;
+    {
+      WindowedGame game(dir.path());
+      const Json first = game.window_when([](const Json& w) { return w["window"] == Json::array({1280, 720}); });
+      ASSERT_EQ(first["window"], Json::array({1280, 720})) << first << game.app.errors();
+      for (const int width : {c.resized_back ? 1000 : 1280, 1280}) {
+        const Json resized = game.app.ask({{"cmd", "resize"}, {"width", width}, {"height", width * 9 / 16}});
+        ASSERT_EQ(resized["ok"], true) << "a window of the display's size is no full screen: " << resized;
+      }
+      for (int i = 0; i < c.f11_presses; ++i) ASSERT_EQ(game.app.ask({{"cmd", "key"}, {"name", "F11"}})["ok"], true);
+      const Json w = game.window_once_fullscreen(c.fullscreen);
+      EXPECT_EQ(w["fullscreen"], c.fullscreen) << w;
+      EXPECT_EQ(w["window"], Json::array({1280, 720})) << w;
+      ASSERT_TRUE(game.quit()) << game.app.errors();
+    }
+    const auto kept = read_window_placement(placement_file(dir));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->fullscreen, c.fullscreen);
+    EXPECT_EQ(kept->size, (ScreenSize{1280, 720}));
+    WindowedGame next(dir.path());
+    EXPECT_EQ(next.window_once_fullscreen(c.fullscreen)["fullscreen"], c.fullscreen) << "as it ended";
+    ASSERT_TRUE(next.quit());
+  }
 }
 
 // Headless at a display scale of 2 (what a HiDPI display gives): the window is 640x360 units, the
