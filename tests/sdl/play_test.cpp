@@ -168,6 +168,8 @@ TEST(PlayTheGame, KeyPressesAloneCompleteAPicture) {
   }
   EXPECT_EQ(label_text(app.ask({{"cmd", "tree"}}), kLevelLabel), "1");
   EXPECT_EQ(app.ask({{"cmd", "pref"}, {"key", "level"}})["value"], 1);
+  key("Backspace");  // B closes the celebration over the finished picture
+  EXPECT_EQ((*node_at(app.ask({{"cmd", "tree"}, {"path", pic}}), pic))["shown"], true) << "the picture stays";
   key("Backspace");
   const Json back = app.ask({{"cmd", "tree"}, {"path", "Canvas/panel_home"}});
   EXPECT_EQ((*node_at(back, "Canvas/panel_home"))["shown"], true) << "B went back home";

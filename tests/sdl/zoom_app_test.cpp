@@ -21,6 +21,8 @@ using testsupport::node_at;
 
 constexpr const char* kZoomIn = "Canvas/panel_play/menu_right/btn_zoom_in";
 constexpr const char* kZoomColumn = "Canvas/panel_play/menu_right";  // its zoom factor changes
+// The brush's preview grows with the zoom, as the brush does on the screen.
+constexpr const char* kBrushPreview = "Canvas/panel_play/menu_left/panel_size_paint/brush_preview";
 constexpr const char* kUndo = "Canvas/panel_play/menu_history/btn_undo";
 
 Json ok(AppProcess& app, const Json& request) {
@@ -91,13 +93,14 @@ TEST(ZoomApp, AZoomedPictureIsDrawnAndTappedOnlyInsideItsStage) {
       const IntRect stage = rect_of(app, picture.stage);
       ASSERT_GT(stage.w, 0);
       const IntRect column = rect_of(app, kZoomColumn);
+      const IntRect preview = node(app, kBrushPreview).value("shown", false) ? rect_of(app, kBrushPreview) : IntRect{};
       const auto unzoomed = screenshot(app, data.path() / "unzoomed.png");
       ASSERT_TRUE(unzoomed);
       auto expect_inside = [&](const std::string& how) {
         SCOPED_TRACE(how + " to " + node(app, "Canvas/panel_play/menu_right/zoom_text/text")["components"][0].value("text", ""));
         const auto zoomed = screenshot(app, data.path() / "zoomed.png");
         ASSERT_TRUE(zoomed);
-        EXPECT_EQ(differing_outside(*unzoomed, *zoomed, {stage, column}), 0) << "the picture spreads out of its stage";
+        EXPECT_EQ(differing_outside(*unzoomed, *zoomed, {stage, column, preview}), 0) << "the picture spreads out of its stage";
       };
       if (picture.whats_left) {
         for (int i = 0; i < 2; ++i) ok(app, {{"cmd", "tap"}, {"at", "Canvas/panel_play/menu_right/btn_whats_left"}});
