@@ -62,8 +62,11 @@ std::string Tolvek_Gamepad::stored_key(int index) const {
 
 // A stored name the key table does not know is damaged data, not a wish for no key: the button
 // keeps its default until the player assigns it again, which writes a good name over it.
+// A key drives at most one button: a button on its default loses it to a button the player gave
+// it to (a store written before taken keys were kept as "None" holds such pairs).
 void Tolvek_Gamepad::load_gamepad_data() {
   const platform::PrefStore* prefs = scene().services().prefs;
+  std::array<bool, kGamepadButtons> chosen{};
   for (int i = 0; i < kGamepadButtons; ++i) {
     const std::string name = prefs ? prefs->get_string(stored_key(i)) : "";
     KeyCode key = KeyCode_default[std::size_t(i)];
@@ -71,12 +74,23 @@ void Tolvek_Gamepad::load_gamepad_data() {
       const KeyCode stored = get_key_code_by_name(name);
       if (stored != KeyCode::None || name == platform::key_code_name(KeyCode::None)) {
         key = stored;
+        chosen[std::size_t(i)] = true;
       } else if (Tolvek* hub = tolvek.get()) {
         hub->log_failure("Gamepad " + id_gamepad + ": stored key \"" + name + "\" of button " + std::to_string(i) +
                          " is no key name; the default " + std::string(platform::key_code_name(key)) + " applies");
       }
     }
     key_code_gamepad[std::size_t(i)] = key;
+  }
+  for (int i = 0; i < kGamepadButtons; ++i) {
+    const KeyCode key = key_code_gamepad[std::size_t(i)];
+    if (chosen[std::size_t(i)] || key == KeyCode::None) continue;
+    for (int j = 0; j < kGamepadButtons; ++j) {
+      if (j != i && chosen[std::size_t(j)] && key_code_gamepad[std::size_t(j)] == key) {
+        key_code_gamepad[std::size_t(i)] = KeyCode::None;
+        break;
+      }
+    }
   }
 }
 
@@ -307,12 +321,14 @@ void Tolvek_Gamepad::btn_set_default_gamepad() {
   show(panel_setup_button_gamepad, false);
 }
 
+// The button that loses its key keeps "None" in the store: with its key deleted it would come
+// back on its default after a restart, which may be the very key taken from it.
 void Tolvek_Gamepad::check_duplicate_buttons(KeyCode key_new) {
   platform::PrefStore* prefs = scene().services().prefs;
   for (int i = 0; i < kGamepadButtons; ++i) {
     if (key_code_gamepad[std::size_t(i)] != key_new) continue;
     key_code_gamepad[std::size_t(i)] = KeyCode::None;
-    if (prefs) prefs->delete_key(stored_key(i));
+    if (prefs) prefs->set_string(stored_key(i), std::string(platform::key_code_name(KeyCode::None)));
     label_button(i, platform::key_code_name(KeyCode::None));
   }
 }
