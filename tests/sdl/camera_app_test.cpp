@@ -1,7 +1,7 @@
 // The camera in the real app against the real development server, driven through the automation
 // channel: the demo player logs in, takes a photo with the test-pattern camera from the account
 // form, opens it from the photo list in the editor, tints it red and saves it, picks the photo as
-// the avatar and sends the form; the server then holds that photo as the player's avatar.
+// the avatar and sends the form; the server then holds the edited photo as the player's avatar.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +14,7 @@
 
 #include "framework/camera/photo_filters.h"
 #include "framework/user/avatar_photo.h"
+#include "platform/base/base64.h"
 #include "platform/base/json.h"
 #include "platform/headless/headless_camera.h"
 #include "platform/image/png_codec.h"
@@ -109,9 +110,19 @@ TEST(CameraApp, APhotoTakenEditedAndPickedBecomesTheAvatarOnTheServer) {
   EXPECT_GT(tint, 0.5f) << "the drag moved the slider";
   ASSERT_TRUE(d.tap(window_of(slider) + "/card/body/panel_edit_photo_tool_val/controls/btn_save"));
   const auto photo = platform::make_test_pattern(640, 480);
+  const auto edited = tolvek::color_text(*photo, tint, {1, 0, 0, 1});
   const auto saved = png_file(dir.path() / "tolvek-colouring" / "data" / "img_photo_0");
   ASSERT_TRUE(saved) << "Save wrote the edited photo";
-  EXPECT_TRUE(testsupport::same_pixels(*saved, *tolvek::color_text(*photo, tint, {1, 0, 0, 1})));
+  EXPECT_TRUE(testsupport::same_pixels(*saved, *edited));
+  // The edited photo takes the place of the one opened: the list keeps one photo, now edited.
+  EXPECT_EQ(d.ask({{"cmd", "pref"}, {"key", "leng_img_photo"}})["value"], 1);
+  const Json stored = d.ask({{"cmd", "pref"}, {"key", "tolvek_img_photo_0"}})["value"];
+  ASSERT_TRUE(stored.is_string());
+  const auto png = platform::base64_decode(stored.get<std::string>());
+  ASSERT_TRUE(png);
+  const auto in_list = platform::decode_png(*png);
+  ASSERT_TRUE(in_list);
+  EXPECT_TRUE(testsupport::same_pixels(*in_list, *edited)) << "the photo list holds the edited photo";
   ASSERT_TRUE(d.tap(window_of(slider) + "/card/header/close"));
 
   // The photo picked from the list becomes the avatar, and the form goes to the server.
@@ -130,8 +141,8 @@ TEST(CameraApp, APhotoTakenEditedAndPickedBecomesTheAvatarOnTheServer) {
   ASSERT_EQ(avatars.size(), 1u) << "the server stored one uploaded avatar";
   const auto on_server = png_file(avatars.front());
   ASSERT_TRUE(on_server);
-  EXPECT_TRUE(testsupport::same_pixels(*on_server, *tolvek::avatar_of(*photo)))
-      << "the photo from the list, as the form makes an avatar of it";
+  EXPECT_TRUE(testsupport::same_pixels(*on_server, *tolvek::avatar_of(*edited)))
+      << "the edited photo from the list, as the form makes an avatar of it";
   d.ask({{"cmd", "quit"}});
   app.wait_exit();
 }
