@@ -1,5 +1,6 @@
 #include "framework/gamepad/tolvek_gamepad.h"
 
+#include "framework/gamepad/key_labels.h"
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/box.h"
 #include "framework/hub/pref_keys.h"
@@ -149,13 +150,14 @@ void Tolvek_Gamepad::capture_key(const platform::Input& input) {
     // the next button of an edit-all walk.
     check_duplicate_buttons(code);
     const std::string name(platform::key_code_name(code));
+    const std::string shown = key_label(scene(), code);
     if (Text_set_gamepad_name) {
-      Text_set_gamepad_name->text = name;
+      Text_set_gamepad_name->text = shown;
       Text_set_gamepad_name->color = kCapturedColour;
     }
     const int i = index_setup_gamepad;
     if (i < 0 || i >= kGamepadButtons) return;
-    label_button(i, name);
+    label_button(i, shown);
     key_code_gamepad[std::size_t(i)] = code;
     if (platform::PrefStore* prefs = scene().services().prefs) prefs->set_string(stored_key(i), name);
     reset_status_gamepad();
@@ -225,7 +227,7 @@ void Tolvek_Gamepad::show_setting_gamepad() {
   show(panel_gamepad, true);
   show(panel_setup_button_gamepad, false);
   reset_status_gamepad();
-  for (int i = 0; i < kGamepadButtons; ++i) label_button(i, platform::key_code_name(key_code_gamepad[std::size_t(i)]));
+  for (int i = 0; i < kGamepadButtons; ++i) label_button(i, key_label(scene(), key_code_gamepad[std::size_t(i)]));
   is_setup_gamepad = false;
   show_walk_buttons(false);
   const platform::Input* input = scene().services().input;
@@ -271,7 +273,7 @@ void Tolvek_Gamepad::setup_button_gamepad(int index_btn) {
   if (txt_gamepad_name_func_menu && i < s_tip_gamepad_func_menu.size()) txt_gamepad_name_func_menu->text = s_tip_gamepad_func_menu[i];
   if (img_icon_func_gamepad && i < sp_icon_func_gamepad.size()) img_icon_func_gamepad->picture = sp_icon_func_gamepad[i];
   if (Text_set_gamepad_name) {
-    Text_set_gamepad_name->text = std::string(platform::key_code_name(key_code_gamepad[i]));
+    Text_set_gamepad_name->text = key_label(scene(), key_code_gamepad[i]);
     Text_set_gamepad_name->color = kWaitingColour;
   }
   is_setup_gamepad = true;
@@ -316,7 +318,7 @@ void Tolvek_Gamepad::btn_set_default_gamepad() {
   platform::PrefStore* prefs = scene().services().prefs;
   for (int i = 0; i < kGamepadButtons; ++i) {
     if (prefs) prefs->delete_key(stored_key(i));
-    label_button(i, platform::key_code_name(KeyCode_default[std::size_t(i)]));
+    label_button(i, key_label(scene(), KeyCode_default[std::size_t(i)]));
   }
   show(panel_setup_button_gamepad, false);
 }
@@ -329,7 +331,7 @@ void Tolvek_Gamepad::check_duplicate_buttons(KeyCode key_new) {
     if (key_code_gamepad[std::size_t(i)] != key_new) continue;
     key_code_gamepad[std::size_t(i)] = KeyCode::None;
     if (prefs) prefs->set_string(stored_key(i), std::string(platform::key_code_name(KeyCode::None)));
-    label_button(i, platform::key_code_name(KeyCode::None));
+    label_button(i, key_label(scene(), KeyCode::None));
   }
 }
 

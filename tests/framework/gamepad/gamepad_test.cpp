@@ -186,12 +186,30 @@ TEST_F(GamepadFixture, AKeyDrivesAtMostOneButtonAfterARestart) {
     }
     EXPECT_EQ(again.key_code_gamepad[std::size_t(c.button)], c.key);
     for (int i = 0; i < kGamepadButtons; ++i) {
-      if (i != c.button) EXPECT_NE(again.key_code_gamepad[std::size_t(i)], c.key) << "button " << i;
+      if (i != c.button) {
+        EXPECT_NE(again.key_code_gamepad[std::size_t(i)], c.key) << "button " << i;
+      }
     }
     calls.clear();
     tap(c.key);
     EXPECT_EQ(calls.size(), 1u) << "one press, one button";
   }
+}
+
+// The window names keys as players know them, in the language of the stored texts; the store
+// keeps the key-code names.
+TEST_F(GamepadFixture, TheWindowNamesKeysAsPlayersKnowThem) {
+  Tolvek_Gamepad& pad = make_pad();
+  pad.show_setting_gamepad();
+  EXPECT_EQ(label(pad, 0), "Arrow up");
+  EXPECT_EQ(label(pad, 4), "Pad 1: A");
+  prefs.set_string("key_pad_dpad_up", "Croix haut");  // as a language pack leaves it
+  assign(pad, 2, platform::any_joystick_button(int(platform::PadButton::DpadUp)));
+  EXPECT_EQ(label(pad, 2), "Croix haut");
+  EXPECT_EQ(pad.Text_set_gamepad_name->text, "Croix haut");
+  EXPECT_EQ(stored("p1", 2), "JoystickButton11");
+  pad.setup_button_gamepad(9);
+  EXPECT_EQ(pad.Text_set_gamepad_name->text, "A") << "the key being set, as the letter";
 }
 
 TEST_F(GamepadFixture, AMousePressDuringAnAssignmentCapturesNothing) {
@@ -334,7 +352,7 @@ TEST_F(GamepadFixture, TheCustomiseWindowIsOnTheStackOnceAndClosingKeepsTheGamep
   EXPECT_EQ(hub.window_count(), 1u);
   EXPECT_EQ(pad.object().name(), "Window_Gamepad");
   EXPECT_EQ(app.scene.selected(), &pad.btn_gamepad[0]->object()) << "its buttons go to the focus navigation";
-  EXPECT_EQ(label(pad, 5), "Return");
+  EXPECT_EQ(label(pad, 5), "Enter") << "the key as players call it";
   pad.setup_button_gamepad(3);
   hub.act_Escape();  // the back key closes it, and the wait for a key with it
   EXPECT_FALSE(pad.is_setup_gamepad);
