@@ -81,12 +81,16 @@ std::shared_ptr<platform::Image> stored_photo(Driver& d, int slot) {
   return png ? platform::decode_png(*png) : nullptr;
 }
 
-TEST(CameraApp, APhotoTakenEditedAndPickedBecomesTheAvatarOnTheServer) {
+// The demo player's app against a development server of its own.
+struct CameraApp : ::testing::Test {
   testsupport::TempDir dir;
-  auto server = testsupport::start_devserver(dir.path() / "server");
-  ASSERT_TRUE(server);
-  AppProcess app(dir.path(), {"--automation", "--headless", "--server-port", std::to_string(server->port())});
+  std::unique_ptr<devserver::DevServer> server = testsupport::start_devserver(dir.path() / "server");
+  AppProcess app{dir.path(), {"--automation", "--headless", "--server-port", std::to_string(server ? server->port() : 0)}};
   Driver d{{app, {}}, {}};
+  void SetUp() override { ASSERT_TRUE(server); }
+};
+
+TEST_F(CameraApp, APhotoTakenEditedAndPickedBecomesTheAvatarOnTheServer) {
   const std::string camera_button = open_account_form(app, d);
   ASSERT_FALSE(camera_button.empty()) << "no avatar row in the form";
 
@@ -157,12 +161,7 @@ TEST(CameraApp, APhotoTakenEditedAndPickedBecomesTheAvatarOnTheServer) {
 // The camera's preview, as the screen shows it, against the photo then taken, for each setting of
 // turn and mirror: at points of the preview where the photo is opaque, the screen shows the
 // photo's colour there (the preview is drawn scaled, so up to a small difference).
-TEST(CameraApp, ThePreviewShowsThePhotoAsItWillBeStored) {
-  testsupport::TempDir dir;
-  auto server = testsupport::start_devserver(dir.path() / "server");
-  ASSERT_TRUE(server);
-  AppProcess app(dir.path(), {"--automation", "--headless", "--server-port", std::to_string(server->port())});
-  Driver d{{app, {}}, {}};
+TEST_F(CameraApp, ThePreviewShowsThePhotoAsItWillBeStored) {
   const std::string camera_button = open_account_form(app, d);
   ASSERT_FALSE(camera_button.empty()) << "no avatar row in the form";
   struct Case {
