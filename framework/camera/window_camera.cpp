@@ -53,7 +53,9 @@ void Tolvek_Window_Camera::show_preview() {
   const auto frame = tex->current_frame();
   if (!isCameraRotation && !isCameraMirror) {
     // The feed writes its frames into this image: shown as it is, it is live.
-    if (!preview_photo->picture || preview_photo->picture->image != frame) preview_photo->picture = platform::make_picture(frame);
+    if (!preview_photo->picture || preview_photo->picture->image != frame) {
+      preview_photo->picture = platform::make_picture(frame);
+    }
     preview_frame.reset();
   } else if (frame != preview_frame || frame->version() != preview_version) {
     preview_photo->picture = platform::make_picture(turned_and_mirrored(*frame, isCameraRotation, isCameraMirror));
