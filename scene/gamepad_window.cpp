@@ -16,6 +16,8 @@ namespace {
 constexpr Vec2 kCard{960, 640};
 constexpr Vec2 kKeyCell{430, 60};
 constexpr float kNameBand = 36;
+// The part of a mapping button that names the button; the key's name takes the rest.
+constexpr float kNameShare = 0.42f;
 
 struct ButtonText {
   const char* key;
@@ -36,7 +38,8 @@ void bind(Button& button, UiObject& root, Fn act) {
 }
 
 // A mapping button: the key's name on the right (the first label: the gamepad writes it), what
-// the button is on the left, and the dot that goes dark while its key is held.
+// the button is on the left, and the dot that goes dark while its key is held. The key's pill
+// stops short of the dot, so a long name shrinks inside the pill rather than running into it.
 void mapping_button(Scene& scene, UiObject& keys, UiObject& root, SceneArt& art, Tolvek_Gamepad& pad,
                     tolvek::Tolvek_lang_show& texts, int index) {
   const ButtonText& b = kButtons[index];
@@ -47,10 +50,10 @@ void mapping_button(Scene& scene, UiObject& keys, UiObject& root, SceneArt& art,
   button.colors = pressable_colors();
   bind(button, root, [index](Tolvek_Gamepad& g) { g.setup_button_gamepad(index); });
   pad.btn_gamepad.emplace_back(&button);
-  UiObject& key = node(scene, "key", obj, {{0.5f, 0}, {1, 1}, {1, 0.5f}, {-48, 0}, {-56, -12}});
+  UiObject& key = node(scene, "key", obj, {{kNameShare, 0}, {1, 1}, {1, 0.5f}, {-56, 0}, {-60, -12}});
   add_shape(key, art, "circle", 18, style::kSurface);
   add_label(scene, key, "text", "", style::kCaption, style::kInk, TextAlign::Center, true);
-  UiObject& name = node(scene, "name", obj, {{0, 0}, {0.5f, 1}, {0, 0.5f}, {20, 0}, {-24, 0}});
+  UiObject& name = node(scene, "name", obj, {{0, 0}, {kNameShare, 1}, {0, 0.5f}, {20, 0}, {-28, 0}});
   localize_label(texts, add_label(scene, name, "text", "", style::kBody, style::kInk, TextAlign::Left), b.key, b.english);
   UiObject& dot = node(scene, "pressed", obj, at(1, 0.5f, {24, 24}, {-26, 0}));
   add_shape(dot, art, "circle", 12, style::kInkMuted);

@@ -88,8 +88,16 @@ void Tolvek_camera::show_list_img(PhotoCallback act_after_take_photo) {
   box->update_gamepad_cosonle_control();
 }
 
+// An edited photo replaces the one it was made from rather than joining the list as another: the
+// player edits a photo to use it, and the cell they pick it from is the one they opened.
 void Tolvek_camera::act_show_photo_in_list(int index_photo) {
-  if (const auto photo = photo_at(index_photo)) show_photoshop(*photo);
+  const auto photo = photo_at(index_photo);
+  Tolvek_Window_Photoshop* editor = photo ? show_photoshop(*photo) : nullptr;
+  if (!editor) return;
+  platform::Ref<Tolvek_camera> self(this);
+  editor->set_act_after_save([self, index_photo](const platform::Image& edited) {
+    if (self) self->replace_photo(index_photo, edited);
+  });
 }
 
 Tolvek_Window_Photoshop* Tolvek_camera::show_photoshop(const platform::Image& photo) {
@@ -122,6 +130,23 @@ void Tolvek_camera::add_photo(const platform::Image& photo_Texture) {
   prefs->set_string(slot_key(pref_keys::photo_name_prefix, leng_img_photo), date_time_text(scene().services().device));
   ++leng_img_photo;
   prefs->set_int(pref_keys::photo_count, leng_img_photo);
+}
+
+void Tolvek_camera::replace_photo(int index_photo, const platform::Image& photo) {
+  platform::PrefStore* prefs = scene().services().prefs;
+  if (!tolvek || !prefs) return;
+  const std::string key = slot_key(pref_keys::photo_prefix, index_photo);
+  if (index_photo < 0 || index_photo >= leng_img_photo || prefs->get_string(key).empty()) return add_photo(photo);
+  if (!tolvek->get_tool().PrefStore_Save_image(key, photo)) {
+    tolvek->log_failure("The edited photo " + std::to_string(index_photo) + " could not be stored");
+    return;
+  }
+  platform::UiObject* cell = box_grid_list_photo && box_grid_list_photo->area_all_item
+                                 ? box_grid_list_photo->area_all_item->find_child("photo_" + std::to_string(index_photo))
+                                 : nullptr;
+  if (Tolvek_Box_Item* item = cell ? cell->get_component<Tolvek_Box_Item>() : nullptr) {
+    item->set_icon(platform::make_picture(std::make_shared<platform::Image>(photo)));
+  }
 }
 
 void Tolvek_camera::delete_photo(int index_photo) {

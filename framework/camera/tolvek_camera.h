@@ -32,7 +32,7 @@ class Tolvek_camera : public platform::ComponentOf<Tolvek_camera, Tolvek_service
   // The grid of stored photos: each cell picks its photo, or deletes it. A slot that does not
   // decode is skipped (logged).
   void show_list_img(PhotoCallback act_after_take_photo);
-  // Opens the photo of a slot in the photo editor.
+  // Opens the photo of a slot in the photo editor; what its Save keeps replaces that photo.
   void act_show_photo_in_list(int index_photo);
   // The photo editor showing `photo`; null (logged) when the scene gave no editor.
   Tolvek_Window_Photoshop* show_photoshop(const platform::Image& photo);
@@ -41,6 +41,9 @@ class Tolvek_camera : public platform::ComponentOf<Tolvek_camera, Tolvek_service
 
   // Stores the photo in the next slot with the local date and time of the capture.
   void add_photo(const platform::Image& photo_Texture);
+  // Puts `photo` in place of the photo of a slot, capture time kept, and in its cell of the open
+  // photo list; a slot emptied meanwhile gets it as a new photo instead.
+  void replace_photo(int index_photo, const platform::Image& photo);
   // Empties the slot; the count stays.
   void delete_photo(int index_photo);
   // The slots that hold a photo, in order.

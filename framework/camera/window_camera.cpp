@@ -34,21 +34,33 @@ void Tolvek_Window_Camera::load_device_camera() {
   tex = camera->open_feed(name);
   tex->start();
   show_feed_state(tex->state());
-  if (preview_photo) {
-    preview_photo->object().rect_transform().size_delta = {float(tex->width()), float(tex->height())};
-    preview_photo->picture = platform::make_picture(tex->current_frame());
-    preview_photo->color = {1, 1, 1, 1};
-  }
+  if (preview_photo) preview_photo->color = {1, 1, 1, 1};
+  show_preview();
 }
 
 // The real frame size is known only once the feed runs, and a device may change it.
 void Tolvek_Window_Camera::update(float) {
   if (!tex) return;
   if (tex->state() != feed_state) show_feed_state(tex->state());
-  if (!preview_photo) return;
+  show_preview();
+}
+
+// The preview is the photo itself, turned and flipped by the same code as the capture: turning or
+// flipping the widget would show the whole frame upright in portrait where the photo keeps the
+// frame's shape and loses the corners, and would apply the two in the other order.
+void Tolvek_Window_Camera::show_preview() {
+  if (!tex || !preview_photo) return;
   const auto frame = tex->current_frame();
-  if (!preview_photo->picture || preview_photo->picture->image != frame) {
-    preview_photo->picture = platform::make_picture(frame);
+  if (!isCameraRotation && !isCameraMirror) {
+    // The feed writes its frames into this image: shown as it is, it is live.
+    if (!preview_photo->picture || preview_photo->picture->image != frame) {
+      preview_photo->picture = platform::make_picture(frame);
+    }
+    preview_frame.reset();
+  } else if (frame != preview_frame || frame->version() != preview_version) {
+    preview_photo->picture = platform::make_picture(turned_and_mirrored(*frame, isCameraRotation, isCameraMirror));
+    preview_frame = frame;
+    preview_version = frame->version();
   }
   preview_photo->object().rect_transform().size_delta = {float(tex->width()), float(tex->height())};
 }
@@ -110,13 +122,15 @@ void Tolvek_Window_Camera::btn_rotate_camera_photo() {
 }
 
 void Tolvek_Window_Camera::btn_rotation_camera_photo() {
-  if (preview_photo) preview_photo->object().rect_transform().rotation = isCameraRotation ? 0.f : 90.f;
   isCameraRotation = !isCameraRotation;
+  preview_frame.reset();
+  show_preview();
 }
 
 void Tolvek_Window_Camera::btn_mirror_camera_photo() {
-  if (preview_photo) preview_photo->object().rect_transform().local_scale = {1, isCameraMirror ? 1.f : -1.f, 1};
   isCameraMirror = !isCameraMirror;
+  preview_frame.reset();
+  show_preview();
 }
 
 void Tolvek_Window_Camera::stop_feed() {

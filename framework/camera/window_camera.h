@@ -1,7 +1,9 @@
 #pragma once
 // The camera window: a live preview of one camera, switching between the front and back cameras,
-// a quarter turn and a mirror of the preview that the photo taken keeps, and the button to the
-// photo list. The window owns its feed from load() until close(); every way out stops it.
+// a quarter turn and a mirror of the photo, which the preview shows as the photo will be stored,
+// and the button to the photo list. The window owns its feed from load() until close(); every way
+// out stops it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -55,12 +57,17 @@ class Tolvek_Window_Camera : public platform::ComponentOf<Tolvek_Window_Camera, 
   void TakePhoto();
   // Shows the preview while the feed has a picture, the message about it otherwise.
   void show_feed_state(platform::FeedState state);
+  // Shows the feed's current frame as the photo taken now would store it.
+  void show_preview();
 
   Tolvek* tolvek = nullptr;
   std::shared_ptr<platform::CameraFeed> tex;
   int leng_img_photo = 0;
   PhotoCallback act_after_take_photo;
   platform::FeedState feed_state = platform::FeedState::Showing;
+  // The frame, and its version, that the turned or mirrored preview was made from.
+  std::shared_ptr<const platform::Image> preview_frame;
+  std::uint64_t preview_version = 0;
 };
 
 }  // namespace tolvek

@@ -99,6 +99,7 @@ void Tolvek_Window_Photoshop::btn_save_tool_photo() {
   }
   show_image(tex_original_photo);
   show_tool_row(true);
+  if (act_after_save) act_after_save(*tex_original_photo);
   Tolvek* hub = find_hub(scene());
   const std::vector<std::uint8_t> png = platform::encode_png(*tex_original_photo);
   const std::string name = "img_photo_" + std::to_string(index_photo_edit);

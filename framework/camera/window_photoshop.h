@@ -2,7 +2,8 @@
 // The photo editor: one photo and five tools (brightness, saturation, a red, a green and a blue
 // tint). Picking a tool takes a Cancel point and shows its slider; moving the slider redraws a
 // copy of the photo no larger than the view, so a large photo answers within a frame; Save
-// computes the full-size result once and writes it to a file.
+// computes the full-size result once, hands it to whoever opened the editor and writes it to a file.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +36,8 @@ class Tolvek_Window_Photoshop : public platform::ComponentOf<Tolvek_Window_Photo
   int sel_tool_edit_photo = 0;
 
   void show(const platform::Image& photo_Texture);
+  // Receives the photo each Save keeps (the photo list puts it in place of the one opened).
+  void set_act_after_save(std::function<void(const platform::Image& photo)> act) { act_after_save = std::move(act); }
   void btn_sel_tool_photo(int index_tool);
   void change_val_tool_edit();
   void btn_save_tool_photo();
@@ -55,6 +58,7 @@ class Tolvek_Window_Photoshop : public platform::ComponentOf<Tolvek_Window_Photo
   void show_tool_row(bool tool_row);
   void take_preview_source();
 
+  std::function<void(const platform::Image& photo)> act_after_save;
   // tex_original_photo, or a copy scaled down to kPreviewSide.
   std::shared_ptr<platform::Image> preview_source;
   // The slider value of the preview shown, when one is shown.

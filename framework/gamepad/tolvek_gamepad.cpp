@@ -1,5 +1,6 @@
 #include "framework/gamepad/tolvek_gamepad.h"
 
+#include "framework/gamepad/key_labels.h"
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/box.h"
 #include "framework/hub/pref_keys.h"
@@ -62,8 +63,11 @@ std::string Tolvek_Gamepad::stored_key(int index) const {
 
 // A stored name the key table does not know is damaged data, not a wish for no key: the button
 // keeps its default until the player assigns it again, which writes a good name over it.
+// A key drives at most one button: a button on its default loses it to a button the player gave
+// it to (a store written before taken keys were kept as "None" holds such pairs).
 void Tolvek_Gamepad::load_gamepad_data() {
   const platform::PrefStore* prefs = scene().services().prefs;
+  std::array<bool, kGamepadButtons> chosen{};
   for (int i = 0; i < kGamepadButtons; ++i) {
     const std::string name = prefs ? prefs->get_string(stored_key(i)) : "";
     KeyCode key = KeyCode_default[std::size_t(i)];
@@ -71,12 +75,23 @@ void Tolvek_Gamepad::load_gamepad_data() {
       const KeyCode stored = get_key_code_by_name(name);
       if (stored != KeyCode::None || name == platform::key_code_name(KeyCode::None)) {
         key = stored;
+        chosen[std::size_t(i)] = true;
       } else if (Tolvek* hub = tolvek.get()) {
         hub->log_failure("Gamepad " + id_gamepad + ": stored key \"" + name + "\" of button " + std::to_string(i) +
                          " is no key name; the default " + std::string(platform::key_code_name(key)) + " applies");
       }
     }
     key_code_gamepad[std::size_t(i)] = key;
+  }
+  for (int i = 0; i < kGamepadButtons; ++i) {
+    const KeyCode key = key_code_gamepad[std::size_t(i)];
+    if (chosen[std::size_t(i)] || key == KeyCode::None) continue;
+    for (int j = 0; j < kGamepadButtons; ++j) {
+      if (j != i && chosen[std::size_t(j)] && key_code_gamepad[std::size_t(j)] == key) {
+        key_code_gamepad[std::size_t(i)] = KeyCode::None;
+        break;
+      }
+    }
   }
 }
 
@@ -135,13 +150,14 @@ void Tolvek_Gamepad::capture_key(const platform::Input& input) {
     // the next button of an edit-all walk.
     check_duplicate_buttons(code);
     const std::string name(platform::key_code_name(code));
+    const std::string shown = key_label(scene(), code);
     if (Text_set_gamepad_name) {
-      Text_set_gamepad_name->text = name;
+      Text_set_gamepad_name->text = shown;
       Text_set_gamepad_name->color = kCapturedColour;
     }
     const int i = index_setup_gamepad;
     if (i < 0 || i >= kGamepadButtons) return;
-    label_button(i, name);
+    label_button(i, shown);
     key_code_gamepad[std::size_t(i)] = code;
     if (platform::PrefStore* prefs = scene().services().prefs) prefs->set_string(stored_key(i), name);
     reset_status_gamepad();
@@ -211,7 +227,7 @@ void Tolvek_Gamepad::show_setting_gamepad() {
   show(panel_gamepad, true);
   show(panel_setup_button_gamepad, false);
   reset_status_gamepad();
-  for (int i = 0; i < kGamepadButtons; ++i) label_button(i, platform::key_code_name(key_code_gamepad[std::size_t(i)]));
+  for (int i = 0; i < kGamepadButtons; ++i) label_button(i, key_label(scene(), key_code_gamepad[std::size_t(i)]));
   is_setup_gamepad = false;
   show_walk_buttons(false);
   const platform::Input* input = scene().services().input;
@@ -257,7 +273,7 @@ void Tolvek_Gamepad::setup_button_gamepad(int index_btn) {
   if (txt_gamepad_name_func_menu && i < s_tip_gamepad_func_menu.size()) txt_gamepad_name_func_menu->text = s_tip_gamepad_func_menu[i];
   if (img_icon_func_gamepad && i < sp_icon_func_gamepad.size()) img_icon_func_gamepad->picture = sp_icon_func_gamepad[i];
   if (Text_set_gamepad_name) {
-    Text_set_gamepad_name->text = std::string(platform::key_code_name(key_code_gamepad[i]));
+    Text_set_gamepad_name->text = key_label(scene(), key_code_gamepad[i]);
     Text_set_gamepad_name->color = kWaitingColour;
   }
   is_setup_gamepad = true;
@@ -302,18 +318,20 @@ void Tolvek_Gamepad::btn_set_default_gamepad() {
   platform::PrefStore* prefs = scene().services().prefs;
   for (int i = 0; i < kGamepadButtons; ++i) {
     if (prefs) prefs->delete_key(stored_key(i));
-    label_button(i, platform::key_code_name(KeyCode_default[std::size_t(i)]));
+    label_button(i, key_label(scene(), KeyCode_default[std::size_t(i)]));
   }
   show(panel_setup_button_gamepad, false);
 }
 
+// The button that loses its key keeps "None" in the store: with its key deleted it would come
+// back on its default after a restart, which may be the very key taken from it.
 void Tolvek_Gamepad::check_duplicate_buttons(KeyCode key_new) {
   platform::PrefStore* prefs = scene().services().prefs;
   for (int i = 0; i < kGamepadButtons; ++i) {
     if (key_code_gamepad[std::size_t(i)] != key_new) continue;
     key_code_gamepad[std::size_t(i)] = KeyCode::None;
-    if (prefs) prefs->delete_key(stored_key(i));
-    label_button(i, platform::key_code_name(KeyCode::None));
+    if (prefs) prefs->set_string(stored_key(i), std::string(platform::key_code_name(KeyCode::None)));
+    label_button(i, key_label(scene(), KeyCode::None));
   }
 }
 

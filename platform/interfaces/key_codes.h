@@ -41,6 +41,13 @@ inline constexpr int kButtonsPerJoystick = 20;
 // One past the highest key code.
 inline constexpr int kKeyCodeLimit = 510;
 
+// The button numbers a game controller reports, in the usual pad layout; a plain joystick's
+// buttons keep the numbers its device gives them.
+enum class PadButton : int {
+  A = 0, B, X, Y, LeftShoulder, RightShoulder, Back, Start, Guide, LeftStick, RightStick,
+  DpadUp, DpadDown, DpadLeft, DpadRight, Misc, Paddle1, Paddle2, Paddle3, Paddle4,
+};
+
 // Button b (0..19) of any joystick.
 constexpr KeyCode any_joystick_button(int button) {
   return KeyCode(int(KeyCode::JoystickButton0) + button);

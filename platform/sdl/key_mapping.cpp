@@ -60,26 +60,26 @@ KeyCode mouse_button_code(int sdl_button) {
 
 int controller_button_number(SDL_GameControllerButton button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return 0;
-    case SDL_CONTROLLER_BUTTON_B: return 1;
-    case SDL_CONTROLLER_BUTTON_X: return 2;
-    case SDL_CONTROLLER_BUTTON_Y: return 3;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 4;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
-    case SDL_CONTROLLER_BUTTON_BACK: return 6;
-    case SDL_CONTROLLER_BUTTON_START: return 7;
-    case SDL_CONTROLLER_BUTTON_GUIDE: return 8;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return 9;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return 10;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return 11;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 12;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 13;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 14;
-    case SDL_CONTROLLER_BUTTON_MISC1: return 15;
-    case SDL_CONTROLLER_BUTTON_PADDLE1: return 16;
-    case SDL_CONTROLLER_BUTTON_PADDLE2: return 17;
-    case SDL_CONTROLLER_BUTTON_PADDLE3: return 18;
-    case SDL_CONTROLLER_BUTTON_PADDLE4: return 19;
+    case SDL_CONTROLLER_BUTTON_A: return int(PadButton::A);
+    case SDL_CONTROLLER_BUTTON_B: return int(PadButton::B);
+    case SDL_CONTROLLER_BUTTON_X: return int(PadButton::X);
+    case SDL_CONTROLLER_BUTTON_Y: return int(PadButton::Y);
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return int(PadButton::LeftShoulder);
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return int(PadButton::RightShoulder);
+    case SDL_CONTROLLER_BUTTON_BACK: return int(PadButton::Back);
+    case SDL_CONTROLLER_BUTTON_START: return int(PadButton::Start);
+    case SDL_CONTROLLER_BUTTON_GUIDE: return int(PadButton::Guide);
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return int(PadButton::LeftStick);
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return int(PadButton::RightStick);
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return int(PadButton::DpadUp);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return int(PadButton::DpadDown);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return int(PadButton::DpadLeft);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return int(PadButton::DpadRight);
+    case SDL_CONTROLLER_BUTTON_MISC1: return int(PadButton::Misc);
+    case SDL_CONTROLLER_BUTTON_PADDLE1: return int(PadButton::Paddle1);
+    case SDL_CONTROLLER_BUTTON_PADDLE2: return int(PadButton::Paddle2);
+    case SDL_CONTROLLER_BUTTON_PADDLE3: return int(PadButton::Paddle3);
+    case SDL_CONTROLLER_BUTTON_PADDLE4: return int(PadButton::Paddle4);
     default: return -1;
   }
 }

@@ -97,7 +97,7 @@ TEST(PhotoEditor, ALargePhotoPreviewsAScaledCopyAndSavesTheFullSizeResult) {
   EXPECT_TRUE(testsupport::same_pixels(s.shown(e), *tolvek::AdjustBrightness(*large, "55")));
 }
 
-TEST(PhotoEditor, PressingAPhotoOfTheListOpensItInTheEditorAndTheListStaysAsItWas) {
+TEST(PhotoEditor, PressingAPhotoOfTheListOpensItInTheEditorAndSaveReplacesItThere) {
   PhotoEditorScene s;
   s.camera.add_photo(*s.photo);
   s.camera.show_list_img(nullptr);
@@ -113,8 +113,12 @@ TEST(PhotoEditor, PressingAPhotoOfTheListOpensItInTheEditorAndTheListStaysAsItWa
   EXPECT_TRUE(testsupport::same_pixels(s.shown(*e), *s.photo));
   e->btn_sel_tool_photo(0);
   e->btn_save_tool_photo();
+  const auto edited = tolvek::AdjustBrightness(*s.photo, "43");
   e->close();
-  EXPECT_TRUE(testsupport::same_pixels(*s.camera.photo_at(0), *s.photo));
+  EXPECT_TRUE(testsupport::same_pixels(*s.camera.photo_at(0), *edited)) << "the edited photo in its slot";
+  EXPECT_EQ(s.camera.photo_slots(), (std::vector<int>{0})) << "in place of the photo, not beside it";
+  ASSERT_TRUE(item->img_icon && item->img_icon->picture);
+  EXPECT_TRUE(testsupport::same_pixels(*item->img_icon->picture->image, *edited)) << "and in its cell of the open list";
 }
 
 TEST(PhotoEditor, WithAGamepadTheCameraWindowsHandTheirButtonsToTheFocus) {

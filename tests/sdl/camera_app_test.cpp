@@ -1,7 +1,7 @@
 // The camera in the real app against the real development server, driven through the automation
 // channel: the demo player logs in, takes a photo with the test-pattern camera from the account
 // form, opens it from the photo list in the editor, tints it red and saves it, picks the photo as
-// the avatar and sends the form; the server then holds that photo as the player's avatar.
+// the avatar and sends the form; the server then holds the edited photo as the player's avatar.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +14,7 @@
 
 #include "framework/camera/photo_filters.h"
 #include "framework/user/avatar_photo.h"
+#include "platform/base/base64.h"
 #include "platform/base/json.h"
 #include "platform/headless/headless_camera.h"
 #include "platform/image/png_codec.h"
@@ -55,30 +56,45 @@ struct Driver : testsupport::AppDriver {
 // The window root of a node's path: "Canvas/<window>".
 std::string window_of(const std::string& path) { return path.substr(0, path.find("/card/")); }
 
-TEST(CameraApp, APhotoTakenEditedAndPickedBecomesTheAvatarOnTheServer) {
-  testsupport::TempDir dir;
-  auto server = testsupport::start_devserver(dir.path() / "server");
-  ASSERT_TRUE(server);
-  AppProcess app(dir.path(), {"--automation", "--headless", "--server-port", std::to_string(server->port())});
-  Driver d{{app, {}}, {}};
-  ASSERT_EQ(d.ask({{"cmd", "frames"}, {"count", 2}})["ok"], true) << app.errors();
-
-  // The seeded demo player logs in and opens the account form.
-  ASSERT_TRUE(d.tap("Canvas/panel_home/top_bar/btn_user"));
-  ASSERT_FALSE(d.wait_for("/buttons/btn_login").empty()) << app.errors();
-  ASSERT_TRUE(d.tap("Canvas/Tolvek Window/card/body/field"));
+// The seeded demo player logs in and opens the account form; returns the form's camera button.
+std::string open_account_form(AppProcess& app, Driver& d) {
+  EXPECT_EQ(d.ask({{"cmd", "frames"}, {"count", 2}})["ok"], true) << app.errors();
+  EXPECT_TRUE(d.tap("Canvas/panel_home/top_bar/btn_user"));
+  EXPECT_FALSE(d.wait_for("/buttons/btn_login").empty()) << app.errors();
+  EXPECT_TRUE(d.tap("Canvas/Tolvek Window/card/body/field"));
   d.ask({{"cmd", "text"}, {"text", "demo"}});
-  ASSERT_TRUE(d.tap("Canvas/Tolvek Window/card/body/field[1]"));
+  EXPECT_TRUE(d.tap("Canvas/Tolvek Window/card/body/field[1]"));
   d.ask({{"cmd", "text"}, {"text", "demo1234"}});
-  ASSERT_TRUE(d.tap("Canvas/Tolvek Window/card/body/buttons/btn_login"));
-  ASSERT_FALSE(d.wait_for("Window Account Information").empty()) << app.errors();
+  EXPECT_TRUE(d.tap("Canvas/Tolvek Window/card/body/buttons/btn_login"));
+  EXPECT_FALSE(d.wait_for("Window Account Information").empty()) << app.errors();
   const std::string update = d.row_saying("Canvas/Window Account Information", "Update info");
-  ASSERT_FALSE(update.empty());
-  ASSERT_TRUE(d.tap(update));
+  EXPECT_FALSE(update.empty());
+  if (update.empty() || !d.tap(update)) return "";
+  return d.wait_for("/avatar_panel/btn_camera");
+}
+
+// The photo stored in a slot of the photo list.
+std::shared_ptr<platform::Image> stored_photo(Driver& d, int slot) {
+  const Json stored = d.ask({{"cmd", "pref"}, {"key", "tolvek_img_photo_" + std::to_string(slot)}})["value"];
+  if (!stored.is_string()) return nullptr;
+  const auto png = platform::base64_decode(stored.get<std::string>());
+  return png ? platform::decode_png(*png) : nullptr;
+}
+
+// The demo player's app against a development server of its own.
+struct CameraApp : ::testing::Test {
+  testsupport::TempDir dir;
+  std::unique_ptr<devserver::DevServer> server = testsupport::start_devserver(dir.path() / "server");
+  AppProcess app{dir.path(), {"--automation", "--headless", "--server-port", std::to_string(server ? server->port() : 0)}};
+  Driver d{{app, {}}, {}};
+  void SetUp() override { ASSERT_TRUE(server); }
+};
+
+TEST_F(CameraApp, APhotoTakenEditedAndPickedBecomesTheAvatarOnTheServer) {
+  const std::string camera_button = open_account_form(app, d);
+  ASSERT_FALSE(camera_button.empty()) << "no avatar row in the form";
 
   // A photo from the form's camera button.
-  const std::string camera_button = d.wait_for("/avatar_panel/btn_camera");
-  ASSERT_FALSE(camera_button.empty()) << "no avatar row in the form";
   ASSERT_TRUE(d.tap(camera_button));
   const std::string take = d.wait_for("/camera_buttons/btn_take_photo");
   ASSERT_FALSE(take.empty());
@@ -109,9 +125,15 @@ TEST(CameraApp, APhotoTakenEditedAndPickedBecomesTheAvatarOnTheServer) {
   EXPECT_GT(tint, 0.5f) << "the drag moved the slider";
   ASSERT_TRUE(d.tap(window_of(slider) + "/card/body/panel_edit_photo_tool_val/controls/btn_save"));
   const auto photo = platform::make_test_pattern(640, 480);
+  const auto edited = tolvek::color_text(*photo, tint, {1, 0, 0, 1});
   const auto saved = png_file(dir.path() / "tolvek-colouring" / "data" / "img_photo_0");
   ASSERT_TRUE(saved) << "Save wrote the edited photo";
-  EXPECT_TRUE(testsupport::same_pixels(*saved, *tolvek::color_text(*photo, tint, {1, 0, 0, 1})));
+  EXPECT_TRUE(testsupport::same_pixels(*saved, *edited));
+  // The edited photo takes the place of the one opened: the list keeps one photo, now edited.
+  EXPECT_EQ(d.ask({{"cmd", "pref"}, {"key", "leng_img_photo"}})["value"], 1);
+  const auto in_list = stored_photo(d, 0);
+  ASSERT_TRUE(in_list);
+  EXPECT_TRUE(testsupport::same_pixels(*in_list, *edited)) << "the photo list holds the edited photo";
   ASSERT_TRUE(d.tap(window_of(slider) + "/card/header/close"));
 
   // The photo picked from the list becomes the avatar, and the form goes to the server.
@@ -130,8 +152,67 @@ TEST(CameraApp, APhotoTakenEditedAndPickedBecomesTheAvatarOnTheServer) {
   ASSERT_EQ(avatars.size(), 1u) << "the server stored one uploaded avatar";
   const auto on_server = png_file(avatars.front());
   ASSERT_TRUE(on_server);
-  EXPECT_TRUE(testsupport::same_pixels(*on_server, *tolvek::avatar_of(*photo)))
-      << "the photo from the list, as the form makes an avatar of it";
+  EXPECT_TRUE(testsupport::same_pixels(*on_server, *tolvek::avatar_of(*edited)))
+      << "the edited photo from the list, as the form makes an avatar of it";
+  d.ask({{"cmd", "quit"}});
+  app.wait_exit();
+}
+
+// The camera's preview, as the screen shows it, against the photo then taken, for each setting of
+// turn and mirror: at points of the preview where the photo is opaque, the screen shows the
+// photo's colour there (the preview is drawn scaled, so up to a small difference).
+TEST_F(CameraApp, ThePreviewShowsThePhotoAsItWillBeStored) {
+  const std::string camera_button = open_account_form(app, d);
+  ASSERT_FALSE(camera_button.empty()) << "no avatar row in the form";
+  struct Case {
+    const char* what;
+    bool turn, mirror;
+  } cases[] = {{"as it comes", false, false}, {"turned", true, false}, {"mirrored", false, true}, {"turned and mirrored", true, true}};
+  int slot = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(d.tap(camera_button));
+    const std::string take = d.wait_for("/camera_buttons/btn_take_photo");
+    ASSERT_FALSE(take.empty());
+    const std::string buttons = take.substr(0, take.rfind('/'));
+    if (c.turn) {
+      ASSERT_TRUE(d.tap(buttons + "/btn_turn"));
+    }
+    if (c.mirror) {
+      ASSERT_TRUE(d.tap(buttons + "/btn_mirror"));
+    }
+    const std::string preview = d.wait_for("/preview_holder/preview");
+    ASSERT_FALSE(preview.empty());
+    const Json rect = d.ask({{"cmd", "tree"}, {"path", preview}})["nodes"][0]["rect"];
+    const std::filesystem::path shot = dir.path() / ("preview_" + std::to_string(slot) + ".png");
+    ASSERT_EQ(d.ask({{"cmd", "screenshot"}, {"path", shot.string()}})["ok"], true);
+    ASSERT_TRUE(d.tap(take));
+    d.ask({{"cmd", "frames"}, {"count", 3}});
+    const auto photo = stored_photo(d, slot++);
+    ASSERT_TRUE(photo) << "the photo was stored";
+    const auto screen = png_file(shot);
+    ASSERT_TRUE(screen);
+    const double rx = rect[0].get<double>(), ry = rect[1].get<double>();
+    const double rw = rect[2].get<double>(), rh = rect[3].get<double>();
+    EXPECT_NEAR(rw / rh, double(photo->width()) / photo->height(), 0.02) << "the preview has the photo's shape";
+    int compared = 0;
+    for (int i = 1; i < 10; ++i) {
+      for (int j = 1; j < 10; ++j) {
+        const double fx = i / 10.0, fy = j / 10.0;
+        const int u = int(fx * photo->width()), v = int(fy * photo->height());
+        bool opaque = true;  // around the point too: the edge of a turned photo is blended on screen
+        for (int du = -3; du <= 3; ++du)
+          for (int dv = -3; dv <= 3; ++dv) opaque = opaque && photo->get_pixel32(u + du, v + dv).a == 255;
+        if (!opaque) continue;
+        const platform::Rgba32 want = photo->get_pixel32(u, v);
+        const platform::Rgba32 got = screen->get_pixel32(int(rx + fx * rw), int(ry + fy * rh));
+        EXPECT_NEAR(got.r, want.r, 8) << "at " << fx << ", " << fy;
+        EXPECT_NEAR(got.g, want.g, 8) << "at " << fx << ", " << fy;
+        ++compared;
+      }
+    }
+    EXPECT_GT(compared, 20) << "most of the photo is opaque";
+  }
   d.ask({{"cmd", "quit"}});
   app.wait_exit();
 }

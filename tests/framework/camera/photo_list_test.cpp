@@ -1,4 +1,5 @@
-// The photo list in the real preference store: slots, deletes, and a slot that does not decode.
+// The photo list in the real preference store: slots, deletes, edited photos, and a slot that does not
+// decode.
 #include <gtest/gtest.h>
 
 #include "framework/camera/tolvek_camera.h"
@@ -37,6 +38,18 @@ TEST_F(PhotoListFixture, SlotsAfterADeleteAndTheNextPhoto) {
   const auto back = camera->photo_at(3);
   ASSERT_TRUE(back);
   EXPECT_TRUE(testsupport::same_pixels(*back, *testsupport::random_image(8, 6, 4)));
+}
+
+TEST_F(PhotoListFixture, AnEditedPhotoTakesItsSlotOrANewOneWhenTheSlotWasEmptied) {
+  for (unsigned seed : {1u, 2u}) camera->add_photo(*testsupport::random_image(8, 6, seed));
+  camera->replace_photo(1, *testsupport::random_image(8, 6, 20));
+  EXPECT_EQ(camera->photo_slots(), (std::vector<int>{0, 1}));
+  EXPECT_TRUE(testsupport::same_pixels(*camera->photo_at(1), *testsupport::random_image(8, 6, 20)));
+  EXPECT_EQ(prefs().get_string("tolvek_name_photo_1"), "2026-03-04 05:06:07") << "the capture time stays";
+  camera->delete_photo(0);
+  camera->replace_photo(0, *testsupport::random_image(8, 6, 21));
+  EXPECT_EQ(camera->photo_slots(), (std::vector<int>{1, 2})) << "a deleted photo is not brought back";
+  EXPECT_TRUE(testsupport::same_pixels(*camera->photo_at(2), *testsupport::random_image(8, 6, 21)));
 }
 
 TEST_F(PhotoListFixture, TheCountSurvivesARestart) {

@@ -95,14 +95,39 @@ TEST_F(CameraWindowFixture, TheLibraryButtonShowsOnceAPhotoExists) {
   EXPECT_TRUE(library->active_self());
 }
 
+// The preview shows the photo a capture would store, for every setting of turn and mirror, and
+// follows the feed as new frames come.
+TEST_F(CameraWindowFixture, ThePreviewIsThePhotoTheCaptureWouldStore) {
+  const auto frame = testsupport::random_image(6, 4, 5);
+  app.platform.camera.supply_frame("back", *frame);
+  open_window();
+  struct Case {
+    bool turn, mirror;
+  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}, {false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.turn ? "turned" : "not turned") + (c.mirror ? ", mirrored" : ""));
+    if (window->isCameraRotation != c.turn) window->btn_rotation_camera_photo();
+    if (window->isCameraMirror != c.mirror) window->btn_mirror_camera_photo();
+    for (unsigned seed : {5u, 6u}) {
+      const auto now = testsupport::random_image(6, 4, seed);
+      app.platform.camera.supply_frame("back", *now);
+      app.driver.step();
+      ASSERT_TRUE(window->preview_photo->picture);
+      EXPECT_TRUE(testsupport::same_pixels(*window->preview_photo->picture->image, *turned_and_mirrored(*now, c.turn, c.mirror)));
+    }
+    const auto& rt = window->preview_photo->object().rect_transform();
+    EXPECT_EQ(rt.rotation, 0.f) << "the widget itself is neither turned";
+    EXPECT_EQ(rt.local_scale.y, 1.f) << "nor flipped";
+    EXPECT_EQ(rt.size_delta, (platform::Vec2{6, 4})) << "and keeps the photo's shape";
+  }
+}
+
 TEST_F(CameraWindowFixture, TheStoredPhotoIsTurnedThenFlippedAndTheFeedStops) {
   const auto frame = testsupport::random_image(4, 4, 5);
   app.platform.camera.supply_frame("back", *frame);
   open_window();
   window->btn_rotation_camera_photo();
   window->btn_mirror_camera_photo();
-  EXPECT_EQ(window->preview_photo->object().rect_transform().rotation, 90.f);
-  EXPECT_EQ(window->preview_photo->object().rect_transform().local_scale.y, -1.f);
   std::shared_ptr<platform::Image> got;
   window->set_act_after_take_photo([&](const platform::Image& photo) { got = std::make_shared<platform::Image>(photo); });
   window->btn_take_photo_camera();

@@ -147,12 +147,69 @@ TEST_F(GamepadFixture, AssigningAHeldKeyTakesItFromTheOtherButton) {
   EXPECT_EQ(stored("p1", 0), "W");
   EXPECT_EQ(label(pad, 0), "W");
   EXPECT_EQ(pad.key_code_gamepad[6], KeyCode::None);
-  EXPECT_FALSE(has_stored("p1", 6));
+  EXPECT_EQ(stored("p1", 6), "None") << "kept as no key, so a restart does not give it back";
   EXPECT_EQ(label(pad, 6), "None");
   EXPECT_FALSE(pad.is_setup_gamepad);
   calls.clear();
   tap(KeyCode::W);
   EXPECT_EQ(calls, (std::vector<std::string>{"up"}));
+}
+
+// Each case: what the store holds (a key given away earlier, or a store written when a taken key
+// was deleted), then the mapping a restart reads from it.
+TEST_F(GamepadFixture, AKeyDrivesAtMostOneButtonAfterARestart) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, KeyCode>> assigned;    // in the customise window, in order
+    std::vector<std::pair<int, const char*>> stored;  // written straight into the store
+    int button;  // the one button `key` drives
+    KeyCode key;
+  } cases[] = {
+      {"W, button 6's default, given to button 8", {{8, KeyCode::W}}, {}, 8, KeyCode::W},
+      {"W given to button 0, then button 6 given Q", {{0, KeyCode::W}, {6, KeyCode::Q}}, {}, 0, KeyCode::W},
+      {"an old store: button 8 holds W, button 6's key deleted", {}, {{8, "W"}}, 8, KeyCode::W},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string id = std::string("r") + std::to_string(&c - cases);
+    {
+      Tolvek_Gamepad& pad = make_pad(id);
+      pad.show_setting_gamepad();
+      for (const auto& [button, key] : c.assigned) assign(pad, button, key);
+      for (const auto& [button, name] : c.stored)
+        prefs.set_string(id + std::string(pref_keys::gamepad_infix) + std::to_string(button), name);
+      pad.close_setting_gamepad();
+    }
+    Tolvek_Gamepad& again = make_pad(id);  // as after a restart
+    for (const auto& other : game.get_list_gamepad()) {
+      if (other) other->is_use_gamepad = other.get() == &again;
+    }
+    EXPECT_EQ(again.key_code_gamepad[std::size_t(c.button)], c.key);
+    for (int i = 0; i < kGamepadButtons; ++i) {
+      if (i != c.button) {
+        EXPECT_NE(again.key_code_gamepad[std::size_t(i)], c.key) << "button " << i;
+      }
+    }
+    calls.clear();
+    tap(c.key);
+    EXPECT_EQ(calls.size(), 1u) << "one press, one button";
+  }
+}
+
+// The window names keys as players know them, in the language of the stored texts; the store
+// keeps the key-code names.
+TEST_F(GamepadFixture, TheWindowNamesKeysAsPlayersKnowThem) {
+  Tolvek_Gamepad& pad = make_pad();
+  pad.show_setting_gamepad();
+  EXPECT_EQ(label(pad, 0), "Arrow up");
+  EXPECT_EQ(label(pad, 4), "Pad 1: A");
+  prefs.set_string("key_pad_dpad_up", "Croix haut");  // as a language pack leaves it
+  assign(pad, 2, platform::any_joystick_button(int(platform::PadButton::DpadUp)));
+  EXPECT_EQ(label(pad, 2), "Croix haut");
+  EXPECT_EQ(pad.Text_set_gamepad_name->text, "Croix haut");
+  EXPECT_EQ(stored("p1", 2), "JoystickButton11");
+  pad.setup_button_gamepad(9);
+  EXPECT_EQ(pad.Text_set_gamepad_name->text, "A") << "the key being set, as the letter";
 }
 
 TEST_F(GamepadFixture, AMousePressDuringAnAssignmentCapturesNothing) {
@@ -295,7 +352,7 @@ TEST_F(GamepadFixture, TheCustomiseWindowIsOnTheStackOnceAndClosingKeepsTheGamep
   EXPECT_EQ(hub.window_count(), 1u);
   EXPECT_EQ(pad.object().name(), "Window_Gamepad");
   EXPECT_EQ(app.scene.selected(), &pad.btn_gamepad[0]->object()) << "its buttons go to the focus navigation";
-  EXPECT_EQ(label(pad, 5), "Return");
+  EXPECT_EQ(label(pad, 5), "Enter") << "the key as players call it";
   pad.setup_button_gamepad(3);
   hub.act_Escape();  // the back key closes it, and the wait for a key with it
   EXPECT_FALSE(pad.is_setup_gamepad);

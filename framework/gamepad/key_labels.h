@@ -1,0 +1,16 @@
+#pragma once
+// The names players know for the keys and buttons a gamepad button can be mapped to ("A",
+// "Start", "D-pad up", "Space", "Arrow up"), localised. The key-code names stay the stored form.
+#include <string>
+
+#include "platform/interfaces/key_codes.h"
+
+namespace platform {
+class Scene;
+}
+
+namespace tolvek {
+
+std::string key_label(const platform::Scene& scene, platform::KeyCode code);
+
+}  // namespace tolvek
