@@ -4,6 +4,7 @@
 #include "framework/hub/tolvek.h"
 #include "platform/base/log.h"
 #include "platform/ui/scene.h"
+#include "platform/widgets/button.h"
 
 namespace tolvek {
 
@@ -29,11 +30,25 @@ Tolvek* find_hub(const platform::Scene& scene) {
   return obj ? obj->get_component<Tolvek>() : nullptr;
 }
 
+namespace {
+// The buttons inside an element, depth-first: a row's extension buttons follow the row, so what a
+// pointer can press the console focus reaches too.
+void add_buttons_inside(const UiObject& element, std::vector<UiObject*>& out) {
+  for (UiObject* child : element.children()) {
+    if (child->get_component<platform::Button>()) out.push_back(child);
+    add_buttons_inside(*child, out);
+  }
+}
+}  // namespace
+
 std::vector<UiObject*> Tolvek_UI::get_list_btn() const {
   std::vector<UiObject*> out;
   for (const auto& area : area_btns) {
     if (UiObject* a = area.get()) {
-      for (UiObject* child : a->children()) out.push_back(child);
+      for (UiObject* child : a->children()) {
+        out.push_back(child);
+        add_buttons_inside(*child, out);
+      }
     }
   }
   for (const auto& obj : obj_gamepad) {

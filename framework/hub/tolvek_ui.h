@@ -23,7 +23,8 @@ class Tolvek_UI : public platform::ComponentOf<Tolvek_UI> {
   std::vector<platform::Ref<platform::UiObject>> obj_gamepad;
   platform::Ref<platform::ScrollRect> scrollRect;
 
-  // For console navigation: every direct child of each area_btns container, then obj_gamepad.
+  // For console navigation: every direct child of each area_btns container, each followed by the
+  // buttons inside it, then obj_gamepad.
   std::vector<platform::UiObject*> get_list_btn() const;
   void set_theme(platform::Rgba32 color);
   // Closes this window through the hub's stack; destroys it when the stack did not.
