@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/json.h"
@@ -73,13 +75,14 @@ struct Focus : ::testing::Test {
   }
   // Waits, on real loopback, for a shown node whose path ends with `suffix`.
   std::string wait_for(const std::string& suffix) {
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 100; ++i) {
       const Json t = tree();
       for (const Json& n : t["nodes"]) {
         const std::string path = n.value("path", "");
         if (n.value("shown", false) && path.ends_with(suffix)) return path;
       }
-      advance(0.25);
+      advance(0.1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return "";
   }
@@ -167,6 +170,15 @@ struct Focus : ::testing::Test {
     }
     return false;
   }
+  // The form may wait for the server's reply, over real loopback.
+  bool wait_for_text(const std::string& text) {
+    for (int i = 0; i < 100; ++i) {
+      if (shows_text(text)) return true;
+      advance(0.1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
   // Walks the focus ring with the down arrow from where it is until it comes back, checking at
   // each step that no colour of the window changed; what the frame was on, in order.
   std::vector<std::string> walk_ring(const std::string& window) {
@@ -221,10 +233,11 @@ struct WindowCase {
   const char* window;  // the window's path
   std::function<void(Focus&)> open;
   std::vector<std::string> buttons;  // among what a pointer can press there
+  int windows = 1;                    // how many it opens, closed again with the back key
 };
 
 // In the settings box (with a stored track, so its row has a delete button, and the gamepads'
-// rows with their on and off buttons) and in the house ad, the focus reaches every button a
+// rows with their on and off buttons), the house ad, the share window and the grown-up gate, the focus reaches every button a
 // pointer can press and never changes a colour; the first key in a window shows the frame on its
 // first element; the row buttons do what they show.
 TEST_F(Focus, InAWindowTheFocusReachesEveryButtonAndKeepsTheirColours) {
@@ -249,6 +262,13 @@ TEST_F(Focus, InAWindowTheFocusReachesEveryButtonAndKeepsTheirColours) {
          f.advance(11);  // its timer
        },
        {"body/buttons/download", "header/close"}},
+      {"share", "Canvas/Tolvek Window",
+       [](Focus& f) { f.ask({{"cmd", "tap"}, {"at", "Canvas/panel_home/top_bar/btn_share"}}); },
+       {"area_all_item_share/item_share", "area_all_item_share/item_share[1]", "buttons/btn_close"}},
+      {"the grown-up gate before rating", "Canvas/Tolvek Window",
+       [](Focus& f) { f.ask({{"cmd", "tap"}, {"at", "Canvas/panel_home/top_bar/btn_rate"}}); },
+       {"buttons/done", "buttons/cancel"},
+       2},
   };
   bool console_on = false;
   for (const WindowCase& c : cases) {
@@ -256,6 +276,7 @@ TEST_F(Focus, InAWindowTheFocusReachesEveryButtonAndKeepsTheirColours) {
     c.open(*this);
     advance(0.5);
     ASSERT_FALSE(wait_for(c.window).empty()) << app->errors();
+    ASSERT_FALSE(wait_for(c.buttons.front()).empty()) << "its list came";
     if (!console_on) {
       EXPECT_EQ(console_focused(), "") << "no frame before a key is used";
       const std::map<std::string, Json> colours = tints(c.window);
@@ -277,18 +298,20 @@ TEST_F(Focus, InAWindowTheFocusReachesEveryButtonAndKeepsTheirColours) {
     const std::vector<std::string> ring = walk_ring(c.window);
     const std::set<std::string> reached(ring.begin(), ring.end());
     for (const std::string& p : buttons) EXPECT_TRUE(reached.count(p)) << "out of the keys' reach: " << p;
-    ask({{"cmd", "key"}, {"name", "Escape"}});
-    advance(0.5);
+    for (int i = 0; i < c.windows; ++i) {
+      ask({{"cmd", "key"}, {"name", "Escape"}});
+      advance(0.5);
+    }
   }
 
   // The account row's first button opens the sign-up form.
-  ask({{"cmd", "tap"}, {"at", "Canvas/panel_home/top_bar/btn_setting"}});
+  ASSERT_EQ(ask({{"cmd", "tap"}, {"at", "Canvas/panel_home/top_bar/btn_setting"}})["ok"], true) << "a window is left open";
   advance(0.5);
   const std::string sign_up = "Canvas/Box Setting/card/body/list/view/content/setting_login/extensions/box_extension";
   for (int i = 0; i < 40 && console_focused() != sign_up; ++i) key("DownArrow");
   ASSERT_EQ(console_focused(), sign_up);
   press_focused();
-  EXPECT_TRUE(shows_text("Sign up for an account"));
+  EXPECT_TRUE(wait_for_text("Sign up for an account")) << console_focused();
   EXPECT_FALSE(console_focused().starts_with("Canvas/Box Setting/")) << "the focus went on to the form";
   ask({{"cmd", "quit"}});
 }
