@@ -44,6 +44,18 @@ struct NavFixture : ::testing::Test {
   }
   RgbaF colour(int i) { return elements[i]->get_component<platform::ImageWidget>()->color; }
   static RgbaF authored(int i) { return {0.1f * float(i), 0.2f, 0.9f, 1}; }
+  // A scroll view's content that stacks its rows and grows to fit them, in a 300 x 200 view.
+  UiObject& list_content() {
+    UiObject& view = app.scene.create("view", hs.canvas);
+    view.rect_transform().size_delta = {300, 200};
+    UiObject& content = app.scene.create("content", &view);
+    content.rect_transform().anchor_min = {0, 1};
+    content.rect_transform().anchor_max = {1, 1};
+    content.rect_transform().pivot = {0.5f, 1};
+    content.add_component<platform::VerticalLayout>();
+    content.add_component<platform::ContentSizeFitter>();
+    return content;
+  }
   // How many focus frames element i holds.
   int frames(int i) {
     int n = 0;
@@ -153,14 +165,8 @@ TEST(FocusScroll, FormulaAndItsClamp) {
 }
 
 TEST_F(NavFixture, ScrollFollowsUpAndDownButNotHandovers) {
-  UiObject& view = app.scene.create("view", hs.canvas);
-  view.rect_transform().size_delta = {300, 200};
-  UiObject& content = app.scene.create("content", &view);
-  content.rect_transform().anchor_min = {0, 1};
-  content.rect_transform().anchor_max = {1, 1};
-  content.rect_transform().pivot = {0.5f, 1};
-  content.add_component<platform::VerticalLayout>();
-  content.add_component<platform::ContentSizeFitter>();
+  UiObject& content = list_content();
+  UiObject& view = *content.parent();
   std::vector<UiObject*> rows;
   for (int i = 0; i < 10; ++i) {
     UiObject& r = app.scene.create("row", &content);
@@ -188,14 +194,8 @@ TEST_F(NavFixture, ScrollFollowsUpAndDownButNotHandovers) {
 // A row's buttons follow the row in the ring, in their order, so the keys reach what the pointer
 // reaches; the frame and the scroll of an extension button are its own and its row's.
 TEST_F(NavFixture, RowButtonsFollowTheirRowAndScrollItIntoView) {
-  UiObject& view = app.scene.create("view", hs.canvas);
-  view.rect_transform().size_delta = {300, 200};
-  UiObject& content = app.scene.create("content", &view);
-  content.rect_transform().anchor_min = {0, 1};
-  content.rect_transform().anchor_max = {1, 1};
-  content.rect_transform().pivot = {0.5f, 1};
-  content.add_component<platform::VerticalLayout>();
-  content.add_component<platform::ContentSizeFitter>();
+  UiObject& content = list_content();
+  UiObject& view = *content.parent();
   std::vector<UiObject*> rows, extensions;
   for (int i = 0; i < 8; ++i) {
     UiObject& r = app.scene.create("row" + std::to_string(i), &content);
