@@ -86,6 +86,8 @@ class Tolvek_game : public platform::ComponentOf<Tolvek_game, platform::Behaviou
   std::vector<platform::Ref<platform::UiObject>> list_obj_gamapad_console;
   bool has_focus_list = false;  // "no focus list" and an empty one differ
   platform::Ref<platform::ScrollRect> scrollRect_gamepad_console;
+  // The highlight lightened by each handover's fade, for an app that reads it; the frame below,
+  // not this colour, shows the focus.
   platform::Rgba32 color_sel_item_btn_gamepad{255, 255, 255, 255};
   bool is_user_gampad_for_console = true;
   // The frame that shows the focus, cloned over the focused element as its last child so that it
