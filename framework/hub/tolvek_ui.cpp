@@ -31,8 +31,6 @@ Tolvek* find_hub(const platform::Scene& scene) {
 }
 
 namespace {
-// The buttons inside an element, depth-first: a row's extension buttons follow the row, so what a
-// pointer can press the console focus reaches too.
 void add_buttons_inside(const UiObject& element, std::vector<UiObject*>& out) {
   for (UiObject* child : element.children()) {
     if (child->get_component<platform::Button>()) out.push_back(child);
@@ -41,13 +39,19 @@ void add_buttons_inside(const UiObject& element, std::vector<UiObject*>& out) {
 }
 }  // namespace
 
+std::vector<UiObject*> buttons_inside(const UiObject& element) {
+  std::vector<UiObject*> out;
+  add_buttons_inside(element, out);
+  return out;
+}
+
 std::vector<UiObject*> Tolvek_UI::get_list_btn() const {
   std::vector<UiObject*> out;
   for (const auto& area : area_btns) {
     if (UiObject* a = area.get()) {
       for (UiObject* child : a->children()) {
         out.push_back(child);
-        add_buttons_inside(*child, out);
+        add_buttons_inside(*child, out);  // a row's own buttons follow it
       }
     }
   }

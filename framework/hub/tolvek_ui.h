@@ -33,6 +33,10 @@ class Tolvek_UI : public platform::ComponentOf<Tolvek_UI> {
   void visit_refs(platform::RefVisitor& v) override { v(emp_theme, emp_theme_txt, area_btns, obj_gamepad, scrollRect); }
 };
 
+// The buttons inside an element, depth-first, the element itself left out: what a pointer can press
+// in a row, which the console focus reaches just after the row.
+std::vector<platform::UiObject*> buttons_inside(const platform::UiObject& element);
+
 // Closes a window: through its Tolvek_UI when the template gave it one, else by destroying it.
 void close_window(platform::UiObject& window, Tolvek_UI* ui);
 

@@ -237,7 +237,8 @@ struct WindowCase {
 };
 
 // In the settings box (with a stored track, so its row has a delete button, and the gamepads'
-// rows with their on and off buttons), the house ad, the share window and the grown-up gate, the focus reaches every button a
+// rows with their on and off buttons), the house ad, the share window, the developer's apps and the
+// grown-up gate, the focus reaches every button a
 // pointer can press and never changes a colour; the first key in a window shows the frame on its
 // first element; the row buttons do what they show.
 TEST_F(Focus, InAWindowTheFocusReachesEveryButtonAndKeepsTheirColours) {
@@ -265,6 +266,16 @@ TEST_F(Focus, InAWindowTheFocusReachesEveryButtonAndKeepsTheirColours) {
       {"share", "Canvas/Tolvek Window",
        [](Focus& f) { f.ask({{"cmd", "tap"}, {"at", "Canvas/panel_home/top_bar/btn_share"}}); },
        {"area_all_item_share/item_share", "area_all_item_share/item_share[1]", "buttons/btn_close"}},
+      {"the developer's apps", "Canvas/Tolvek Window",
+       [](Focus& f) {
+         f.ask({{"cmd", "tap"}, {"at", "Canvas/panel_home/top_bar/btn_setting"}});
+         f.advance(0.5);
+         const std::string row = "Canvas/Box Setting/card/body/list/view/content/Item_Box";  // more apps
+         for (int i = 0; i < 40 && f.console_focused() != row; ++i) f.key("DownArrow");
+         f.press_focused();
+       },
+       {"content/item_app/btn_link", "content/item_app/btn_share", "content/item_app[1]/btn_share"},
+       2},
       {"the grown-up gate before rating", "Canvas/Tolvek Window",
        [](Focus& f) { f.ask({{"cmd", "tap"}, {"at", "Canvas/panel_home/top_bar/btn_rate"}}); },
        {"buttons/done", "buttons/cancel"},
