@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 #include <tuple>
+#include <utility>
 
 #include "game/pic.h"
 
@@ -32,6 +33,20 @@ std::optional<std::size_t> step_in_direction(const std::vector<Vec2>& centres, s
   }
   if (!best) return std::nullopt;
   return std::get<2>(*best);
+}
+
+std::optional<std::size_t> nearest_ahead(const std::vector<Vec2>& centres, std::size_t from, Vec2 direction) {
+  if (from >= centres.size()) return std::nullopt;
+  const Vec2 p = centres[from];
+  std::optional<std::pair<float, std::size_t>> best;  // distance, index
+  for (std::size_t i = 0; i < centres.size(); ++i) {
+    const float dx = centres[i].x - p.x, dy = centres[i].y - p.y;
+    if (i == from || dx * direction.x + dy * direction.y <= 0) continue;
+    const auto key = std::make_pair(std::hypot(dx, dy), i);
+    if (!best || key < *best) best = key;
+  }
+  if (!best) return std::nullopt;
+  return best->second;
 }
 
 std::vector<Vec2> region_centres(const Pic& pic) {

@@ -18,6 +18,11 @@ class Pic;
 std::optional<std::size_t> step_in_direction(const std::vector<platform::Vec2>& centres, std::size_t from,
                                              platform::Vec2 direction, float max_slope = 1);
 
+// The index of the centre nearest to centres[from] among those ahead of it in `direction`, however
+// far off to the side; nothing when none is ahead.
+std::optional<std::size_t> nearest_ahead(const std::vector<platform::Vec2>& centres, std::size_t from,
+                                         platform::Vec2 direction);
+
 // Where a picture's regions are on the screen, for stepping between them: the centre of each
 // one's rectangle. Regions drawn around the same centre (a wheel round its hub, petals round a
 // face) would hide one another from every direction, so the smaller of two such is taken a few

@@ -209,7 +209,14 @@ std::vector<UiObject*> Game_Controls::home_targets() const {
   std::vector<UiObject*> targets;
   if (UiObject* grid = app->tr_menu_lits_pic.get()) targets = grid->children();
   for (const auto& b : obj_home_buttons) {
-    if (b && b->shown()) targets.push_back(b.get());
+    if (!b || !b->shown()) continue;
+    if (b->get_component<platform::Button>()) {
+      targets.push_back(b.get());
+      continue;
+    }
+    for (UiObject* child : b->children()) {  // an area that holds its button, as the house banner's
+      if (child->shown() && child->get_component<platform::Button>()) targets.push_back(child);
+    }
   }
   return targets;
 }
@@ -222,7 +229,10 @@ void Game_Controls::move_thumb(Vec2 step) {
   thumb_ = std::min(thumb_, targets.size() - 1);
   // Sideways along a row only: at the end of a row the focus stays rather than climbing a row.
   const float slope = step.x != 0 ? kRowSlope : 1;
-  if (const auto next = step_in_direction(centres, thumb_, step, slope)) thumb_ = *next;
+  auto next = step_in_direction(centres, thumb_, step, slope);
+  // The top bar's buttons stand above a few columns only: up from the others reaches the nearest.
+  if (!next && step.y != 0) next = nearest_ahead(centres, thumb_, step);
+  if (next) thumb_ = *next;
   if (app->tolvek) app->tolvek->play_sound_click();
   // Into view: the grid's scroll view moves by what the thumbnail sticks out, and a margin.
   UiObject* grid = app->tr_menu_lits_pic.get();

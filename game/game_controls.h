@@ -29,7 +29,8 @@ class Game_Controls : public platform::ComponentOf<Game_Controls, platform::Beha
   platform::Ref<platform::UiObject> obj_brush_cursor;
   // Around the painting screen's button the focus is on, when it has left the picture.
   platform::Ref<platform::UiObject> obj_focus_button;
-  // Buttons of the home screen the focus reaches besides the thumbnails.
+  // Buttons of the home screen the focus reaches besides the thumbnails, or areas whose shown
+  // children are such buttons (the house banner's).
   std::vector<platform::Ref<platform::UiObject>> obj_home_buttons;
   // How far the brush cursor goes in a second at full deflection, as a share of the canvas.
   float brush_speed = 0.5f;

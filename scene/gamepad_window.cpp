@@ -150,6 +150,12 @@ void build_gamepad_template(Scene& scene, UiObject& templates, tolvek::Tolvek_ga
   ui.is_not_destroy = true;
   pad.UI = &ui;
   game.obj_gamepad_template = &root;
+
+  // The console focus: a navy ring just outside the focused element, which keeps its own colours;
+  // navy stands out on the white cards, the coral headers and the teal and coral buttons alike.
+  UiObject& focus = node(scene, "console_focus", templates, fill(-style::kFocusOut));
+  add_shape(focus, art, "ring", 14, style::kInk);
+  game.obj_focus_frame_template = &focus;
 }
 
 }  // namespace scene

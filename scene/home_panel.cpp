@@ -149,6 +149,8 @@ float build_service_buttons(Scene& scene, UiObject& bar, SceneArt& art, colourin
     if (apps.controls) apps.controls->obj_home_buttons.emplace_back(&b.obj);
   }
   const bool banner = build_banner_area(scene, bar, apps.tolvek.get(), -x, art, texts, layout);
+  auto* ads = apps.tolvek ? dynamic_cast<tolvek::Tolvek_ads*>(apps.tolvek->ads.get()) : nullptr;
+  if (apps.controls && ads && ads->area_banner_ads) apps.controls->obj_home_buttons.emplace_back(ads->area_banner_ads);
   return kTopBar + (banner ? kBannerRow : 0);
 }
 

@@ -39,6 +39,7 @@ void build_share_window(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt
   localize_label(texts, close.label, "btn_close", "Close");
   close.button.add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Window_Share>()->close(); });
   auto& ui = add_window_ui(frame, buttons);
+  ui.area_btns.insert(ui.area_btns.begin(), Ref<UiObject>(&area));  // the targets first, then Close
   ui.obj_gamepad = {Ref<UiObject>(&window.inp_link_share->object())};
   window.UI = &ui;
   hub.window_share_template = &frame.root;

@@ -48,5 +48,8 @@ constexpr float kIconInset = 14;  // between an icon button's edge and its glyph
 constexpr float kCorner = 24;     // panels
 constexpr float kButtonCorner = 18;
 constexpr float kGap = 16;
+// How far the console focus ring stands out around the focused element; scrolling lists keep
+// that much room round their rows so that their mask does not cut it.
+constexpr float kFocusOut = 4;
 
 }  // namespace scene::style

@@ -188,7 +188,10 @@ void build_box(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
   ui.obj_gamepad = {Ref<UiObject>(&close.obj)};
   UiObject& list = node(scene, "list", frame.body, fill());
   UiObject& list_items = scroll_view<VerticalLayout>(scene, list, "view", ui.scrollRect);
-  list_items.get_component<VerticalLayout>()->spacing = 8;
+  auto& rows = *list_items.get_component<VerticalLayout>();
+  rows.spacing = 8;
+  const float room = style::kFocusOut + 2;
+  rows.padding = {room, room, room, room};
   UiObject& grid = node(scene, "grid", frame.body, fill());
   Ref<ScrollRect> grid_scroll;
   UiObject& grid_items = scroll_view<GridLayout>(scene, grid, "view", grid_scroll);

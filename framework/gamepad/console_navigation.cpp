@@ -1,11 +1,12 @@
-// Console focus navigation: one element of the top window has the focus, shown by a highlight
-// colour; up and down move it in a ring, enter clicks it, and the window's list scrolls along.
+// Console focus navigation: one element of the top window has the focus, shown by a frame around
+// it; up and down move it in a ring, enter clicks it, and the window's list scrolls along.
 #include <algorithm>
 #include <optional>
 
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/tolvek.h"
 #include "framework/hub/tolvek_ui.h"
+#include "platform/base/log.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/scene.h"
 #include "platform/widgets/button.h"
@@ -20,14 +21,6 @@ using platform::UiObject;
 namespace {
 
 constexpr int kFocusFade = 100;
-
-// The image whose colour shows an element's state: a widget's target graphic, else its own image.
-platform::Graphic* background_image(UiObject& obj) {
-  if (auto* s = obj.get_component<platform::Selectable>()) {
-    if (platform::Graphic* g = s->target_graphic.get()) return g;
-  }
-  return obj.get_component<platform::ImageWidget>();
-}
 
 // A slider has no press: enter moves it on by a tenth of its range, and from its end back to its
 // start, so a gamepad reaches every part of it.
@@ -64,6 +57,7 @@ void Tolvek_game::load_tolvek_game(Tolvek& hub) {
   tolvek = &hub;
   if (hub.type_control != TypeControl::None) start_connection_check();
   color_sel_item_btn_gamepad = hub.get_color_highlight_blur(kFocusFade);
+  if (!obj_focus_frame_template) platform::log_line("Tolvek_game: no obj_focus_frame_template, so the console focus is not shown");
 }
 
 bool Tolvek_game::navigating() const { return has_focus_list && is_user_gampad_for_console; }
@@ -99,11 +93,11 @@ void Tolvek_game::reset_btn_console() {
   if (navigating()) release_focus();
 }
 
-// Only the focused element wears the focus colour, so giving back the one colour it replaced
-// restores every element; a button's state colour multiplies that colour, it does not replace it.
+// A fill in the focus colour would hide the element's own colours and make a button look
+// disabled: the focus is a frame over the element instead, and only the focused one has it.
 void Tolvek_game::release_focus() {
-  if (platform::Graphic* bg = focused_background_.get()) bg->color = focused_own_colour_;
-  focused_background_ = nullptr;
+  if (UiObject* frame = focus_frame_.get()) frame->destroy();
+  focus_frame_ = nullptr;
 }
 
 void Tolvek_game::focus(int index) {
@@ -112,11 +106,7 @@ void Tolvek_game::focus(int index) {
   if (index < 0 || index >= int(list_obj_gamapad_console.size())) return;  // nothing to focus
   UiObject* element = list_obj_gamapad_console[std::size_t(index)].get();
   if (!element) return;
-  if (platform::Graphic* bg = background_image(*element)) {
-    focused_background_ = bg;
-    focused_own_colour_ = bg->color;
-    bg->color = platform::to_rgbaf(color_sel_item_btn_gamepad);
-  }
+  if (obj_focus_frame_template) focus_frame_ = scene().instantiate(obj_focus_frame_template, element);
   scene().set_selected(element);
 }
 
@@ -155,14 +145,22 @@ UiObject* first_fitter(UiObject& obj) {
   }
   return nullptr;
 }
+
+// The child of `content` that holds `element` (itself when it is one): a row's extension button
+// scrolls its row into view.
+UiObject* row_of(UiObject* element, const UiObject* content) {
+  UiObject* row = element;
+  while (row && row->parent() && row->parent() != content) row = row->parent();
+  return row && row->parent() == content ? row : element;
+}
 }  // namespace
 
 void Tolvek_game::update_pos_scrollrect() {
   platform::ScrollRect* sr = scrollRect_gamepad_console.get();
   const int i = index_gampad_item;
   if (!sr || i < 0 || i >= int(list_obj_gamapad_console.size())) return;
-  UiObject* element = list_obj_gamapad_console[std::size_t(i)].get();
   UiObject* content = sr->content.get();
+  UiObject* element = row_of(list_obj_gamapad_console[std::size_t(i)].get(), content);
   UiObject* fitter = first_fitter(sr->object());
   if (!element || !content || !fitter) return;
   const auto p = focus_scroll_position(sr->object().rect_transform().anchor_min.y,

@@ -76,17 +76,18 @@ platform::FrameTask Tolvek_game::try_check_gamepad_connect() {
   check_connect_gamepad();
 }
 
-void Tolvek_game::use_console_control() {
+bool Tolvek_game::use_console_control() {
   Tolvek* hub = tolvek.get();
-  if (!hub || hub->type_control != TypeControl::None) return;
+  if (!hub || hub->type_control != TypeControl::None) return false;
   hub->type_control = TypeControl::GamePad;
   start_connection_check();
-  if (hub->window_count() == 0) return;
+  if (hub->window_count() == 0) return true;
   UiObject* top = hub->window_at(hub->window_count() - 1);
   auto* ui = top ? top->get_component<Tolvek_UI>() : nullptr;
-  if (!ui) return;
+  if (!ui) return true;
   set_list_button_gamepad_console(ui->get_list_btn(), kFocusFade);
   if (ui->scrollRect) scrollRect_gamepad_console = ui->scrollRect;
+  return true;
 }
 
 void Tolvek_game::update(float) {

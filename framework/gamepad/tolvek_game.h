@@ -75,7 +75,8 @@ class Tolvek_game : public platform::ComponentOf<Tolvek_game, platform::Behaviou
   platform::FrameTask try_check_gamepad_connect();
   // Console control on (the hub's type_control becomes GamePad when it was None): the connection
   // check starts and the top window's buttons go to the focus navigation.
-  void use_console_control();
+  // Whether this call turned it on.
+  bool use_console_control();
   // Watches the joysticks between connection checks: a controller plugged in turns console control
   // on, one unplugged ends an assignment its gamepad was waiting for.
   void update(float dt) override;
@@ -85,8 +86,13 @@ class Tolvek_game : public platform::ComponentOf<Tolvek_game, platform::Behaviou
   std::vector<platform::Ref<platform::UiObject>> list_obj_gamapad_console;
   bool has_focus_list = false;  // "no focus list" and an empty one differ
   platform::Ref<platform::ScrollRect> scrollRect_gamepad_console;
+  // The highlight lightened by each handover's fade, for an app that reads it; the frame below,
+  // not this colour, shows the focus.
   platform::Rgba32 color_sel_item_btn_gamepad{255, 255, 255, 255};
   bool is_user_gampad_for_console = true;
+  // The frame that shows the focus, cloned over the focused element as its last child so that it
+  // scrolls, clips and goes with it; the element keeps its own colours under it.
+  platform::Template obj_focus_frame_template;
 
   void set_list_button_gamepad_console(const std::vector<platform::UiObject*>& objs);
   void set_list_button_gamepad_console(const std::vector<platform::UiObject*>& objs, int fade_color_sel);
@@ -114,8 +120,8 @@ class Tolvek_game : public platform::ComponentOf<Tolvek_game, platform::Behaviou
 
   void visit_refs(platform::RefVisitor& v) override {
     v(list_obj_gamapad_console, scrollRect_gamepad_console, tolvek, sound_bk_game, sound_bk_game_test,
-      box_setting_item_bkmusic, box_list_music_game, item_bk_music_play, focused_background_, loading_preview,
-      item_top_player_template, obj_gamepad_template, list_gamepad);
+      box_setting_item_bkmusic, box_list_music_game, item_bk_music_play, focus_frame_, loading_preview,
+      item_top_player_template, obj_gamepad_template, list_gamepad, obj_focus_frame_template);
   }
 
  private:
@@ -123,11 +129,10 @@ class Tolvek_game : public platform::ComponentOf<Tolvek_game, platform::Behaviou
   bool is_checking_connection_ = false;
   std::vector<std::string> seen_joysticks_;
   bool navigating() const;
-  void focus(int index);  // gives the element that had the focus its own colour back first
+  void focus(int index);  // takes the frame off the element that had the focus first
   void release_focus();
   void move_focus(int step);
-  platform::Ref<platform::Graphic> focused_background_;  // wears the focus colour
-  platform::RgbaF focused_own_colour_;                   // the colour it had before
+  platform::Ref<platform::UiObject> focus_frame_;  // over the focused element
   // Stores a picked track as "music_bk", plays it and closes the catalogue.
   void store_and_play_bk_music(std::span<const std::uint8_t> bytes);
   // The game's own music, by the sound flag.

@@ -200,8 +200,15 @@ void Tolvek_Gamepad::update(float) {
     pressed = pressed || down[std::size_t(i)];
   }
   if (!pressed) return;
+  bool woke = false;
   if (Tolvek* hub = tolvek.get()) {
-    if (Tolvek_game* game = hub->game.get()) game->use_console_control();
+    if (Tolvek_game* game = hub->game.get()) woke = game->use_console_control();
+  }
+  // The press that turns console control on shows the focus where it is: a direction in it
+  // would move a frame the player has not seen yet.
+  if (woke) {
+    for (Gamepad_Button b : {Gamepad_Button::up, Gamepad_Button::right, Gamepad_Button::left, Gamepad_Button::down})
+      down[std::size_t(b)] = false;
   }
   for (int i = 0; i < kGamepadButtons; ++i) {
     if (down[std::size_t(i)] && on_button_gamepad[std::size_t(i)]) on_button_gamepad[std::size_t(i)]();

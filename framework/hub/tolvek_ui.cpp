@@ -4,6 +4,7 @@
 #include "framework/hub/tolvek.h"
 #include "platform/base/log.h"
 #include "platform/ui/scene.h"
+#include "platform/widgets/button.h"
 
 namespace tolvek {
 
@@ -29,11 +30,29 @@ Tolvek* find_hub(const platform::Scene& scene) {
   return obj ? obj->get_component<Tolvek>() : nullptr;
 }
 
+namespace {
+void add_buttons_inside(const UiObject& element, std::vector<UiObject*>& out) {
+  for (UiObject* child : element.children()) {
+    if (child->get_component<platform::Button>()) out.push_back(child);
+    add_buttons_inside(*child, out);
+  }
+}
+}  // namespace
+
+std::vector<UiObject*> buttons_inside(const UiObject& element) {
+  std::vector<UiObject*> out;
+  add_buttons_inside(element, out);
+  return out;
+}
+
 std::vector<UiObject*> Tolvek_UI::get_list_btn() const {
   std::vector<UiObject*> out;
   for (const auto& area : area_btns) {
     if (UiObject* a = area.get()) {
-      for (UiObject* child : a->children()) out.push_back(child);
+      for (UiObject* child : a->children()) {
+        out.push_back(child);
+        add_buttons_inside(*child, out);  // a row's own buttons follow it
+      }
     }
   }
   for (const auto& obj : obj_gamepad) {

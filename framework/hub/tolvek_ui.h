@@ -23,7 +23,8 @@ class Tolvek_UI : public platform::ComponentOf<Tolvek_UI> {
   std::vector<platform::Ref<platform::UiObject>> obj_gamepad;
   platform::Ref<platform::ScrollRect> scrollRect;
 
-  // For console navigation: every direct child of each area_btns container, then obj_gamepad.
+  // For console navigation: every direct child of each area_btns container, each followed by the
+  // buttons inside it, then obj_gamepad.
   std::vector<platform::UiObject*> get_list_btn() const;
   void set_theme(platform::Rgba32 color);
   // Closes this window through the hub's stack; destroys it when the stack did not.
@@ -31,6 +32,10 @@ class Tolvek_UI : public platform::ComponentOf<Tolvek_UI> {
 
   void visit_refs(platform::RefVisitor& v) override { v(emp_theme, emp_theme_txt, area_btns, obj_gamepad, scrollRect); }
 };
+
+// The buttons inside an element, depth-first, the element itself left out: what a pointer can press
+// in a row, which the console focus reaches just after the row.
+std::vector<platform::UiObject*> buttons_inside(const platform::UiObject& element);
 
 // Closes a window: through its Tolvek_UI when the template gave it one, else by destroying it.
 void close_window(platform::UiObject& window, Tolvek_UI* ui);

@@ -1,5 +1,6 @@
 #include "framework/hub/window_input.h"
 
+#include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/tolvek.h"
 #include "framework/lang/localized.h"
 
@@ -20,6 +21,7 @@ void Tolvek_Window_Input::load(Tolvek& cr) {
     inp_text->placeholder = localized(scene(), "inp_tip", "Enter text...");
     inp_text->force_label_update();
   }
+  hand_window_to_console(cr, UI.get());
 }
 
 void Tolvek_Window_Input::set_icon(platform::PictureRef sp_icon) {

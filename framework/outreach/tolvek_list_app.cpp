@@ -218,6 +218,7 @@ Tolvek_item_app* Tolvek_list_app::add_row(bool is_show_list, const std::string& 
   row->link = link;
   row->link_tolvek_app = link_tolvek_app;
   list_btn_gamepad.emplace_back(obj);
+  for (platform::UiObject* button : buttons_inside(*obj)) list_btn_gamepad.emplace_back(button);
   return row;
 }
 

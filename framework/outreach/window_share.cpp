@@ -1,5 +1,6 @@
 #include "framework/outreach/window_share.h"
 
+#include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/pref_keys.h"
 #include "framework/hub/tolvek.h"
 #include "framework/lang/localized.h"
@@ -100,6 +101,7 @@ void Tolvek_Window_Share::get_list_share(const std::string& s_data) {
   const auto list = platform::parse_json(s_data);
   if (!list || !list->is_array()) {
     hub->log_failure("Share targets: the server's reply is not a list");
+    hand_window_to_console(*hub, UI.get());
     return;
   }
   platform::PrefStore* prefs = scene().services().prefs;
@@ -123,6 +125,7 @@ void Tolvek_Window_Share::get_list_share(const std::string& s_data) {
   length_app_share = int(count);
   if (prefs) prefs->set_int(pref_keys::share_length, length_app_share);
   hub->set_status_cache_app_share(true);
+  hand_window_to_console(*hub, UI.get());
 }
 
 void Tolvek_Window_Share::show_list_share_cache(const std::string&) {
@@ -140,6 +143,7 @@ void Tolvek_Window_Share::show_list_share_cache(const std::string&) {
       img->color = {1, 1, 1, 1};
     }
   }
+  hand_window_to_console(*hub, UI.get());
 }
 
 void Tolvek_Window_Share::act_click_btn_share(const std::string& url) {

@@ -239,8 +239,9 @@ TEST_F(CatalogueScene, OfflineWithNothingStoredTheBoxIsEmpty) {
   EXPECT_FALSE(catalogue().is_ready_cache_app_other);
 }
 
-// With a gamepad the focus goes to the first app row of the box, after its category buttons;
-// the close button is the last element. In the exit prompt it starts on the prompt's own buttons.
+// With a gamepad the focus goes to the first app row of the box, after its category buttons; each
+// row is followed by its own buttons, and the close button is the last element. In the exit prompt
+// it starts on the prompt's own buttons.
 TEST_F(CatalogueScene, TheFilledListsTakeTheConsoleFocus) {
   start();
   hub->type_control = TypeControl::GamePad;
@@ -249,9 +250,12 @@ TEST_F(CatalogueScene, TheFilledListsTakeTheConsoleFocus) {
   ASSERT_NE(box, nullptr);
   const auto& focus = game.list_obj_gamapad_console;
   const auto shown = rows(*box);
-  ASSERT_EQ(focus.size(), 3 + shown.size() + 1);
+  ASSERT_EQ(focus.size(), 3 + 3 * shown.size() + 1);
   EXPECT_EQ(focus[0].get(), &catalogue().btn_header_all->object());
   EXPECT_EQ(focus[3].get(), &shown[0]->object());
+  EXPECT_EQ(focus[4].get(), shown[0]->btn_link.get());
+  EXPECT_EQ(focus[5].get(), shown[0]->btn_share.get());
+  EXPECT_EQ(focus[6].get(), &shown[1]->object());
   EXPECT_EQ(focus.back().get(), &box->btn_close->object());
   EXPECT_EQ(game.index_gampad_item, 3);
   EXPECT_EQ(game.scrollRect_gamepad_console.get(), box->UI->scrollRect.get());

@@ -44,6 +44,8 @@ TEST(KeyboardPlay, AMousePlayerSeesNoFocusFrameUntilAKeyIsUsed) {
   s.app.driver.step();
   EXPECT_EQ(s.hub.type_control, tolvek::TypeControl::GamePad);
   EXPECT_TRUE(s.controls.obj_focus_thumb->shown());
+  EXPECT_EQ(s.controls.focused_thumb(), 0u) << "the first press shows the frame where it is";
+  s.key(KeyCode::RightArrow);
   EXPECT_EQ(s.controls.focused_thumb(), 1u);
 }
 
@@ -63,7 +65,8 @@ TEST(KeyboardPlay, TheFocusCrossesTheGridAndTheGridScrollsToKeepItInView) {
   const Rect frame = s.controls.obj_focus_thumb->world_rect();
   EXPECT_LT(frame.x, thumb.x);
   EXPECT_GT(frame.x + frame.w, thumb.x + thumb.w) << "the frame surrounds the thumbnail";
-  for (int i = 0; i < 8; ++i) s.key(KeyCode::UpArrow);
+  for (int i = 0; i < 8 && s.controls.focused_thumb() >= 5; ++i) s.key(KeyCode::UpArrow);  // up to the first row
+  ASSERT_LT(s.controls.focused_thumb(), 5u);
   s.app.driver.step();
   s.app.scene.layout();
   EXPECT_GE(s.thumbs().child(s.controls.focused_thumb())->world_rect().y + 1, 0);
@@ -76,7 +79,8 @@ TEST(KeyboardPlay, TheFocusCrossesTheGridAndTheGridScrollsToKeepItInView) {
 // driven by the same keys.
 TEST(KeyboardPlay, UpFromTheGridReachesTheSettingsBoxAndTheKeyboardsCustomiseWindow) {
   KeyboardPlay s;
-  for (int i = 0; i < 4; ++i) s.key(KeyCode::RightArrow);
+  for (int i = 0; i < 5; ++i) s.key(KeyCode::RightArrow);  // the first shows the frame
+  ASSERT_EQ(s.controls.focused_thumb(), 4u);
   s.key(KeyCode::UpArrow);
   const std::size_t thumbs = s.thumbs().child_count();
   ASSERT_GE(s.controls.focused_thumb(), thumbs) << "a button of the top bar, nearest above";

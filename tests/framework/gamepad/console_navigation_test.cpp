@@ -24,6 +24,9 @@ struct NavFixture : ::testing::Test {
   const RgbaF normal{0.5f, 0.5f, 0.5f, 1};  // the buttons' normal state, multiplied with their own colour
 
   NavFixture() {
+    UiObject& frame = app.scene.create("focus_frame", hs.templates);
+    frame.add_component<platform::ImageWidget>().raycast_target = false;
+    game.obj_focus_frame_template = &frame;
     hub.type_app = TypeApp::Game;
     hub.type_control = TypeControl::GamePad;
     hub.color_highlight = {100, 0, 0, 255};
@@ -41,36 +44,54 @@ struct NavFixture : ::testing::Test {
   }
   RgbaF colour(int i) { return elements[i]->get_component<platform::ImageWidget>()->color; }
   static RgbaF authored(int i) { return {0.1f * float(i), 0.2f, 0.9f, 1}; }
-  RgbaF focus() { return platform::to_rgbaf(hub.get_color_highlight_blur(100)); }
+  // A scroll view's content that stacks its rows and grows to fit them, in a 300 x 200 view.
+  UiObject& list_content() {
+    UiObject& view = app.scene.create("view", hs.canvas);
+    view.rect_transform().size_delta = {300, 200};
+    UiObject& content = app.scene.create("content", &view);
+    content.rect_transform().anchor_min = {0, 1};
+    content.rect_transform().anchor_max = {1, 1};
+    content.rect_transform().pivot = {0.5f, 1};
+    content.add_component<platform::VerticalLayout>();
+    content.add_component<platform::ContentSizeFitter>();
+    return content;
+  }
+  // How many focus frames element i holds.
+  int frames(int i) {
+    int n = 0;
+    for (UiObject* child : elements[i]->children()) n += child->name() == "focus_frame";
+    return n;
+  }
+  // Only the focused element wears the frame, and every element keeps its own colour.
+  void expect_only_focused(int focused) {
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(frames(i), i == focused ? 1 : 0) << i;
+      EXPECT_EQ(colour(i), authored(i)) << i;
+    }
+  }
 };
 
 TEST_F(NavFixture, HandoverFocusesTheFirstShownElement) {
   elements[0]->set_active(false);
   game.set_list_button_gamepad_console(elements, 100);
   ASSERT_EQ(game.list_obj_gamapad_console.size(), 3u);
-  EXPECT_EQ(colour(1), focus());
+  expect_only_focused(1);
   EXPECT_EQ(app.scene.selected(), elements[1]);
-  EXPECT_EQ(colour(2), authored(2));
-  EXPECT_EQ(colour(3), authored(3));
 }
 
 TEST_F(NavFixture, UpAndDownWrapAround) {
   game.set_list_button_gamepad_console(elements, 100);
   game.gamepad_keydown_up_console();
   EXPECT_EQ(game.index_gampad_item, 3);
-  EXPECT_EQ(colour(3), focus());
-  EXPECT_EQ(colour(0), authored(0));
+  expect_only_focused(3);
   game.gamepad_keydown_down_console();
   EXPECT_EQ(game.index_gampad_item, 0);
   EXPECT_EQ(app.scene.selected(), elements[0]);
 }
 
-// Buttons keep the colour they were authored with: the focus colour replaces it only while the
-// element has the focus, however the focus leaves.
-TEST_F(NavFixture, FocusLeavingGivesTheElementItsOwnColourBack) {
-  auto expect_only_focused = [&](int focused) {
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(colour(i), i == focused ? focus() : authored(i)) << i;
-  };
+// Buttons keep the colours they were authored with, focused or not: the focus is a frame that
+// leaves with the focus, however the focus leaves.
+TEST_F(NavFixture, TheFrameFollowsTheFocusAndButtonsKeepTheirOwnColours) {
   game.set_list_button_gamepad_console(elements, 100);
   for (int focused : {1, 2, 3, 0}) {
     game.gamepad_keydown_down_console();
@@ -109,7 +130,7 @@ TEST_F(NavFixture, NothingMovesWhileNavigationIsOff) {
   game.gamepad_keydown_enter_console();
   app.driver.run_for(0.5);
   EXPECT_EQ(game.index_gampad_item, 0);
-  EXPECT_EQ(colour(0), focus());  // colours stay as they were
+  expect_only_focused(0);  // the frame stays where it was
   EXPECT_EQ(clicks, (std::vector<int>{0, 0, 0, 0}));
 }
 
@@ -144,14 +165,8 @@ TEST(FocusScroll, FormulaAndItsClamp) {
 }
 
 TEST_F(NavFixture, ScrollFollowsUpAndDownButNotHandovers) {
-  UiObject& view = app.scene.create("view", hs.canvas);
-  view.rect_transform().size_delta = {300, 200};
-  UiObject& content = app.scene.create("content", &view);
-  content.rect_transform().anchor_min = {0, 1};
-  content.rect_transform().anchor_max = {1, 1};
-  content.rect_transform().pivot = {0.5f, 1};
-  content.add_component<platform::VerticalLayout>();
-  content.add_component<platform::ContentSizeFitter>();
+  UiObject& content = list_content();
+  UiObject& view = *content.parent();
   std::vector<UiObject*> rows;
   for (int i = 0; i < 10; ++i) {
     UiObject& r = app.scene.create("row", &content);
@@ -173,6 +188,53 @@ TEST_F(NavFixture, ScrollFollowsUpAndDownButNotHandovers) {
   ASSERT_TRUE(expected);
   EXPECT_NEAR(sr.vertical_normalized_position(), *expected, 1e-4);
   EXPECT_LT(*expected, 1.0f);
+}
+
+
+// A row's buttons follow the row in the ring, in their order, so the keys reach what the pointer
+// reaches; the frame and the scroll of an extension button are its own and its row's.
+TEST_F(NavFixture, RowButtonsFollowTheirRowAndScrollItIntoView) {
+  UiObject& content = list_content();
+  UiObject& view = *content.parent();
+  std::vector<UiObject*> rows, extensions;
+  for (int i = 0; i < 8; ++i) {
+    UiObject& r = app.scene.create("row" + std::to_string(i), &content);
+    r.rect_transform().size_delta = {0, 100};
+    r.add_component<Button>();
+    UiObject& area = app.scene.create("extensions", &r);  // not a button: only what it holds is reached
+    UiObject& ext = app.scene.create("ext" + std::to_string(i), &area);
+    ext.add_component<Button>();
+    app.scene.create("label", &ext);
+    rows.push_back(&r);
+    extensions.push_back(&ext);
+  }
+  extensions[1]->set_active(false);
+  auto& sr = view.add_component<platform::ScrollRect>();
+  sr.content = &content;
+  UiObject& window = app.scene.create("window", hs.canvas);
+  auto& ui = window.add_component<Tolvek_UI>();
+  ui.area_btns = {platform::Ref<UiObject>(&content)};
+  app.driver.step();
+
+  const std::vector<UiObject*> list = ui.get_list_btn();
+  ASSERT_EQ(list.size(), 16u);
+  for (std::size_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(list[2 * i], rows[i]) << i;
+    EXPECT_EQ(list[2 * i + 1], extensions[i]) << i;
+  }
+  game.set_list_button_gamepad_console(list, &sr);
+  ASSERT_EQ(game.list_obj_gamapad_console.size(), 15u) << "the hidden extension is left out";
+  game.set_index_button_gamepad_console(9);  // row 5
+  game.gamepad_keydown_down_console();       // its extension button
+  ASSERT_EQ(game.list_obj_gamapad_console[std::size_t(game.index_gampad_item)].get(), extensions[5]);
+  EXPECT_EQ(extensions[5]->child_count(), 2u) << "its label and the focus frame";
+  EXPECT_EQ(extensions[5]->child(1)->name(), "focus_frame");
+  EXPECT_EQ(rows[5]->child_count(), 1u) << "the row itself has no frame";
+  const auto expected = focus_scroll_position(0.5f, rows[5]->rect_transform().anchored_position.y, 5, 8,
+                                              content.rect_transform().size_delta.y, 100);
+  ASSERT_TRUE(expected);
+  EXPECT_LT(*expected, 1.0f);
+  EXPECT_NEAR(sr.vertical_normalized_position(), *expected, 1e-4) << "scrolled as for its row";
 }
 
 }  // namespace
