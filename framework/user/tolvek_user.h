@@ -69,6 +69,9 @@ class Tolvek_User : public platform::ComponentOf<Tolvek_User, Tolvek_service> {
   void load_avatar_user_login(platform::ImageWidget* img_emp_user);
   const std::string& get_id_user_login() const { return s_id_user_login; }
   std::string get_lang_user_login() const;
+  // Makes `s_lang` the logged-in account's language on the server, unseen, and keeps the record
+  // the server answers; nothing when nobody is logged in or the account has that language.
+  void set_lang_user_login(const std::string& s_lang);
   std::string get_data_user_login(const std::string& key_data) const;
   // Adds the stored password as "user_password": the server's check that the user asks.
   void add_user_password(platform::PostForm& form) const;
