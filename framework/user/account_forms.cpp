@@ -133,7 +133,10 @@ void Tolvek_User::show_info_user_by_data(const Json& data_user_obj) {
     }
     if (platform::member(field, "act")) row->act = platform::member_text(field, "act");
     if (platform::member(field, "type_update")) row->type = platform::member_text(field, "type_update");
+    row->set_pressable(row->does_something());
     const std::string icon = platform::member_text(field, "icon");
+    // The row's own icon is for commands ("Update info" shows a pencil); a field shows only its own.
+    if (icon.empty() && row->img_icon) row->img_icon->object().set_active(false);
     if (!icon.empty()) {
       // An icon is kept under its own address, which must not name a key of the app's own state.
       const bool keep = !pref_keys::is_system_key(icon);
