@@ -29,6 +29,7 @@ namespace tolvek {
 class Tolvek;
 class Tolvek_Box;
 class Tolvek_Box_Item;
+class Tolvek_item_user_info;
 using Action = std::function<void()>;
 using TextCallback = std::function<void(const std::string&)>;
 
@@ -87,8 +88,10 @@ class Tolvek_User : public platform::ComponentOf<Tolvek_User, Tolvek_service> {
   void update_user();
   void done_change_password();
   void act_btn_filed_info_user(const std::string& s_act);
-  void add_field_user_func(platform::PictureRef icon, const std::string& s_name, const std::string& s_tip,
-                           platform::Rgba32 color_func, const std::string& act);
+  // The row added, or null when the box or its row template is missing.
+  Tolvek_item_user_info* add_field_user_func(platform::PictureRef icon, const std::string& s_name,
+                                             const std::string& s_tip, platform::Rgba32 color_func,
+                                             const std::string& act);
   void add_field_user_edit(const std::string& s_id_name, const std::string& s_title, const std::string& s_type,
                            const std::string& s_val);
   void add_field_user_edit_select_down(const std::string& s_id_name, const std::string& s_title,

@@ -179,6 +179,26 @@ TEST_F(AccountFlowsApp, LoggingInAppliesTheAccountsLanguageToTheStoreEveryScreen
   EXPECT_EQ(label_text(now, settings_row("lang") + "/tip/tip"), "English") << "the settings box, reopened by the login";
 }
 
+TEST_F(AccountFlowsApp, TheProfileOpenedByALoginTakesTheAccountsLanguageWhenItComes) {
+  open_settings();
+  pick_language("Tiếng Việt", "vi");
+  app->ask({{"cmd", "key"}, {"name", "Escape"}});
+  ASSERT_TRUE(player->tap(kUserButton)) << player->last_error;
+  ASSERT_FALSE(player->wait_for("/buttons/btn_login").empty()) << app->errors();
+  log_in();
+  ASSERT_FALSE(player->wait_for("Window Account Information").empty()) << app->errors();
+  ASSERT_TRUE(eventually([&] { return pref("lang") == "en"; })) << app->errors();
+  const Json now = tree();
+  EXPECT_EQ(label_text(now, "Canvas/Window Account Information/card/header/title_area/title"),
+            text("acc_info", "Account Information"));
+  // Field titles, a choice's value, and the commands' names and tips.
+  for (const char* key : {"field_user_name", "field_name", "sex_unset", "acc_edit", "acc_edit_tip", "logout",
+                          "logout_tip"}) {
+    ASSERT_TRUE(pref(key).is_string()) << key << " is in the English pack";
+    EXPECT_FALSE(info_row(text(key, "")).empty()) << "the profile shows the English text of " << key;
+  }
+}
+
 TEST_F(AccountFlowsApp, ALanguagePickedWhileLoggedInIsTheAccountsAtTheNextLogin) {
   ASSERT_TRUE(player->tap(kUserButton)) << player->last_error;
   ASSERT_FALSE(player->wait_for("/buttons/btn_login").empty()) << app->errors();
