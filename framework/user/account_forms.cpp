@@ -169,21 +169,25 @@ void Tolvek_User::show_info_user_by_data(const Json& data_user_obj) {
   const std::string user_id = platform::member_text(data_user_obj, "user_id");
   if (!s_id_user_login.empty() && user_id == s_id_user_login) {
     add_copies(list_field_user_login);
-    auto command = [&](platform::PictureRef icon, const std::string& name_key, const std::string& name_en,
-                       const std::string& tip_key, const std::string& tip_en, platform::Rgba32 color,
-                       const std::string& act) {
-      Tolvek_item_user_info* row = add_field_user_func(std::move(icon), localized(scene(), name_key, name_en),
-                                                       localized(scene(), tip_key, tip_en), color, act);
-      if (!row) return;
-      show_text(*box, row->txt_value, name_key, name_en);
-      show_text(*box, row->txt_title, tip_key, tip_en);
+    // A command row's name and tip follow a change of language by their keys.
+    auto follow = [&](Tolvek_item_user_info* row, const std::string& name_key, const std::string& tip_key) {
+      auto* texts = box->object().get_component<Tolvek_lang_show>();
+      if (!row || !texts) return;
+      if (row->txt_value) texts->add(name_key, *row->txt_value);
+      if (row->txt_title) texts->add(tip_key, *row->txt_title);
     };
-    command(icon_user_edit, "acc_edit", "Update info", "acc_edit_tip",
-            "Click this button to update your account information", color_edit, "edit");
-    command(icon_user_change_password, "acc_change_pass", "Change Password", "acc_change_pass_tip",
-            "Click here to change the login password", color_change_password, "show_change_password");
-    command(icon_user_logout, "logout", "Logout", "logout_tip", "Click here to sign out of your account", color_logout,
-            "logout");
+    follow(add_field_user_func(icon_user_edit, localized(scene(), "acc_edit", "Update info"),
+                               localized(scene(), "acc_edit_tip", "Click this button to update your account information"),
+                               color_edit, "edit"),
+           "acc_edit", "acc_edit_tip");
+    follow(add_field_user_func(icon_user_change_password, localized(scene(), "acc_change_pass", "Change Password"),
+                               localized(scene(), "acc_change_pass_tip", "Click here to change the login password"),
+                               color_change_password, "show_change_password"),
+           "acc_change_pass", "acc_change_pass_tip");
+    follow(add_field_user_func(icon_user_logout, localized(scene(), "logout", "Logout"),
+                               localized(scene(), "logout_tip", "Click here to sign out of your account"), color_logout,
+                               "logout"),
+           "logout", "logout_tip");
   }
   const std::string avatar = platform::member_text(data_user_obj, "avatar");
   if (!avatar.empty()) hub->get_img(avatar, box->img_icon);
