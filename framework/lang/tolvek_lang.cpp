@@ -8,6 +8,7 @@
 #include "framework/hub/tolvek.h"
 #include "framework/lang/localized.h"
 #include "framework/lang/tolvek_lang_show.h"
+#include "framework/user/tolvek_user.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/scene.h"
 #include "platform/widgets/button.h"
@@ -244,6 +245,8 @@ bool Tolvek_lang::load_data_for_app_and_framword(const LanguagePack& data_lang, 
   s_lang_name = current.name;
   load_lang_emp();
   load_icon_lang();
+  // A pick while logged in is the account's language too: the next login keeps it.
+  if (Tolvek_User* account = hub ? hub->user.get() : nullptr) account->set_lang_user_login(current.key);
   if (Tolvek_Box* box = box_lang.get()) box->close();
   if (act_after_selecting_lang) {
     TextCallback after = std::exchange(act_after_selecting_lang, [](const std::string&) {});
@@ -302,25 +305,67 @@ bool Tolvek_lang::write_texts(std::initializer_list<std::string_view> tables, co
   return true;
 }
 
+// The account's language after a login, applied whole as a pick is: "lang" and "lang_name", the
+// texts, every screen and the settings box agree. The server's pack first; when it cannot be had,
+// the pack of that language stored on the device; with neither, nothing changes.
 void Tolvek_lang::dowwnload_lang_by_key(const std::string& s_key_lang) {
   Tolvek* hub = tolvek.get();
   if (!hub) return;
+  if (s_key_lang.empty() || s_key_lang.size() > kMaxTextKeyBytes) {
+    hub->log_failure("language after login: the account names no usable language");
+    return;
+  }
   platform::PostForm form = hub->frm_act("dowwnload_lang_by_key");
   form.add_field("key", s_key_lang);
   platform::Ref<Tolvek_lang> self(this);
-  hub->send_hide(std::move(form), [self, s_key_lang](const std::string& data) {
-    if (!self) return;
-    const auto pack = read_language_pack(data);
-    const std::string about = "language pack \"" + s_key_lang + "\" after login";
-    if (!pack || !pack->tables_are_text) {
-      if (Tolvek* h = self->tolvek.get()) h->log_failure(about + ": the reply is not a language pack");
-      return;
-    }
-    if (!self->write_texts({pack->lang_framework, pack->lang_app}, nullptr, about)) return;
-    self->s_lang_name = pack->lang_key;
-    self->load_lang_emp();
-    self->load_icon_lang();
-  }, nullptr);
+  hub->send_hide(
+      std::move(form),
+      [self, s_key_lang](const std::string& data) {
+        if (!self) return;
+        const auto pack = read_language_pack(data);
+        if (!pack || !pack->tables_are_text) {
+          if (Tolvek* h = self->tolvek.get())
+            h->log_failure("language pack \"" + s_key_lang + "\" after login: the reply is not a language pack");
+          self->apply_stored_lang_by_key(s_key_lang);
+          return;
+        }
+        self->apply_lang_by_key(s_key_lang, pack->lang_key.empty() ? self->name_in_catalogue(s_key_lang) : pack->lang_key,
+                                *pack);
+      },
+      [self, s_key_lang](const std::string&) {
+        if (self) self->apply_stored_lang_by_key(s_key_lang);
+      });
+}
+
+void Tolvek_lang::apply_stored_lang_by_key(const std::string& s_key) {
+  const platform::PrefStore* prefs = scene().services().prefs;
+  const std::string stored = prefs ? prefs->get_string(lang_data_key(s_key)) : std::string();
+  if (stored.empty()) return;
+  const auto pack = read_language_pack(stored);
+  if (pack && pack->tables_are_text) apply_lang_by_key(s_key, name_in_catalogue(s_key), *pack);
+}
+
+bool Tolvek_lang::apply_lang_by_key(const std::string& s_key, const std::string& s_name, const LanguagePack& pack) {
+  const Current current{s_key, s_name};
+  if (!write_texts({pack.lang_framework, pack.lang_app}, &current, "language pack \"" + s_key + "\" after login"))
+    return false;
+  s_lang_key = current.key;
+  s_lang_name = current.name;
+  load_lang_emp();
+  load_icon_lang();
+  if (Tolvek* hub = tolvek.get()) hub->change_lang_in_setting("");
+  return true;
+}
+
+std::string Tolvek_lang::name_in_catalogue(const std::string& s_key) const {
+  const platform::PrefStore* prefs = scene().services().prefs;
+  const std::string text = prefs ? prefs->get_string(pref_keys::data_list_lang_cache) : std::string();
+  const auto catalogue = text.empty() ? std::nullopt : platform::parse_json(text);
+  if (catalogue && catalogue->is_array()) {
+    for (const Json& language : *catalogue)
+      if (platform::member_text(language, "key") == s_key) return platform::member_text(language, "name");
+  }
+  return s_key;
 }
 
 // --- labels and icon ---

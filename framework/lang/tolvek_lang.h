@@ -74,6 +74,7 @@ class Tolvek_lang : public platform::ComponentOf<Tolvek_lang, Tolvek_service> {
   bool load_data_for_app_and_framword(const LanguagePack& data_lang, const std::string& s_data);
   // Unpacks one text table; false (logged, nothing written) when it is not a table of texts.
   bool save_data_lang(const std::string& s_data_lang_app);
+  // After a login: the account's language becomes the current one, as a pick would make it.
   void dowwnload_lang_by_key(const std::string& s_key_lang);
 
   void load_icon_lang();
@@ -97,6 +98,11 @@ class Tolvek_lang : public platform::ComponentOf<Tolvek_lang, Tolvek_service> {
     std::string key, name;
   };
   bool write_texts(std::initializer_list<std::string_view> tables, const Current* current, const std::string& about);
+  // The account's language after a login: its pack applied as the current language, with its name.
+  bool apply_lang_by_key(const std::string& s_key, const std::string& s_name, const LanguagePack& pack);
+  void apply_stored_lang_by_key(const std::string& s_key);
+  // The language's name in the stored catalogue; the key itself when it is not there.
+  std::string name_in_catalogue(const std::string& s_key) const;
 };
 
 }  // namespace tolvek

@@ -6,6 +6,7 @@
 #include "framework/hub/window_msg.h"
 #include "framework/lang/localized.h"
 #include "framework/lang/tolvek_lang_show.h"
+#include "framework/user/choice_options.h"
 #include "framework/user/item_user_edit.h"
 #include "framework/user/item_user_info.h"
 #include "framework/user/tolvek_user.h"
@@ -113,6 +114,9 @@ void Tolvek_User::show_info_user_by_data(const Json& data_user_obj) {
   Tolvek_Box* box = open_account_box(localized(scene(), "acc_info", "Account Information"), icon_user_info);
   if (!box) return;
   box->object().set_name("Window Account Information");
+  // The view opened at a login may be on screen when the account's language comes: every text of
+  // it follows a change of language.
+  show_text(*box, box->txt_title, "acc_info", "Account Information");
   const platform::PrefStore* prefs = scene().services().prefs;
   const Json* list = platform::member(data_user_obj, "list_info");
   for (std::size_t i = 0; list && list->is_array() && i < list->size(); ++i) {
@@ -128,12 +132,17 @@ void Tolvek_User::show_info_user_by_data(const Json& data_user_obj) {
     show_text(*box, row->txt_title, platform::member_text(field, "title"), platform::member_text(field, "title_en"));
     if (platform::member(field, "val_update")) {
       row->set_val_en(platform::member_text(field, "val_update_en"), val, platform::member_text(field, "val_update"));
+      const std::string option_key = choice_option_key(platform::member_text(field, "val_update"), val);
+      if (!option_key.empty() && row->txt_value) show_text(*box, row->txt_value, option_key, row->txt_value->text);
     } else if (row->txt_value) {
       row->txt_value->text = val;
     }
     if (platform::member(field, "act")) row->act = platform::member_text(field, "act");
     if (platform::member(field, "type_update")) row->type = platform::member_text(field, "type_update");
+    row->set_pressable(row->does_something());
     const std::string icon = platform::member_text(field, "icon");
+    // The row's own icon is for commands ("Update info" shows a pencil); a field shows only its own.
+    if (icon.empty() && row->img_icon) row->img_icon->object().set_active(false);
     if (!icon.empty()) {
       // An icon is kept under its own address, which must not name a key of the app's own state.
       const bool keep = !pref_keys::is_system_key(icon);
@@ -160,27 +169,38 @@ void Tolvek_User::show_info_user_by_data(const Json& data_user_obj) {
   const std::string user_id = platform::member_text(data_user_obj, "user_id");
   if (!s_id_user_login.empty() && user_id == s_id_user_login) {
     add_copies(list_field_user_login);
-    add_field_user_func(icon_user_edit, localized(scene(), "acc_edit", "Update info"),
-                        localized(scene(), "acc_edit_tip", "Click this button to update your account information"),
-                        color_edit, "edit");
-    add_field_user_func(icon_user_change_password, localized(scene(), "acc_change_pass", "Change Password"),
-                        localized(scene(), "acc_change_pass_tip", "Click here to change the login password"),
-                        color_change_password, "show_change_password");
-    add_field_user_func(icon_user_logout, localized(scene(), "logout", "Logout"),
-                        localized(scene(), "logout_tip", "Click here to sign out of your account"), color_logout,
-                        "logout");
+    // A command row's name and tip follow a change of language by their keys.
+    auto follow = [&](Tolvek_item_user_info* row, const std::string& name_key, const std::string& tip_key) {
+      auto* texts = box->object().get_component<Tolvek_lang_show>();
+      if (!row || !texts) return;
+      if (row->txt_value) texts->add(name_key, *row->txt_value);
+      if (row->txt_title) texts->add(tip_key, *row->txt_title);
+    };
+    follow(add_field_user_func(icon_user_edit, localized(scene(), "acc_edit", "Update info"),
+                               localized(scene(), "acc_edit_tip", "Click this button to update your account information"),
+                               color_edit, "edit"),
+           "acc_edit", "acc_edit_tip");
+    follow(add_field_user_func(icon_user_change_password, localized(scene(), "acc_change_pass", "Change Password"),
+                               localized(scene(), "acc_change_pass_tip", "Click here to change the login password"),
+                               color_change_password, "show_change_password"),
+           "acc_change_pass", "acc_change_pass_tip");
+    follow(add_field_user_func(icon_user_logout, localized(scene(), "logout", "Logout"),
+                               localized(scene(), "logout_tip", "Click here to sign out of your account"), color_logout,
+                               "logout"),
+           "logout", "logout_tip");
   }
   const std::string avatar = platform::member_text(data_user_obj, "avatar");
   if (!avatar.empty()) hub->get_img(avatar, box->img_icon);
   hand_box_to_console();
 }
 
-void Tolvek_User::add_field_user_func(platform::PictureRef icon, const std::string& s_name, const std::string& s_tip,
-                                      platform::Rgba32 color_func, const std::string& act) {
+Tolvek_item_user_info* Tolvek_User::add_field_user_func(platform::PictureRef icon, const std::string& s_name,
+                                                        const std::string& s_tip, platform::Rgba32 color_func,
+                                                        const std::string& act) {
   Tolvek_Box* box = box_info_user.get();
   UiObject* obj = box ? box->add_item(item_user_info_template) : nullptr;
   auto* row = obj ? obj->get_component<Tolvek_item_user_info>() : nullptr;
-  if (!row) return;
+  if (!row) return nullptr;
   if (row->img_icon) row->img_icon->picture = std::move(icon);
   if (row->txt_title) row->txt_title->text = s_tip;
   if (row->txt_value) row->txt_value->text = s_name;
@@ -188,6 +208,7 @@ void Tolvek_User::add_field_user_func(platform::PictureRef icon, const std::stri
   const platform::RgbaF color = platform::to_rgbaf(color_func);
   if (auto* background = obj->get_component<platform::ImageWidget>()) background->color = color;
   if (auto* button = obj->get_component<platform::Button>()) button->colors.normal = color;
+  return row;
 }
 
 // --- commands ------------------------------------------------------------------------------------

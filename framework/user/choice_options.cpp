@@ -32,6 +32,12 @@ std::vector<std::string> choice_option_texts(const platform::Scene& scene, const
   return out;
 }
 
+std::string choice_option_key(const std::string& keys_json, const std::string& val) {
+  const std::vector<std::string> keys = texts_of(keys_json);
+  const auto index = choice_index(val, keys.size());
+  return index ? keys[*index] : "";
+}
+
 std::optional<std::size_t> choice_index(const std::string& val, std::size_t option_count) {
   std::size_t index = 0;
   const auto [end, error] = std::from_chars(val.data(), val.data() + val.size(), index);

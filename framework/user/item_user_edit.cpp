@@ -20,6 +20,12 @@ void show(const platform::Ref<platform::UiObject>& obj, bool shown) {
   if (obj) obj->set_active(shown);
 }
 
+// The cross removes a row so that its field is not sent; the server needs the user name and the
+// passwords, so their rows keep their field.
+bool may_be_left_out(const std::string& s_name, const std::string& s_type) {
+  return s_name != "user_name" && s_type != "3";
+}
+
 ContentType content_type_of(const std::string& type) {
   if (type == "3") return ContentType::Password;
   if (type == "4" || type == "8") return ContentType::DecimalNumber;
@@ -43,6 +49,7 @@ void Tolvek_item_user_edit::set_data(const std::string& s_type_field, const std:
     inp_val->force_label_update();
   }
   s_type = s_type_field;
+  show(button_delete, may_be_left_out(s_name, s_type));
   if (s_type == "2") return;
   if (s_type == "6") {
     show(panel_avatar, true);
@@ -64,6 +71,7 @@ void Tolvek_item_user_edit::set_data_select_down(const std::string& s_data_val, 
                                                  const std::string& s_val) {
   hide_all_emp();
   s_type = "2";
+  show(button_delete, may_be_left_out(s_name, s_type));
   val_select = s_data_val;
   val_select_en = s_val_en;
   platform::Dropdown* dropdown = dropdown_val.get();

@@ -28,6 +28,8 @@ class Tolvek_item_user_edit : public platform::ComponentOf<Tolvek_item_user_edit
   platform::PictureRef icon_view_pass, icon_no_view_pass;
 
   void hide_all_emp();
+  // Both set the row up for a field of `s_name`, given before: the delete button is offered only
+  // on fields the form may go without (never the user name or a password).
   void set_data(const std::string& s_type_field, const std::string& s_val);
   // A "val" that names no option (not a whole number, or past the options) selects none.
   void set_data_select_down(const std::string& s_data_val, const std::string& s_val_en, const std::string& s_val);

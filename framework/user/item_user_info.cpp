@@ -5,6 +5,7 @@
 #include "framework/user/tolvek_user.h"
 #include "platform/net/post_form.h"
 #include "platform/ui/scene.h"
+#include "platform/widgets/button.h"
 
 namespace tolvek {
 
@@ -24,6 +25,17 @@ void Tolvek_item_user_info::set_val_en(const std::string& s_data, const std::str
   const std::vector<std::string> options = choice_option_texts(scene(), s_keys, s_data);
   const auto index = choice_index(s_val, options.size());
   if (txt_value) txt_value->text = index ? options[*index] : "";
+}
+
+bool Tolvek_item_user_info::does_something() const {
+  return !act.empty() || address_of_field(type, txt_value ? txt_value->text : "").has_value();
+}
+
+void Tolvek_item_user_info::set_pressable(bool pressable) {
+  auto* button = object().get_component<platform::Button>();
+  if (!button) return;
+  button->interactable = pressable;
+  button->colors.disabled = button->colors.normal;
 }
 
 void Tolvek_item_user_info::click() {

@@ -22,6 +22,10 @@ class Tolvek_item_user_info : public platform::ComponentOf<Tolvek_item_user_info
   // through the option keys of `s_keys` when given; "" when `s_val` names no option.
   void set_val_en(const std::string& s_data, const std::string& s_val, const std::string& s_keys = "");
   void click();
+  // Whether a press does something: a command, or an address the value opens.
+  bool does_something() const;
+  // A row that does nothing when pressed takes no press, and looks as the others do.
+  void set_pressable(bool pressable);
 
   void visit_refs(platform::RefVisitor& v) override { v(img_icon, txt_title, txt_value); }
 };

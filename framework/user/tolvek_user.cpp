@@ -120,6 +120,28 @@ void Tolvek_User::add_user_password(platform::PostForm& form) const {
   form.add_field("user_password", s_password_user_login);
 }
 
+void Tolvek_User::set_lang_user_login(const std::string& s_lang) {
+  Tolvek* hub = tolvek.get();
+  if (!hub || s_id_user_login.empty() || s_lang.empty() || get_lang_user_login() == s_lang) return;
+  platform::PostForm form = hub->frm_act("update_account");
+  form.add_field("user_id", s_id_user_login);
+  form.add_field("user_lang", s_lang);
+  add_user_password(form);
+  platform::Ref<Tolvek_User> self(this);
+  const std::string user_id = s_id_user_login;
+  hub->send_hide(std::move(form), [self, user_id](const std::string& data) {
+    if (!self) return;
+    const auto reply = platform::parse_json(data);
+    const bool stored = reply && reply->is_object() && platform::member_text(*reply, "error") == "0";
+    // The player may have logged out, or in as someone else, while the reply was on its way.
+    if (stored && platform::member_text(*reply, "user_id") == user_id && self->s_id_user_login == user_id) {
+      self->set_data_user_login(*reply);
+    } else if (Tolvek* h = self->tolvek.get()) {
+      if (!stored) h->log_failure("The account's language could not be changed on the server");
+    }
+  }, nullptr);
+}
+
 // --- the login icon ------------------------------------------------------------------------------
 
 void Tolvek_User::check_btn_login() {

@@ -29,6 +29,7 @@ namespace tolvek {
 class Tolvek;
 class Tolvek_Box;
 class Tolvek_Box_Item;
+class Tolvek_item_user_info;
 using Action = std::function<void()>;
 using TextCallback = std::function<void(const std::string&)>;
 
@@ -69,6 +70,9 @@ class Tolvek_User : public platform::ComponentOf<Tolvek_User, Tolvek_service> {
   void load_avatar_user_login(platform::ImageWidget* img_emp_user);
   const std::string& get_id_user_login() const { return s_id_user_login; }
   std::string get_lang_user_login() const;
+  // Makes `s_lang` the logged-in account's language on the server, unseen, and keeps the record
+  // the server answers; nothing when nobody is logged in or the account has that language.
+  void set_lang_user_login(const std::string& s_lang);
   std::string get_data_user_login(const std::string& key_data) const;
   // Adds the stored password as "user_password": the server's check that the user asks.
   void add_user_password(platform::PostForm& form) const;
@@ -84,8 +88,10 @@ class Tolvek_User : public platform::ComponentOf<Tolvek_User, Tolvek_service> {
   void update_user();
   void done_change_password();
   void act_btn_filed_info_user(const std::string& s_act);
-  void add_field_user_func(platform::PictureRef icon, const std::string& s_name, const std::string& s_tip,
-                           platform::Rgba32 color_func, const std::string& act);
+  // The row added, or null when the box or its row template is missing.
+  Tolvek_item_user_info* add_field_user_func(platform::PictureRef icon, const std::string& s_name,
+                                             const std::string& s_tip, platform::Rgba32 color_func,
+                                             const std::string& act);
   void add_field_user_edit(const std::string& s_id_name, const std::string& s_title, const std::string& s_type,
                            const std::string& s_val);
   void add_field_user_edit_select_down(const std::string& s_id_name, const std::string& s_title,

@@ -28,21 +28,7 @@ constexpr const char* kPassword = "Zq7-unusual-pass";
 constexpr const char* kUserName = "painter";
 
 
-struct Driver : testsupport::AppDriver {
-  bool type_into(const std::string& field, const std::string& text) {
-    return tap(field) && ask({{"cmd", "text"}, {"text", text}})["ok"] == true;
-  }
-
-  // The edit row of the open form that shows that title.
-  std::string edit_row(const std::string& title) {
-    for (const std::string& label : shown("/title/title")) {
-      if (label.find("field_update") == std::string::npos) continue;
-      if (label_text(ask({{"cmd", "tree"}, {"path", label}}), label) == title)
-        return label.substr(0, label.size() - std::string("/title/title").size());
-    }
-    return "";
-  }
-};
+using Driver = testsupport::AppDriver;
 
 std::string file_text(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -72,7 +58,7 @@ TEST(AccountsApp, RegisterLogInScoreAndStayLoggedInAfterARestart) {
   ASSERT_GE(picture, 0);
   {
     AppProcess app(dir.path(), options);
-    Driver d{{app, {}}};
+    Driver d{app, {}};
     ASSERT_EQ(d.ask({{"cmd", "frames"}, {"count", 2}})["ok"], true) << app.errors();
 
     // Register from the login window.
@@ -151,7 +137,7 @@ TEST(AccountsApp, RegisterLogInScoreAndStayLoggedInAfterARestart) {
   }
 
   AppProcess app(dir.path(), options);
-  Driver d{{app, {}}};
+  Driver d{app, {}};
   ASSERT_EQ(d.ask({{"cmd", "frames"}, {"count", 2}})["ok"], true) << app.errors();
   EXPECT_TRUE(d.ask({{"cmd", "pref"}, {"key", "id_user_login"}})["value"].is_string()) << "still logged in";
   ASSERT_TRUE(d.tap("Canvas/panel_home/top_bar/btn_user"));

@@ -39,6 +39,21 @@ struct AppDriver {
     return "";
   }
 
+  // Taps an input field and types the text into it.
+  bool type_into(const std::string& field, const std::string& text) {
+    return tap(field) && ask({{"cmd", "text"}, {"text", text}})["ok"] == true;
+  }
+
+  // The edit row of the open account form that shows that title, or "".
+  std::string edit_row(const std::string& title) {
+    for (const std::string& label : shown("/title/title")) {
+      if (label.find("field_update") == std::string::npos) continue;
+      if (label_text(ask({{"cmd", "tree"}, {"path", label}}), label) == title)
+        return label.substr(0, label.size() - std::string("/title/title").size());
+    }
+    return "";
+  }
+
   // Taps the node, scrolling the top box's list up until the pointer reaches it.
   bool tap(const std::string& path) {
     for (int i = 0; i < 12; ++i) {

@@ -67,7 +67,11 @@ std::string open_account_form(AppProcess& app, Driver& d) {
   d.ask({{"cmd", "text"}, {"text", "demo1234"}});
   EXPECT_TRUE(d.tap("Canvas/Tolvek Window/card/body/buttons/btn_login"));
   EXPECT_FALSE(d.wait_for("Window Account Information").empty()) << app.errors();
-  const std::string update = d.row_saying("Canvas/Window Account Information", "Update info");
+  // The row's name is the code's English until the account's pack has come, then the pack's.
+  std::string update = d.row_saying("Canvas/Window Account Information", "Update info");
+  const Json pack_name = d.ask({{"cmd", "pref"}, {"key", "acc_edit"}})["value"];
+  if (update.empty() && pack_name.is_string())
+    update = d.row_saying("Canvas/Window Account Information", pack_name.get<std::string>());
   EXPECT_FALSE(update.empty());
   if (update.empty() || !d.tap(update)) return "";
   return d.wait_for("/avatar_panel/btn_camera");

@@ -7,7 +7,9 @@
 #include <iterator>
 
 #include "framework/hub/pref_keys.h"
+#include "devserver/db.h"
 #include "framework/hub/window_msg.h"
+#include "framework/lang/tolvek_lang.h"
 #include "framework/user/window_lost_password.h"
 #include "framework/user/window_user_login.h"
 #include "platform/store/credential_store.h"
@@ -101,6 +103,29 @@ TEST_F(AccountScene, AUserLanguageOtherThanTheStoredOneIsDownloaded) {
   log_in("emile", "secret99");
   EXPECT_THAT(posted(), Contains("dowwnload_lang_by_key"));
   EXPECT_EQ(prefs(*this).get_string("login"), "Se connecter") << "the French pack is applied";
+  EXPECT_EQ(prefs(*this).get_string("lang"), "fr") << "and it is the current language";
+  EXPECT_EQ(prefs(*this).get_string("lang_name"), "Français");
+  auto* lang = dynamic_cast<Tolvek_lang*>(hub->lang.get());
+  ASSERT_NE(lang, nullptr);
+  EXPECT_EQ(lang->get_key_lang(), "fr");
+  EXPECT_EQ(lang->get_name_lang(), "Français");
+}
+
+TEST_F(AccountScene, WithoutTheServersPackTheStoredPackOfTheAccountsLanguageApplies) {
+  ASSERT_TRUE(server);
+  register_on_server("emile", "secret99", {{"lang", "fr"}});
+  // The server no longer offers French; the device keeps the pack and the catalogue it had.
+  auto db = devserver::Database::open((server_dir.path() / "server" / "devserver.sqlite").string());
+  auto connection = db ? db->lease() : nullptr;
+  ASSERT_TRUE(connection && devserver::Query(*connection, "DELETE FROM languages WHERE key = 'fr'").run());
+  prefs(*this).set_string("lang", "en");
+  prefs(*this).set_string("lang_data_fr", R"({"key":"fr","lang_framework":"{\"login\":\"Connexion\"}","lang_app":""})");
+  prefs(*this).set_string("data_list_lang_cache", R"([{"key":"en","name":"English"},{"key":"fr","name":"Français"}])");
+  log_in("emile", "secret99");
+  EXPECT_THAT(posted(), Contains("dowwnload_lang_by_key"));
+  EXPECT_EQ(prefs(*this).get_string("login"), "Connexion");
+  EXPECT_EQ(prefs(*this).get_string("lang"), "fr");
+  EXPECT_EQ(prefs(*this).get_string("lang_name"), "Français") << "named as in the stored catalogue";
 }
 
 TEST_F(AccountScene, LogoutFallsBackToTheLoggedOutIconAndForgetsTheAvatar) {
