@@ -257,8 +257,8 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   // has a network; is_offline() then includes the answer.
   platform::FrameTask probe_server();
 
-  // Writes a line to the console in Develope mode, secrets masked.
-  void debug_line(const std::string& line) const;
+  // In Develope mode writes a line to the console and the activity log, secrets masked.
+  void debug_line(const std::string& line);
 
  private:
   void write_console(const std::string& masked_line) const;
@@ -286,7 +286,8 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   bool is_online_internet = true;
   bool is_server_answering = true;
   std::vector<platform::Ref<platform::UiObject>> list_Window;
-  std::vector<std::string> list_log;
+  std::vector<std::string> list_log;  // the newest lines of the run, oldest first
+  std::size_t log_lines_dropped = 0;  // lines of the run that gave way to newer ones
   platform::Ref<Tolvek_Window_Msg> msg_lost_interne;
   platform::Ref<Tolvek_Window_Msg> msg_delete_all_data;
   platform::Ref<Tolvek_Window_Loading> loading;

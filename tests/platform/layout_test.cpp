@@ -207,6 +207,25 @@ TEST(Layout, ScrollPositionOneShowsTheTopZeroTheBottom) {
   EXPECT_FLOAT_EQ(sr.vertical_normalized_position(), 0);
 }
 
+TEST(Layout, ContentShorterThanItsViewStaysAtTheTopWhereverItIsScrolled) {
+  Scene scene({200, 200});
+  UiObject& view = scene.create("view");
+  view.rect_transform().size_delta = {200, 100};
+  UiObject& content = scene.create("content", &view);
+  content.rect_transform().anchor_min = {0, 1};
+  content.rect_transform().anchor_max = {1, 1};
+  content.rect_transform().pivot = {0.5f, 1};
+  content.rect_transform().size_delta = {0, 30};
+  auto& sr = view.add_component<ScrollRect>();
+  sr.content = &content;
+  scene.layout();
+  for (const float p : {0.0f, 0.5f, 1.0f}) {
+    sr.set_vertical_normalized_position(p);
+    EXPECT_FLOAT_EQ(content.rect_transform().anchored_position.y, 0) << p;
+    EXPECT_FLOAT_EQ(content.world_rect().y + content.world_rect().h, view.world_rect().y + view.world_rect().h) << p;
+  }
+}
+
 }  // namespace
 }  // namespace platform
 
