@@ -256,6 +256,13 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   // Asks the server once (any HTTP answer counts) when check_lost_server is set and the device
   // has a network; is_offline() then includes the answer.
   platform::FrameTask probe_server();
+  // A request's result says whether the server answered at all; a change shows on the screen.
+  void note_server_answer(const platform::HttpResult& result);
+  // The message of a request that could not reach the server.
+  void show_msg_server_unreachable();
+  bool get_status_server_answering() const { return is_server_answering; }
+  // The online or offline set, after the server's answering changed from `was_answering`.
+  void show_server_change(bool was_answering);
 
   // In Develope mode writes a line to the console and the activity log, secrets masked.
   void debug_line(const std::string& line);
@@ -271,8 +278,6 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   // The offline state: the watcher's offline set and its retries, and with `tell` the message.
   void show_lost_connection(bool tell);
   platform::FrameTask act_check_server();
-  // A request's result says whether the server answered at all.
-  void note_server_answer(const platform::HttpResult& result);
   void ask_delete_all_data();
   void show_msg_store_reset(const std::string& moved_aside);
 
