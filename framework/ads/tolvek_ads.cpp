@@ -275,7 +275,7 @@ void Tolvek_ads::setup_ads_vungle() {
   video->on_initialization_complete = [self, app_id] {
     if (!self) return;
     self->is_ads_vungle = true;
-    if (const Tolvek* h = self->tolvek.get())
+    if (Tolvek* h = self->tolvek.get())
       h->debug_line("Initialization Vungle Ads Complete! (Game id:" + app_id + ")");
   };
   video->on_ad_rewarded = [self](const std::string&) {

@@ -115,6 +115,8 @@ class Tolvek_game : public platform::ComponentOf<Tolvek_game, platform::Behaviou
 
   void Show_List_Top_player();
   void act_success_list_top_player(const std::string& s_data);
+  // The stored ranking, when there is one; the failure of the ranking request.
+  void show_list_top_player_cache(const std::string& s_error);
   // Posts a score of the logged-in player, unseen; nothing when nobody is logged in.
   void update_scores_player(int scores, int type);
 
@@ -126,6 +128,7 @@ class Tolvek_game : public platform::ComponentOf<Tolvek_game, platform::Behaviou
 
  private:
   void start_connection_check();
+  void show_list_top_player(const std::string& s_data);
   bool is_checking_connection_ = false;
   std::vector<std::string> seen_joysticks_;
   bool navigating() const;

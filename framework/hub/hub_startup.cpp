@@ -8,6 +8,7 @@
 #include "framework/lang/localized.h"
 #include "framework/net/secret_mask.h"
 #include "framework/user/tolvek_user.h"
+#include "platform/base/utf8.h"
 #include "platform/store/data_folder.h"
 #include "platform/interfaces/device.h"
 #include "platform/interfaces/input.h"
@@ -19,10 +20,14 @@ namespace tolvek {
 namespace {
 constexpr std::string_view kSoundKey = pref_keys::is_sound;
 constexpr std::string_view kVibrateKey = pref_keys::is_vibrate;
+// A run that lasts all day writes many lines; the viewer needs the recent ones.
+constexpr std::size_t kMaxLogLines = 500;
+constexpr std::size_t kMaxLogLineBytes = 1000;
 }  // namespace
 
 void Tolvek::Load_Tolvek() {
   list_log.clear();
+  log_lines_dropped = 0;
   set_url_from_host();
   s_store = lowered_name(store_public);
   s_os = lowered_name(os_app);
@@ -128,8 +133,9 @@ void Tolvek::write_console(const std::string& masked_line) const {
   if (platform::Device* device = scene().services().device) device->console_line(masked_line);
 }
 
-void Tolvek::debug_line(const std::string& line) const {
-  if (model_app == ModelApp::Develope) write_console(mask_secrets(line));
+void Tolvek::debug_line(const std::string& line) {
+  // The activity log shows what the console shows, so a developer without a terminal sees it too.
+  if (model_app == ModelApp::Develope) add_log(line, ConsoleLevel::info);
 }
 
 void Tolvek::log(const std::string& s_log) {
@@ -143,7 +149,12 @@ void Tolvek::add_log(const std::string& s_log, ConsoleLevel level) {
   // On the console a failure says so, so that it stands out from the development trace.
   if (level == ConsoleLevel::error) write_console("error: " + line);
   if (level == ConsoleLevel::info) write_console(line);
-  list_log.push_back(line);
+  // The log lives for the run: its oldest lines give way, and a long reply is kept in part.
+  if (list_log.size() == kMaxLogLines) {
+    list_log.erase(list_log.begin());
+    ++log_lines_dropped;
+  }
+  list_log.push_back(platform::utf8_prefix(line, kMaxLogLineBytes));
 }
 
 void Tolvek::CaptureScreenshot() {

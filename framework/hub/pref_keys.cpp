@@ -10,7 +10,7 @@ namespace {
 constexpr std::array kExact = {level,           is_sound,      is_vibrate,       lang,
                                lang_name,       data_list_lang_cache, data_user_login, id_user_login,
                                tolvek_user_avatar, login_username, share_length, app_list_length,
-                               is_ads,          photo_count, is_grown_up_gate};
+                               is_ads,          photo_count, is_grown_up_gate, top_player_list};
 
 constexpr std::array kPrefixes = {lang_icon_prefix,  lang_data_prefix,      share_url_prefix,
                                   share_icon_prefix, app_name_prefix,       app_url_prefix,

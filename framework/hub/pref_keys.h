@@ -31,6 +31,8 @@ inline constexpr std::string_view app_name_prefix = "tolvek_list_app_name_";
 inline constexpr std::string_view app_url_prefix = "tolvek_list_app_url_";
 inline constexpr std::string_view app_link_store_prefix = "tolvek_list_app_link_store_";
 inline constexpr std::string_view app_icon_prefix = "tolvek_list_app_icon_";
+// The last ranking the server sent, as it came, shown when the server cannot be reached.
+inline constexpr std::string_view top_player_list = "tolvek_list_top_player";
 // The grown-up gate, stored inverted like sound: 0 means on.
 inline constexpr std::string_view is_grown_up_gate = "is_grown_up_gate";
 // Ads on or off.

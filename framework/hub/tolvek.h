@@ -256,9 +256,16 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   // Asks the server once (any HTTP answer counts) when check_lost_server is set and the device
   // has a network; is_offline() then includes the answer.
   platform::FrameTask probe_server();
+  // A request's result says whether the server answered at all; a change shows on the screen.
+  void note_server_answer(const platform::HttpResult& result);
+  // The message of a request that could not reach the server.
+  void show_msg_server_unreachable();
+  bool get_status_server_answering() const { return is_server_answering; }
+  // The online or offline set, after the server's answering changed from `was_answering`.
+  void show_server_change(bool was_answering);
 
-  // Writes a line to the console in Develope mode, secrets masked.
-  void debug_line(const std::string& line) const;
+  // In Develope mode writes a line to the console and the activity log, secrets masked.
+  void debug_line(const std::string& line);
 
  private:
   void write_console(const std::string& masked_line) const;
@@ -271,8 +278,6 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   // The offline state: the watcher's offline set and its retries, and with `tell` the message.
   void show_lost_connection(bool tell);
   platform::FrameTask act_check_server();
-  // A request's result says whether the server answered at all.
-  void note_server_answer(const platform::HttpResult& result);
   void ask_delete_all_data();
   void show_msg_store_reset(const std::string& moved_aside);
 
@@ -286,7 +291,8 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   bool is_online_internet = true;
   bool is_server_answering = true;
   std::vector<platform::Ref<platform::UiObject>> list_Window;
-  std::vector<std::string> list_log;
+  std::vector<std::string> list_log;  // the newest lines of the run, oldest first
+  std::size_t log_lines_dropped = 0;  // lines of the run that gave way to newer ones
   platform::Ref<Tolvek_Window_Msg> msg_lost_interne;
   platform::Ref<Tolvek_Window_Msg> msg_delete_all_data;
   platform::Ref<Tolvek_Window_Loading> loading;

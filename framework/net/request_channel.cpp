@@ -9,6 +9,7 @@
 #include "framework/lang/localized.h"
 #include "framework/net/lost_internet.h"
 #include "framework/net/post_request.h"
+#include "framework/net/server_watch.h"
 #include "platform/interfaces/device.h"
 #include "platform/net/http_client.h"
 #include "platform/store/pref_store.h"
@@ -28,6 +29,8 @@ std::string body_text(const HttpResult& r) { return std::string(r.body.begin(), 
 constexpr const char* kOfflineError = "offline: the server cannot be reached";
 // Any answer of the server's shows it is there; its body is not needed.
 constexpr std::size_t kProbeBodyBytes = 4096;
+constexpr double kProbeSeconds = 3.0;
+constexpr double kProbeStepSeconds = 0.1;
 
 // A float in its shortest form: 1 as "1", 0.3 as "0.3".
 std::string number_text(float v) {
@@ -78,20 +81,23 @@ FrameTask Tolvek::act_send(PostForm frm_send, TextCallback done_func, TextCallba
     const std::string text = body_text(result);
     debug_line("Server response:" + text);
     if (done_func) done_func(text);
-  } else {
-    if (model_app == ModelApp::Develope) show_msg(localized(scene(), "error", "Error"), result.error, Msg_Icon::Error);
-    if (fail_func) fail_func(result.error);
+    co_return;
+  }
+  // What the caller shows from its stored copy goes under the message, which says why.
+  if (fail_func) fail_func(result.error);
+  if (check_lost_server && !is_server_answering) {
+    show_msg_server_unreachable();
+  } else if (model_app == ModelApp::Develope) {
+    show_msg(localized(scene(), "error", "Error"), result.error, Msg_Icon::Error);
   }
 }
 
 void Tolvek::send(PostForm frm, TextCallback done_func, TextCallback fail_func) {
   if (check_lost_server && is_offline()) {
-    // No loading window that can only fail: the player is told, and the caller falls back to what
-    // it has stored.
-    show_msg(localized(scene(), "lost_connect", "Lost Internet connection"),
-             localized(scene(), "offline_request", "The server cannot be reached just now, so this shows what was stored."),
-             Msg_Icon::Error);
+    // No loading window that can only fail: the caller falls back to what it has stored, and the
+    // player is told why.
     if (fail_func) fail_func(kOfflineError);
+    show_msg_server_unreachable();
     return;
   }
   show_loading(act_send(std::move(frm), std::move(done_func), std::move(fail_func)));
@@ -129,6 +135,12 @@ void Tolvek::stop_all_act() {
   tasks().stop_all();
 }
 
+void Tolvek::show_msg_server_unreachable() {
+  show_msg(localized(scene(), "lost_connect", "Lost Internet connection"),
+           localized(scene(), "offline_request", "The server cannot be reached just now. Please try again in a little while."),
+           Msg_Icon::Error);
+}
+
 bool Tolvek::is_offline() {
   const platform::Device* device = scene().services().device;
   const bool network = device && device->reachability() != platform::NetworkReachability::NotReachable;
@@ -142,15 +154,28 @@ FrameTask Tolvek::probe_server() {
   if (!check_lost_server || !http || !device || device->reachability() == platform::NetworkReachability::NotReachable)
     co_return;
   auto request = http->get(get_url_host() + "/", kProbeBodyBytes);
-  co_await request->wait();
+  // A server that takes the connection and never answers is as good as gone.
+  for (double waited = 0; !request->done() && waited < kProbeSeconds; waited += kProbeStepSeconds)
+    co_await platform::wait_seconds(kProbeStepSeconds);
+  request->abort();
   is_server_answering = request->result().status != 0;
 }
 
 void Tolvek::note_server_answer(const HttpResult& result) {
-  const bool answered = result.status != 0;
-  if (!check_lost_server || answered == is_server_answering) return;
-  is_server_answering = answered;
-  if (!answered) show_lost_connection(false);
+  if (!check_lost_server) return;
+  const bool was_answering = is_server_answering;
+  is_server_answering = result.status != 0;
+  show_server_change(was_answering);
+}
+
+void Tolvek::show_server_change(bool was_answering) {
+  if (is_server_answering == was_answering) return;
+  if (!is_server_answering) {
+    show_lost_connection(false);
+  } else if (Tolvek_lost_internet* watcher = tolvek_lost_internet.get(); watcher && !is_offline()) {
+    watcher->tasks().stop_all();
+    watcher->set_model_by_status_internet(false);
+  }
 }
 
 // A server that does not answer is told by the offline set alone: the app still works with what
@@ -168,6 +193,10 @@ void Tolvek::check_connect_internet() {
     watcher->set_model_by_status_internet(false);
   }
   if (!offline && check_lost_server) tasks().start(act_check_server());
+  if (check_lost_server) {
+    Tolvek_server_watch* poll = object().get_component<Tolvek_server_watch>();
+    (poll ? *poll : object().add_component<Tolvek_server_watch>()).watch(*this);
+  }
 }
 
 void Tolvek::show_lost_connection(bool tell) {

@@ -6,6 +6,8 @@
 
 #include "framework/hub/tolvek.h"
 #include "framework/hub/tolvek_ui.h"
+#include "framework/hub/window_msg.h"
+#include "framework/lang/localized.h"
 #include "platform/base/log.h"
 #include "platform/interfaces/device.h"
 #include "platform/ui/scene.h"
@@ -26,14 +28,23 @@ bool is_openable_address(std::string_view url, Addresses allowed) {
 }
 
 bool open_address(const platform::Scene& scene, std::string_view url, Addresses allowed) {
+  Tolvek* hub = find_hub(scene);
   if (!is_openable_address(url, allowed)) {
     platform::log_line("Not opening \"" + std::string(url.substr(0, 200)) + "\": " +
                        (allowed == Addresses::Web ? "not a web address" : "not a web, e-mail, telephone or store address"));
+    // A press that opens nothing says why, so that nobody presses it again and again.
+    if (hub)
+      hub->show_msg(localized(scene, "link_refused", "This link cannot be opened"),
+                    allowed == Addresses::Web
+                        ? localized(scene, "link_refused_web", "Only web pages open from here, and this link is not one.")
+                        : localized(scene, "link_refused_any",
+                                    "Only web pages, e-mail, telephone and app store links open from this app, and "
+                                    "this link is none of those."),
+                    Msg_Icon::Error);
     return false;
   }
   platform::Device* device = scene.services().device;
   if (!device) return false;
-  Tolvek* hub = find_hub(scene);
   if (!hub || !hub->get_status_grown_up_gate()) {
     device->open_url(url);
     return true;

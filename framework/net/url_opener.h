@@ -15,8 +15,9 @@ namespace tolvek {
 enum class Addresses { Web, Any };
 
 bool is_openable_address(std::string_view url, Addresses allowed = Addresses::Any);
-// False, with a log line, when the address is refused or the platform has no device. While the
-// hub's grown-up gate is on, the address opens once the gate is passed.
+// False, with a log line, when the address is refused (the player is told why in a message) or the
+// platform has no device. While the hub's grown-up gate is on, the address opens once the gate is
+// passed.
 bool open_address(const platform::Scene& scene, std::string_view url, Addresses allowed = Addresses::Any);
 
 }  // namespace tolvek

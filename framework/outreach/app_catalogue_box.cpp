@@ -17,6 +17,12 @@ void Tolvek_list_app::show_list_tolvek_app() {
   if (!hub) return;
   hub->play_sound_click();
   list_btn_gamepad.clear();
+  if (hub->check_lost_server && hub->is_offline()) {
+    // No loading window that can only fail: the stored list, and why it is the stored one.
+    show_list_app_cache(true);
+    hub->show_msg_server_unreachable();
+    return;
+  }
   hub->show_loading(act_get_list_app_tolvek(true));
 }
 

@@ -95,9 +95,12 @@ platform::FrameTask Tolvek_list_app::act_get_list_app_tolvek(bool is_show_list) 
   co_await post_and_wait(hub->scene().services().http, hub->get_url(), hub->frm_act("list_app_tolvek"), &result);
   // The box's request runs under the loading window and stops with it; the prompt's does not, and
   // its prompt may be gone or replaced by now.
-  if (alive.expired() || !tolvek || (!is_show_list && (!prompt || prompt != window_exit))) co_return;
+  if (alive.expired() || !tolvek) co_return;
+  hub->note_server_answer(result);
+  if (!is_show_list && (!prompt || prompt != window_exit)) co_return;
   if (!result.success) {
     show_list_app_cache(is_show_list);
+    if (is_show_list && hub->check_lost_server && hub->is_offline()) hub->show_msg_server_unreachable();
     co_return;
   }
   const std::string text(result.body.begin(), result.body.end());

@@ -7,6 +7,7 @@
 #include "framework/lang/tolvek_lang_show.h"
 #include "framework/net/url_opener.h"
 #include "platform/base/json.h"
+#include "platform/net/post_form.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/scene.h"
 #include "platform/widgets/button.h"
@@ -29,11 +30,13 @@ std::string default_tip(const platform::Scene& scene) {
 }  // namespace
 
 std::string fill_share_template(const std::string& url_template, const std::string& link) {
+  // The link goes into another address as one value: its "&", "=", "#" or spaces must not end it.
+  const std::string escaped = platform::url_escape(link);
   std::string out;
   std::size_t from = 0;
   for (std::size_t at = url_template.find(kPlace); at != std::string::npos; at = url_template.find(kPlace, from)) {
     out.append(url_template, from, at - from);
-    out += link;
+    out += escaped;
     from = at + kPlace.size();
   }
   out.append(url_template, from);

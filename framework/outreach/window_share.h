@@ -43,7 +43,7 @@ class Tolvek_Window_Share : public platform::ComponentOf<Tolvek_Window_Share> {
   bool is_tip_default = true;
 };
 
-// Every "{url}" of `url_template` replaced by `link`, as it stands.
+// Every "{url}" of `url_template` replaced by `link`, percent-encoded as a value of an address.
 std::string fill_share_template(const std::string& url_template, const std::string& link);
 
 }  // namespace tolvek

@@ -14,9 +14,10 @@ constexpr const char* kMapSearch = "https://www.openstreetmap.org/search?query="
 }
 
 std::optional<std::string> address_of_field(const std::string& type, const std::string& value) {
-  if (type == "5") return "mailto:" + value;
+  // A profile's texts go into an address as values: "?" or "&" in them must not add headers.
+  if (type == "5") return "mailto:" + platform::url_escape(value, "@+");
   if (type == "7") return value;
-  if (type == "8") return "tel:" + value;
+  if (type == "8") return "tel:" + platform::url_escape(value, "+()");
   if (type == "9") return kMapSearch + platform::url_escape(value);
   return std::nullopt;
 }

@@ -2,13 +2,21 @@
 // posting of the logged-in player's score.
 #include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/box.h"
+#include "framework/hub/pref_keys.h"
 #include "framework/hub/tolvek.h"
 #include "framework/user/item_top_player.h"
 #include "framework/user/tolvek_user.h"
 #include "platform/base/json.h"
+#include "platform/store/pref_store.h"
+#include "platform/ui/scene.h"
 #include "platform/widgets/button.h"
 
 namespace tolvek {
+
+namespace {
+// A ranking is a few hundred players at most; a longer reply is shown but not kept.
+constexpr std::size_t kMaxStoredRankingBytes = 256 * 1024;
+}  // namespace
 
 using platform::Json;
 using platform::UiObject;
@@ -19,11 +27,32 @@ void Tolvek_game::Show_List_Top_player() {
   platform::PostForm form = hub->frm_act("list_top_player");
   form.add_field("id_app", hub->Tolvekstore_AppId);
   platform::Ref<Tolvek_game> self(this);
-  hub->send(std::move(form), [self](const std::string& data) { if (self) self->act_success_list_top_player(data); },
-            nullptr);
+  hub->send(
+      std::move(form), [self](const std::string& data) { if (self) self->act_success_list_top_player(data); },
+      [self](const std::string& error) { if (self) self->show_list_top_player_cache(error); });
 }
 
 void Tolvek_game::act_success_list_top_player(const std::string& s_data) {
+  Tolvek* hub = tolvek.get();
+  if (!hub) return;
+  if (platform::PrefStore* prefs = hub->scene().services().prefs) {
+    if (s_data.size() > kMaxStoredRankingBytes) {
+      hub->log_failure("ranking: the reply is too long to be kept for offline use");
+    } else if (const auto list = platform::parse_json_quietly(s_data); list && list->is_array()) {
+      prefs->set_string(pref_keys::top_player_list, s_data);
+    }
+  }
+  show_list_top_player(s_data);
+}
+
+void Tolvek_game::show_list_top_player_cache(const std::string&) {
+  Tolvek* hub = tolvek.get();
+  const platform::PrefStore* prefs = hub ? hub->scene().services().prefs : nullptr;
+  const std::string stored = prefs ? prefs->get_string(pref_keys::top_player_list) : "";
+  if (!stored.empty()) show_list_top_player(stored);
+}
+
+void Tolvek_game::show_list_top_player(const std::string& s_data) {
   Tolvek* hub = tolvek.get();
   if (!hub) return;
   Tolvek_Box* box = hub->Create_Box("Player rankings", icon_top_player);

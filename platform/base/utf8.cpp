@@ -63,6 +63,14 @@ void utf8_append(std::string& out, char32_t c) {
 
 std::size_t utf8_length(std::string_view s) { return utf8_decode(s).size(); }
 
+std::string utf8_prefix(std::string_view s, std::size_t max_bytes) {
+  if (s.size() <= max_bytes) return std::string(s);
+  std::size_t end = max_bytes;
+  // Back to the first byte of the code point the cut falls in (a continuation byte is 10xxxxxx).
+  while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80 && max_bytes - end < 3) --end;
+  return std::string(s.substr(0, end));
+}
+
 bool utf8_valid(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     // ASCII, most of most texts, eight bytes at a time.

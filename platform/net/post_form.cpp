@@ -73,13 +73,15 @@ bool PostForm::has_bytes() const {
   return std::any_of(fields_.begin(), fields_.end(), [](const FormField& f) { return f.is_bytes; });
 }
 
-std::string url_escape(std::string_view text) {
+std::string url_escape(std::string_view text) { return url_escape(text, {}); }
+
+std::string url_escape(std::string_view text, std::string_view also_kept) {
   static constexpr char hex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
   for (char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    if (is_unreserved(c)) {
+    if (is_unreserved(c) || also_kept.find(ch) != std::string_view::npos) {
       out += ch;
     } else {
       out += '%';

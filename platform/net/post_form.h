@@ -42,6 +42,8 @@ struct EncodedForm {
 };
 
 std::string url_escape(std::string_view text);
+// The same, keeping also the characters of `also_kept` as they are ("@+" for an e-mail address).
+std::string url_escape(std::string_view text, std::string_view also_kept);
 
 // URL-encoded, or multipart with a fresh random boundary that occurs nowhere in the form.
 EncodedForm encode_form(const PostForm& form);

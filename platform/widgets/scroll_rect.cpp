@@ -34,8 +34,9 @@ void ScrollRect::set_vertical_normalized_position(float p) {
   Span s;
   UiObject* c = content.get();
   if (!c || !span(s)) return;
-  const float hidden = std::max(0.0f, s.content_height - s.view_height);
-  const float wanted_min = s.view_min - std::clamp(p, 0.0f, 1.0f) * hidden;
+  const float hidden = s.content_height - s.view_height;
+  // Content that fits the view has one place, its top at the view's top, whatever `p` says.
+  const float wanted_min = hidden <= 0 ? s.view_min - hidden : s.view_min - std::clamp(p, 0.0f, 1.0f) * hidden;
   c->rect_transform().anchored_position.y += wanted_min - s.content_min;
   c->compute_layout();
 }

@@ -4,6 +4,7 @@
 #include "framework/hub/pref_keys.h"
 #include "framework/net/url_opener.h"
 #include "framework/outreach/window_share.h"
+#include "platform/net/post_form.h"
 #include "platform/widgets/button.h"
 #include "tests/outreach/outreach_scene.h"
 
@@ -24,10 +25,20 @@ struct ShareScene : OutreachScene {
   platform::PrefStore& prefs() { return app.platform.prefs; }
 };
 
-TEST(ShareTemplate, EveryPlaceTakesTheLink) {
-  EXPECT_EQ(fill_share_template("a{url}b{url}", "L"), "aLbL");
-  EXPECT_EQ(fill_share_template("{url}", "x{url}"), "x{url}");  // the link is not filled in again
-  EXPECT_EQ(fill_share_template("none", "L"), "none");
+TEST(ShareTemplate, EveryPlaceTakesTheLinkAsOneEncodedValue) {
+  const struct Case {
+    const char* url_template;
+    const char* link;
+    const char* address;
+  } cases[] = {
+      {"a{url}b{url}", "L", "aLbL"},
+      {"{url}", "x{url}", "x%7Burl%7D"},  // the link is not filled in again
+      {"none", "L", "none"},
+      {"https://s.example/?u={url}&t=1", "https://a.example/?x=1&y=1 2#top",
+       "https://s.example/?u=https%3A%2F%2Fa.example%2F%3Fx%3D1%26y%3D1%202%23top&t=1"},
+      {"mailto:?body={url}", "Zo\u00eb+1", "mailto:?body=Zo%C3%AB%2B1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fill_share_template(c.url_template, c.link), c.address) << c.link;
 }
 
 TEST_F(ShareScene, OneRequestPerRunAndTheEditedLinkIsShared) {
@@ -41,7 +52,7 @@ TEST_F(ShareScene, OneRequestPerRunAndTheEditedLinkIsShared) {
   first->inp_link_share->set_text("https://example.org/mine");
   targets(*first).back()->get_component<platform::Button>()->click();
   ASSERT_FALSE(app.platform.device.opened_urls().empty());
-  EXPECT_EQ(app.platform.device.opened_urls().back(), "mailto:?subject=Tolvek&body=https://example.org/mine");
+  EXPECT_EQ(app.platform.device.opened_urls().back(), "mailto:?subject=Tolvek&body=https%3A%2F%2Fexample.org%2Fmine");
   first->close();
 
   Tolvek_Window_Share* second = open();
@@ -50,7 +61,7 @@ TEST_F(ShareScene, OneRequestPerRunAndTheEditedLinkIsShared) {
   EXPECT_EQ(posts("list_share"), 1u);
   targets(*second).front()->get_component<platform::Button>()->click();
   EXPECT_EQ(app.platform.device.opened_urls().back(),
-            "https://www.facebook.com/sharer/sharer.php?u=" + hub->link_share_app);
+            "https://www.facebook.com/sharer/sharer.php?u=" + platform::url_escape(hub->link_share_app));
 }
 
 TEST_F(ShareScene, AShorterListStoresItsNumberAndLeavesTheRest) {
@@ -77,7 +88,7 @@ TEST_F(ShareScene, OfflineTheStoredTargetsAppear) {
   EXPECT_TRUE(app.platform.device.opened_urls().empty());  // not a scheme a player expects
   targets(*window)[0]->get_component<platform::Button>()->click();
   ASSERT_EQ(app.platform.device.opened_urls().size(), 1u);
-  EXPECT_EQ(app.platform.device.opened_urls()[0], "https://share.example/?u=" + hub->link_share_app);
+  EXPECT_EQ(app.platform.device.opened_urls()[0], "https://share.example/?u=" + platform::url_escape(hub->link_share_app));
 }
 
 TEST(OpenableAddress, OnlyTheSchemesAPlayerExpects) {

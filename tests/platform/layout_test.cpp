@@ -184,27 +184,43 @@ TEST(Layout, FitterGrowsAVerticalListToItsRows) {
   EXPECT_FLOAT_EQ(third->rect_transform().anchored_position.y, -(20 + 50 + 10 + 70 + 10 + 15));
 }
 
-TEST(Layout, ScrollPositionOneShowsTheTopZeroTheBottom) {
-  Scene scene({200, 200});
+// A 200x100 view scrolling a content of the given height, pinned at the view's top.
+struct ScrollScene {
+  Scene scene{{200, 200}};
   UiObject& view = scene.create("view");
-  view.rect_transform().size_delta = {200, 100};
   UiObject& content = scene.create("content", &view);
-  content.rect_transform().anchor_min = {0, 1};
-  content.rect_transform().anchor_max = {1, 1};
-  content.rect_transform().pivot = {0.5f, 1};
-  content.rect_transform().size_delta = {0, 500};
-  auto& sr = view.add_component<ScrollRect>();
-  sr.content = &content;
-  scene.layout();
+  ScrollRect& sr = view.add_component<ScrollRect>();
+  explicit ScrollScene(float content_height) {
+    view.rect_transform().size_delta = {200, 100};
+    content.rect_transform().anchor_min = {0, 1};
+    content.rect_transform().anchor_max = {1, 1};
+    content.rect_transform().pivot = {0.5f, 1};
+    content.rect_transform().size_delta = {0, content_height};
+    sr.content = &content;
+    scene.layout();
+  }
+};
 
-  EXPECT_FLOAT_EQ(sr.vertical_normalized_position(), 1);
-  sr.set_vertical_normalized_position(0);
-  EXPECT_FLOAT_EQ(content.rect_transform().anchored_position.y, 400);
-  EXPECT_FLOAT_EQ(sr.vertical_normalized_position(), 0);
-  sr.set_vertical_normalized_position(0.25f);
-  EXPECT_FLOAT_EQ(content.rect_transform().anchored_position.y, 300);
-  sr.scroll_by(1000);  // past the end: held at the bottom
-  EXPECT_FLOAT_EQ(sr.vertical_normalized_position(), 0);
+TEST(Layout, ScrollPositionOneShowsTheTopZeroTheBottom) {
+  ScrollScene s(500);
+  EXPECT_FLOAT_EQ(s.sr.vertical_normalized_position(), 1);
+  s.sr.set_vertical_normalized_position(0);
+  EXPECT_FLOAT_EQ(s.content.rect_transform().anchored_position.y, 400);
+  EXPECT_FLOAT_EQ(s.sr.vertical_normalized_position(), 0);
+  s.sr.set_vertical_normalized_position(0.25f);
+  EXPECT_FLOAT_EQ(s.content.rect_transform().anchored_position.y, 300);
+  s.sr.scroll_by(1000);  // past the end: held at the bottom
+  EXPECT_FLOAT_EQ(s.sr.vertical_normalized_position(), 0);
+}
+
+TEST(Layout, ContentShorterThanItsViewStaysAtTheTopWhereverItIsScrolled) {
+  ScrollScene s(30);
+  for (const float p : {0.0f, 0.5f, 1.0f}) {
+    s.sr.set_vertical_normalized_position(p);
+    EXPECT_FLOAT_EQ(s.content.rect_transform().anchored_position.y, 0) << p;
+    const Rect content = s.content.world_rect(), view = s.view.world_rect();
+    EXPECT_FLOAT_EQ(content.y + content.h, view.y + view.h) << p;
+  }
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ AppProcess::AppProcess(const std::filesystem::path& dir, std::vector<std::string
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  // Nothing else of the test's: a server socket the test opened (its development server's) would
+  // otherwise stay open in the app after the test stops that server.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   env.push_back("XDG_DATA_HOME=" + dir.string());
   std::vector<std::string> given;  // the names `env` sets
   for (const std::string& e : env) given.push_back(e.substr(0, e.find('=')));

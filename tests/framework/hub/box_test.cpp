@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/utf8.h"
 #include "platform/widgets/grid_layout.h"
 #include "tests/support/hub_fixture.h"
 
@@ -155,6 +156,45 @@ TEST_F(BoxFixture, ActivityLogShowsOneRowPerLine) {
   EXPECT_EQ(row1->object().name(), "log_1");
   EXPECT_EQ(row1->txt_name->text, "Log 1");
   EXPECT_EQ(row1->txt_tip->text, "second");
+}
+
+TEST_F(BoxFixture, ALongRunKeepsItsNewestLinesNumberedFromTheStart) {
+  std::string long_line;
+  for (int i = 0; i < 900; ++i) long_line += "\u00e9";  // two bytes each
+  hub.log(long_line);
+  for (int i = 1; i < 520; ++i) hub.log("line " + std::to_string(i));
+  const auto& log = hub.get_list_log();
+  ASSERT_EQ(log.size(), 500u);
+  EXPECT_EQ(log.front(), "line 20");
+  EXPECT_EQ(log.back(), "line 519");
+  hub.show_log();
+  auto* box = hub.window_at(0)->get_component<Tolvek_Box>();
+  ASSERT_EQ(box->area_all_item->child_count(), 500u);
+  EXPECT_EQ(box->area_all_item->child(0)->name(), "log_20");
+  EXPECT_EQ(box->area_all_item->child(0)->get_component<Tolvek_Box_Item>()->txt_name->text, "Log 20");
+  EXPECT_EQ(box->area_all_item->child(499)->name(), "log_519");
+}
+
+TEST_F(BoxFixture, ALongLineIsKeptInPartAndItsRowShowsItsBeginning) {
+  std::string letters = "a";
+  for (int i = 0; i < 999; ++i) letters += "\u00e9";  // two bytes each: byte 1000 is inside one
+  const struct Case {
+    std::string line;
+    std::size_t kept_bytes;
+    bool row_cut;
+  } cases[] = {{"short", 5, false}, {std::string(1500, 'a'), 1000, true}, {letters, 999, true}};
+  for (const Case& c : cases) {
+    hub.Load_Tolvek();  // a new log
+    hub.log(c.line);
+    ASSERT_EQ(hub.get_list_log().size(), 1u);
+    EXPECT_EQ(hub.get_list_log()[0], c.line.substr(0, c.kept_bytes));
+    hub.show_log();
+    const auto* box = hub.window_at(hub.window_count() - 1)->get_component<Tolvek_Box>();
+    const std::string tip = box->area_all_item->child(0)->get_component<Tolvek_Box_Item>()->txt_tip->text;
+    EXPECT_TRUE(platform::utf8_valid(tip)) << tip;
+    EXPECT_EQ(tip.ends_with("\u2026"), c.row_cut) << tip;
+    EXPECT_LT(tip.size(), 200u);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "framework/net/lost_internet.h"
 #include "tests/support/devserver_hub.h"
@@ -130,6 +134,69 @@ TEST_F(LostServerFixture, ARequestThatReachesNoServerSwitchesToTheOfflineSetWith
   EXPECT_TRUE(offline.active_self());
   EXPECT_EQ(hub.window_count(), 0u);
   EXPECT_EQ(watcher.tasks().running_count(), 1u) << "one retry loop";
+}
+
+// Ten seconds of frames: a server gone away shows within that without any request of a feature.
+constexpr int kTenSecondsOfFrames = 600;
+
+TEST_F(LostServerFixture, AServerGoneWhileTheAppRunsShowsTheOfflineSetWithinTenSeconds) {
+  ASSERT_TRUE(server);
+  hub.Load_Tolvek();
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(online.active_self());
+  server.reset();
+  EXPECT_TRUE(app.step_until([&] { return offline.active_self(); }, kTenSecondsOfFrames));
+  EXPECT_FALSE(online.active_self());
+  EXPECT_EQ(hub.window_count(), 0u) << "the offline set tells it, no message in the way";
+
+  restart_server();
+  ASSERT_TRUE(server);
+  EXPECT_TRUE(app.step_until([&] { return online.active_self(); }, kTenSecondsOfFrames));
+  EXPECT_FALSE(hub.is_offline());
+}
+
+// A server that takes connections and never answers: its port is listened on and nothing accepts.
+struct SilentPort {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int port = 0;
+  SilentPort() {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd, 16) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      return;
+    port = ntohs(address.sin_port);
+  }
+  ~SilentPort() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+TEST_F(LostServerFixture, AServerThatNeverAnswersCountsAsGone) {
+  SilentPort silent;
+  ASSERT_NE(silent.port, 0);
+  testsupport::point_hub_at(hub, silent.port);
+  hub.Load_Tolvek();
+  EXPECT_TRUE(app.step_until([&] { return offline.active_self(); }, kTenSecondsOfFrames));
+  EXPECT_TRUE(hub.is_offline());
+}
+
+TEST_F(LostServerFixture, WithoutAWatcherRequestsGoAgainOnceTheServerIsBack) {
+  ASSERT_TRUE(server);
+  hub.tolvek_lost_internet = nullptr;
+  server.reset();
+  hub.Load_Tolvek();
+  app.step_until([&] { return hub.is_offline(); }, kTenSecondsOfFrames);
+  ASSERT_TRUE(hub.is_offline());
+  restart_server();
+  ASSERT_TRUE(server);
+  EXPECT_TRUE(app.step_until([&] { return !hub.is_offline(); }, kTenSecondsOfFrames));
+  std::string reply;
+  hub.send(hub.frm_act("list_country"), [&](const std::string& r) { reply = r; }, nullptr);
+  EXPECT_NE(hub.get_loading_cur(), nullptr) << "sent, under the loading window";
+  EXPECT_TRUE(app.step_until([&] { return !reply.empty(); }));
 }
 
 }  // namespace
