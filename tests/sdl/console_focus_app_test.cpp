@@ -262,7 +262,8 @@ TEST_F(Focus, InAWindowTheFocusReachesEveryButtonAndKeepsTheirColours) {
          }
          f.advance(11);  // its timer
        },
-       {"body/buttons/download", "header/close"}},
+       {"body/buttons/download", "header/close"},
+       2},  // the ad, then the painting screen under it
       {"share", "Canvas/Tolvek Window",
        [](Focus& f) { f.ask({{"cmd", "tap"}, {"at", "Canvas/panel_home/top_bar/btn_share"}}); },
        {"area_all_item_share/item_share", "area_all_item_share/item_share[1]", "buttons/btn_close"}},

@@ -178,7 +178,10 @@ TEST_F(FinishApp, TheCelebrationLeadsToTheNextPictureOrHome) {
       {"Next picture tapped", {{{"cmd", "tap"}, {"at", "/card/body/buttons/btn_next"}}}, WayOn::next},
       {"Home tapped", {{{"cmd", "tap"}, {"at", "/card/body/buttons/btn_home"}}}, WayOn::home},
       {"Return presses the first button", {{{"cmd", "key"}, {"name", "Return"}}}, WayOn::next},
-      {"an arrow to Home, then Space", {{{"cmd", "key"}, {"name", "DownArrow"}}, {{"cmd", "key"}, {"name", "Space"}}}, WayOn::home},
+      // The first arrow shows the frame where it is (on "Next picture"), the second moves it.
+      {"arrows to Home, then Space",
+       {{{"cmd", "key"}, {"name", "DownArrow"}}, {{"cmd", "key"}, {"name", "DownArrow"}}, {{"cmd", "key"}, {"name", "Space"}}},
+       WayOn::home},
       {"the back key", {{{"cmd", "key"}, {"name", "Escape"}}}, WayOn::stay},
       {"the keyboard's B", {{{"cmd", "key"}, {"name", "Backspace"}}}, WayOn::stay},
   };
