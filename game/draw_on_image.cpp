@@ -6,6 +6,7 @@
 
 #include "game/picture_history.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/rect_mask.h"
 
 namespace colouring {
 
@@ -39,7 +40,54 @@ bool clip_to_upper_edges(Vec2& p, Vec2& q, float w, float h) {
   return true;
 }
 
+// Cuts the segment p-q to the box; false when nothing of it lies inside.
+bool clip_to_box(Vec2& p, Vec2& q, Vec2 low, Vec2 high) {
+  float t0 = 0, t1 = 1;
+  const Vec2 d = q - p;
+  auto keep = [&](float start, float delta, float lo, float hi) {
+    if (delta == 0) return start >= lo && start <= hi;
+    float a = (lo - start) / delta, b = (hi - start) / delta;
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    return t0 <= t1;
+  };
+  if (!keep(p.x, d.x, low.x, high.x) || !keep(p.y, d.y, low.y, high.y)) return false;
+  const Vec2 a = p + d * t0, b = p + d * t1;
+  p = a;
+  q = b;
+  return true;
+}
+
 }  // namespace
+
+// A zoomed canvas is larger than the masks it is shown through: the part of the texture they let
+// through, as texture pixels. A side that lies at or beyond the texture's own edge is left open,
+// so the edge rules of `paint_segment` still hold there.
+void DrawOnImage::visible_box(Vec2& low, Vec2& high) const {
+  constexpr float kOpen = 1e30f;
+  low = {-kOpen, -kOpen};
+  high = {kOpen, kOpen};
+  const platform::Rect& rect = img->object().rect();
+  const float W = float(tex2D->width()), H = float(tex2D->height());
+  auto to_texture = [&](Vec2 screen) -> std::optional<Vec2> {
+    const auto local = platform::screen_to_local(img->object(), screen);
+    if (!local) return std::nullopt;
+    return Vec2{(local->x - rect.x) * W / rect.w, (local->y - rect.y) * H / rect.h};
+  };
+  for (const platform::UiObject* o = &img->object(); o; o = o->parent()) {
+    const auto* mask = o->get_component<platform::RectMask>();
+    if (!mask) continue;
+    const platform::Rect clip = mask->clip_rect(*o);
+    const auto a = to_texture({clip.x, clip.y}), b = to_texture({clip.x + clip.w, clip.y + clip.h});
+    if (!a || !b) continue;
+    const Vec2 lo{std::min(a->x, b->x), std::min(a->y, b->y)}, hi{std::max(a->x, b->x), std::max(a->y, b->y)};
+    if (lo.x > 0) low.x = std::max(low.x, lo.x);
+    if (lo.y > 0) low.y = std::max(low.y, lo.y);
+    if (hi.x < W) high.x = std::min(high.x, hi.x);
+    if (hi.y < H) high.y = std::min(high.y, hi.y);
+  }
+}
 
 void DrawOnImage::show_texture(const platform::Picture& previous) {
   // The new picture covers the whole canvas texture: the old picture's size and pivot, placed at
@@ -72,11 +120,13 @@ void DrawOnImage::Draw(const platform::PointerEvent& eventData) {
   if (!std::isfinite(to.x) || !std::isfinite(to.y)) return;
   const std::optional<Vec2> from = std::exchange(last_, to);
   const bool joined = from && std::isfinite(to.x - from->x) && std::isfinite(to.y - from->y);
-  if (joined) {
-    paint_segment(*from, to, true);
-  } else {
-    paint_segment(to, to, false);
-  }
+  // What the player cannot see is not painted: a drag that leaves the frame of a zoomed picture
+  // paints up to the frame, and again from where it comes back in.
+  Vec2 p = joined ? *from : to, q = to, low, high;
+  visible_box(low, high);
+  const Vec2 start = p;
+  if (!clip_to_box(p, q, low, high)) return;
+  paint_segment(p, q, joined && p == start);
 }
 
 // Left of and below the texture a position paints at its edge, right of and above it nothing: the

@@ -60,6 +60,7 @@ class DrawOnImage : public platform::ComponentOf<DrawOnImage>, public platform::
 
  private:
   void show_texture(const platform::Picture& previous);
+  void visible_box(platform::Vec2& low, platform::Vec2& high) const;
   // In texture pixels; `from_painted`: the stroke's dab at `from` is there already.
   void paint_segment(platform::Vec2 from, platform::Vec2 to, bool from_painted);
   // One square at `at`; the block written, empty when `at` is off the texture.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/rect_mask.h"
 #include "tests/game/game_fixture.h"
 
 namespace colouring {
@@ -105,6 +106,29 @@ TEST_F(BrushFixture, DragsLeavingTheCanvas) {
     app.driver.release(c.along);
     app.driver.step();
   }
+}
+
+// Zoomed in twice about its middle and shown through the stage's 100 x 100 frame, the canvas shows
+// texture pixels 25 to 75 across: a drag that leaves the frame paints up to its edge, nothing
+// beyond it, and the line again where it comes back in.
+TEST_F(BrushFixture, AZoomedCanvasIsPaintedOnlyWhereItsFrameShowsIt) {
+  gs.canvas->object().parent()->add_component<platform::RectMask>().frame = gs.stage;
+  gs.paint->show_area({0.5f, 0.5f}, 2);
+  app.driver.step();
+  const platform::Vec2 path[] = {{50.5f, 50.5f}, {60.5f, 50.5f}, {190.5f, 50.5f}, {190.5f, 90.5f}, {50.5f, 90.5f}};
+  app.driver.press(path[0]);
+  app.driver.step();
+  for (std::size_t i = 1; i < std::size(path); ++i) {
+    app.driver.move(path[i]);
+    app.driver.step();
+  }
+  app.driver.release(path[std::size(path) - 1]);
+  app.driver.step();
+  const IntRect ink = painted();
+  EXPECT_LE(ink.x + ink.w, 76) << "painted beyond the frame's right edge";
+  EXPECT_EQ(tex().get_pixel32(75, 50), kInk) << "the line out reaches the frame";
+  EXPECT_EQ(tex().get_pixel32(75, 70), kInk) << "the line back in starts at the frame";
+  EXPECT_EQ(tex().get_pixel32(50, 70), kInk) << "the line back in";
 }
 
 // However far apart the pointer's reports are, a drag leaves one line from the press to the
