@@ -23,7 +23,7 @@ std::optional<std::size_t> step_in_direction(const std::vector<Vec2>& centres, s
   const Vec2 p = centres[from];
   std::optional<std::tuple<float, float, std::size_t>> best;  // along, distance, index
   for (std::size_t i = 0; i < centres.size(); ++i) {
-    if (i == from) continue;
+    if (i == from || !std::isfinite(centres[i].x)) continue;
     const float dx = centres[i].x - p.x, dy = centres[i].y - p.y;
     const float along = dx * direction.x + dy * direction.y;
     const float across = std::abs(dx * direction.y - dy * direction.x);
@@ -41,7 +41,7 @@ std::optional<std::size_t> nearest_ahead(const std::vector<Vec2>& centres, std::
   std::optional<std::pair<float, std::size_t>> best;  // distance, index
   for (std::size_t i = 0; i < centres.size(); ++i) {
     const float dx = centres[i].x - p.x, dy = centres[i].y - p.y;
-    if (i == from || dx * direction.x + dy * direction.y <= 0) continue;
+    if (i == from || !std::isfinite(dx) || dx * direction.x + dy * direction.y <= 0) continue;
     const auto key = std::make_pair(std::hypot(dx, dy), i);
     if (!best || key < *best) best = key;
   }

@@ -14,7 +14,8 @@ class Pic;
 // The index of the nearest centre that lies in `direction` (a unit step: right, left, up or down)
 // from centres[from]: nearest along it, ties broken by distance. A centre lies that way when it is
 // ahead and its offset across is less than `max_slope` times its offset along (1: less than 45
-// degrees off). Nothing when none lies that way.
+// degrees off). Nothing when none lies that way. A centre that is not finite is no target (a
+// region hidden outside the frame of a zoomed picture).
 std::optional<std::size_t> step_in_direction(const std::vector<platform::Vec2>& centres, std::size_t from,
                                              platform::Vec2 direction, float max_slope = 1);
 

@@ -1,6 +1,7 @@
 #include "game/game_controls.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "framework/gamepad/tolvek_game.h"
@@ -11,6 +12,7 @@
 #include "game/direction_step.h"
 #include "game/paint_manager.h"
 #include "platform/interfaces/input.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/scene.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/scroll_rect.h"
@@ -308,6 +310,10 @@ void Game_Controls::move_paint_focus(Vec2 step) {
     centres.push_back(point);
   } else {
     centres = region_centres(*pic);
+    // A zoomed picture hides the regions beyond its frame: the frame steps over them.
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+      if (i != region_ && !platform::seen_through_masks(pic->object(), centres[i])) centres[i].x = std::numeric_limits<float>::quiet_NaN();
+    }
   }
   const std::size_t on_picture = centres.size();
   const std::vector<UiObject*> buttons = painting_buttons();

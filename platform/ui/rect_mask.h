@@ -26,4 +26,12 @@ class RectMask : public ComponentOf<RectMask> {
   void visit_refs(RefVisitor& v) override { v(frame); }
 };
 
+// Whether the screen point `screen` on `obj` is let through by every mask above it (and on it).
+inline bool seen_through_masks(const UiObject& obj, Vec2 screen) {
+  for (const UiObject* o = &obj; o; o = o->parent()) {
+    if (const auto* mask = o->get_component<RectMask>(); mask && !mask->lets_through(*o, screen)) return false;
+  }
+  return true;
+}
+
 }  // namespace platform

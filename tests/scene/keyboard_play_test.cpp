@@ -10,6 +10,7 @@
 #include "game/direction_step.h"
 #include "game/game_controls.h"
 #include "platform/store/pref_store.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/widgets/scroll_rect.h"
 #include "tests/scene/played_scene.h"
 
@@ -181,6 +182,37 @@ TEST(KeyboardPlay, TheArrowsMoveTheFrameToTheNearestRegionThatWay) {
     EXPECT_LT(frame.x, region.x);
     EXPECT_GT(frame.y + frame.h, region.y + region.h);
   }
+}
+
+// Zoomed in, the picture shows only what its frame lets through: walking the arrows every way, the
+// frame stops on no region hidden beyond it (a press there would colour what the player cannot see).
+TEST(KeyboardPlay, AZoomedPictureHidesTheRegionsBeyondItsFrameFromTheArrows) {
+  KeyboardPlay s;
+  s.open_picture(0);
+  s.paint->show_area({0.5f, 0.5f}, 4);
+  s.app.driver.step();
+  s.app.scene.layout();
+  const auto& regions = s.apps->pic[0]->sp_renderer;
+  const auto centres = colouring::region_centres(*s.apps->pic[0]);
+  const auto seen = [&](std::size_t i) { return platform::seen_through_masks(regions[i]->object(), centres[i]); };
+  std::size_t hidden = 0;
+  for (std::size_t i = 0; i < regions.size(); ++i) hidden += !seen(i);
+  ASSERT_GT(hidden, 0u) << "at 4x some regions lie beyond the frame";
+  std::size_t visits = 0;
+  const std::pair<KeyCode, KeyCode> ways[] = {{KeyCode::RightArrow, KeyCode::LeftArrow},
+                                              {KeyCode::UpArrow, KeyCode::DownArrow},
+                                              {KeyCode::LeftArrow, KeyCode::RightArrow},
+                                              {KeyCode::DownArrow, KeyCode::UpArrow}};
+  for (const auto& [way, back] : ways) {
+    for (int i = 0; i < 6; ++i) {
+      s.key(way);
+      if (s.controls.focused_button()) break;  // off the picture, on the toolbars
+      ++visits;
+      EXPECT_TRUE(seen(s.controls.focused_region())) << regions[s.controls.focused_region()]->object().name();
+    }
+    for (int i = 0; i < 3 && s.controls.focused_button(); ++i) s.key(back);
+  }
+  EXPECT_GT(visits, 0u);
 }
 
 TEST(KeyboardPlay, SpaceFillsTheRegionAndQAndEGoThroughTheTray) {
