@@ -3,17 +3,7 @@
 #include <charconv>
 #include <exception>
 
-#include <cstring>
-
-#if defined(__SSE2__)
-#define RAPIDJSON_SSE2  // scans the runs of a string with no escape 16 bytes at a time
-#endif
-#include <rapidjson/error/en.h>
-#include <rapidjson/reader.h>
-#include <rapidjson/stringbuffer.h>
-
 #include "platform/base/log.h"
-#include "platform/base/utf8.h"
 
 namespace platform {
 namespace {
@@ -53,88 +43,7 @@ std::optional<Json> parse_within_depth(std::string_view text, std::string& failu
   return std::nullopt;
 }
 
-// Hands each member of the outermost object to the visitor as the parser meets it. RapidJSON's
-// reader streams a text of any size without building it, many times faster than building a
-// document, which matters for language packs of thousands of texts.
-class MemberReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, MemberReader> {
- public:
-  explicit MemberReader(const std::function<void(const std::string&, const Json*)>& visit) : visit_(visit) {}
-  std::string failure;
-
-  bool Null() { return scalar(Json()); }
-  bool Bool(bool value) { return scalar(Json(value)); }
-  bool Int(int value) { return scalar(Json(std::int64_t(value))); }
-  bool Uint(unsigned value) { return scalar(Json(std::uint64_t(value))); }
-  bool Int64(std::int64_t value) { return scalar(Json(value)); }
-  bool Uint64(std::uint64_t value) { return scalar(Json(value)); }
-  bool Double(double value) { return scalar(Json(value)); }
-  bool String(const char* text, rapidjson::SizeType length, bool) {
-    if (depth_ != 1) return depth_ == 0 ? refuse("not an object") : true;
-    // One value reused for every text: its buffer grows to the longest and is not freed between.
-    text_.get_ref<std::string&>().assign(text, length);
-    visit_(name_, &text_);
-    return true;
-  }
-  bool Key(const char* text, rapidjson::SizeType length, bool) {
-    if (depth_ == 1) name_.assign(text, length);
-    return true;
-  }
-  bool StartObject() { return open(); }
-  bool EndObject(rapidjson::SizeType) { return close(); }
-  bool StartArray() { return depth_ == 0 ? refuse("not an object") : open(); }
-  bool EndArray(rapidjson::SizeType) { return close(); }
-
- private:
-  bool scalar(const Json& value) {
-    if (depth_ == 0) return refuse("not an object");
-    if (depth_ == 1) visit_(name_, &value);
-    return true;
-  }
-  bool open() {
-    if (depth_ == 1) visit_(name_, nullptr);
-    if (++depth_ > kMaxJsonDepth) return refuse("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-    return true;
-  }
-  bool close() {
-    --depth_;
-    return true;
-  }
-  bool refuse(std::string why) {
-    failure = std::move(why);
-    return false;
-  }
-
-  const std::function<void(const std::string&, const Json*)>& visit_;
-  std::string name_;
-  Json text_ = std::string();
-  int depth_ = 0;
-};
-
 }  // namespace
-
-bool for_each_member(std::string_view text, const std::function<void(const std::string& name, const Json* scalar)>& visit) {
-  auto refused = [&](const std::string& why, std::size_t at) {
-    log_line("for_each_member: not a JSON object (" + std::to_string(text.size()) + " bytes): " + why +
-             " at byte " + std::to_string(at));
-    return false;
-  };
-  // The reader stops at a NUL byte and, scanning 16 bytes at a time, may look up to 15 bytes past
-  // it: it reads a NUL-free, NUL-padded copy. The encoding is checked once, up front, which is far
-  // faster than the reader's own check on every character.
-  if (const void* nul = std::memchr(text.data(), 0, text.size()))
-    return refused("a NUL byte", std::size_t(static_cast<const char*>(nul) - text.data()));
-  if (!utf8_valid(text)) return refused("invalid UTF-8", 0);
-  std::string padded;
-  padded.reserve(text.size() + 16);
-  padded.append(text).append(16, '\0');
-  MemberReader handler(visit);
-  rapidjson::StringStream bytes(padded.c_str());
-  rapidjson::Reader reader;
-  constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
-  if (reader.Parse<kFlags>(bytes, handler)) return true;
-  return refused(handler.failure.empty() ? rapidjson::GetParseError_En(reader.GetParseErrorCode()) : handler.failure,
-                 reader.GetErrorOffset());
-}
 
 std::optional<Json> parse_json(std::string_view text) {
   std::string failure;
