@@ -12,7 +12,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(png_decode jpeg_decode base64 json_helpers http_reply picture_cache svg_load catalogue_load automation_line)
+targets=(png_decode jpeg_decode base64 json_helpers http_reply picture_cache svg_load catalogue_load automation_line
+  lang_pack step_log window_placement user_dirs multipart avatar audio_sniff server_replies)
 
 usage() {
   echo "usage: $0 [TARGET|all] [SECONDS]" >&2
