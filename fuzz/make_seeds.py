@@ -6,6 +6,7 @@ It only writes its own files, so other files in the corpus folders (found crashe
 
     python3 fuzz/make_seeds.py
 """
+import json
 import pathlib
 import struct
 import subprocess
@@ -194,7 +195,110 @@ def text_seeds():
         write("automation_line", name, text)
 
 
+# --- Files and replies of the framework and the game ---------------------------------------------
+
+def step(kind, tints=(), patch=None):
+    out = struct.pack("<BI", kind, len(tints))
+    for region, before, after in tints:
+        out += struct.pack("<iII", region, before, after)
+    if patch is None:
+        return out + b"\0"
+    rect, packed = patch
+    return out + b"\1" + struct.pack("<iiiiQ", *rect, len(packed)) + packed
+
+
+def wav(data_bytes, declared=None, byte_rate=16000):
+    fmt = struct.pack("<HHIIHH", 1, 1, 8000, byte_rate, 2, 16)
+    declared = len(data_bytes) if declared is None else declared
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", declared) + data_bytes
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def framework_seeds():
+    packs = {
+        "pack.json": json.dumps({"key": "vi", "lang_key": "vi", "lang_framework": json.dumps(
+            {"setting": "C\u00e0i \u0111\u1eb7t", "login": "\u0110\u0103ng nh\u1eadp"}), "lang_app": json.dumps(
+            {"bk_music_games": "Nh\u1ea1c n\u1ec1n", "count": 3, "on": True})}),
+        "tables_as_objects.json": '{"key":"fr","lang_framework":{"setting":"R\\u00e9glages"},"lang_app":[1]}',
+        "no_key.json": '{"lang_framework":"{}","lang_app":"{\\"a\\":null}"}',
+        "deep_table.json": '{"key":"de","lang_app":"{\\"a\\":[[[{\\"b\\":1}]]],\\"c\\":\\"d\\"}"}',
+        "not_object.json": '["key","vi"]',
+    }
+    for name, text in packs.items():
+        write("lang_pack", name, text)
+
+    fill = step(0, [(0, 0xFFFFFFFF, 0xFF0000FF)])
+    steps = {
+        "empty": struct.pack("<II", 0, 0),
+        "fills": struct.pack("<II", 2, 1) + fill + step(0, [(1, 0xFFFFFFFF, 0x00FF00FF)]),
+        "reset": struct.pack("<II", 3, 3) + fill + step(2, [(0, 0xFF0000FF, 0xFFFFFFFF), (1, 1, 2)]) + fill,
+        "patch": struct.pack("<II", 1, 0) + step(1, patch=((2, 3, 4, 5), zlib.compress(bytes(range(64))))),
+    }
+    for name, data in steps.items():
+        write("step_log", name, data)
+
+    windows = {
+        "placed.json": '{"x":100,"y":80,"width":1280,"height":720,"fullscreen":false,"maximized":false}',
+        "fullscreen.json": '{"x":-1900,"y":0,"width":1920,"height":1080,"fullscreen":true,"maximized":true}',
+        "tiny.json": '{"x":0,"y":0,"width":1,"height":1}',
+        "huge.json": '{"x":1048576,"y":-1048576,"width":65536,"height":65536}',
+        "wrong_types.json": '{"x":"1","y":1.5,"width":true,"height":null}',
+    }
+    for name, text in windows.items():
+        write("window_placement", name, text)
+
+    user_dirs = {
+        "desktop.dirs": '# written by the desktop\nXDG_DESKTOP_DIR="$HOME/Desktop"\nXDG_PICTURES_DIR="$HOME/Pictures"\n'
+                        'XDG_DOCUMENTS_DIR="/srv/docs"\n',
+        "escaped.dirs": 'XDG_PICTURES_DIR="$HOME/My \\"Pictures\\""\r\n  XDG_DOCUMENTS_DIR="$HOME"\n',
+        "shell.dirs": 'XDG_PICTURES_DIR="$(rm -rf ~)"\nXDG_DOCUMENTS_DIR=`id`\nXDG_PICTURES_DIR="$HOMEX/a"\n',
+        "relative.dirs": 'XDG_PICTURES_DIR="Pictures"\nXDG_DOCUMENTS_DIR="$HOME/../other"\n',
+    }
+    for name, text in user_dirs.items():
+        write("user_dirs", name, text)
+
+    sep = b"\xff"
+    forms = {
+        "texts": b"\0act=login" + sep + b"\0user=Zo\xc3\xab" + sep + b"\0password=a&b=c%20d",
+        "avatar": b"\0act=update_account" + sep + b"\x03avatar=face.png\xfe\x89PNG\r\n\x1a\n\0\0" + sep + b"\0lang=vi",
+        "awkward_names": b"\0a\"b=1" + sep + b"\x01line\r\nbreak=x\"y.bin\xfe--\r\n\r\n" + sep + b"\0=empty",
+        "twice": b"\0a=1" + sep + b"\0a=2" + sep + b"\x05f=\xfe\xff\0",
+    }
+    for name, data in forms.items():
+        write("multipart", name, data)
+
+    for source in ("png_decode/rgba_3x2.png", "png_decode/palette_3x2_trns.png", "jpeg_decode/baseline_16x8.jpg",
+                   "jpeg_decode/progressive_16x8.jpg"):
+        path = CORPUS / source
+        if path.exists():
+            write("avatar", path.name, path.read_bytes())
+
+    tone = bytes(b & 0xFF for b in range(200))
+    audio = {
+        "tone.wav": wav(tone),
+        "lying_size.wav": wav(tone, declared=0x803F0190),
+        "no_rate.wav": wav(tone, byte_rate=0),
+        "id3.mp3": b"ID3\x04\0\0\0\0\0\x10" + bytes(16) + b"\xff\xfb\x90\x64" + bytes(64),
+        "frame.mp3": b"\xff\xfb\x90\x64" + bytes(413),
+    }
+    for name, data in audio.items():
+        write("audio_sniff", name, data)
+
+    replies = {
+        "ranking.json": '[{"name":"Lena","scores":"900000","user_id":"1","lang":"vi","avatar":""},'
+                        '{"name":"Tom","scores":12,"user_id":2,"lang":"en","avatar":"http://example.invalid/a.png"}]',
+        "music.json": '[{"id":"1","name":"Morning","link":"http://example.invalid/1.mp3"},'
+                      '{"id":"2","name":"Rain","link":""},{"name":"no id"}]',
+        "house_ad.json": '{"name":"Star Hopper","tip":"Fly","url":"https://example.invalid/","icon":""}',
+        "mixed.json": '[{"name":"x"},7,"y",null,[],{"id":1,"name":2,"link":3}]',
+        "not_list.json": '{"error":1}',
+    }
+    for name, text in replies.items():
+        write("server_replies", name, text)
+
+
 if __name__ == "__main__":
     png_seeds()
     jpeg_seeds()
     text_seeds()
+    framework_seeds()

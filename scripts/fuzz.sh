@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (fuzz/) with clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer into build/fuzz, and fuzzes one of them or all of them side by side
-# (one process each) for SECONDS each:
+# UndefinedBehaviorSanitizer into build/fuzz, and fuzzes one of them, a comma-separated list, or
+# all of them side by side for SECONDS each, each with WORKERS processes (libFuzzer's fork mode when
+# more than one):
 #
-#   scripts/fuzz.sh [TARGET|all] [SECONDS]     # default: all, 60 seconds
+#   scripts/fuzz.sh [TARGET[,TARGET...]|all|decoders] [SECONDS] [WORKERS]   # default: all, 60 s, 1
 #
+# "decoders" are the targets that read bytes or text without an app around them.
 # Each target starts from its committed corpus, fuzz/corpus/TARGET/, which is only read; the new
 # inputs it finds go to build/fuzz/corpus/TARGET/ and what fails (crash-*, leak-*, timeout-*,
 # oom-*) to build/fuzz/crashes/TARGET/, with the whole output in build/fuzz/logs/TARGET.log.
@@ -12,23 +14,32 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(png_decode jpeg_decode base64 json_helpers http_reply picture_cache svg_load catalogue_load automation_line)
+targets=(png_decode jpeg_decode base64 json_helpers http_reply picture_cache svg_load catalogue_load automation_line
+  lang_pack step_log window_placement user_dirs multipart avatar audio_sniff server_replies)
+
+decoders=(png_decode jpeg_decode base64 json_helpers lang_pack step_log window_placement user_dirs multipart avatar
+  audio_sniff)
 
 usage() {
-  echo "usage: $0 [TARGET|all] [SECONDS]" >&2
+  echo "usage: $0 [TARGET[,TARGET...]|all|decoders] [SECONDS] [WORKERS]" >&2
   echo "targets: ${targets[*]}" >&2
   exit 2
 }
 
 chosen=${1:-all}
 seconds=${2:-60}
-[[ $seconds =~ ^[1-9][0-9]*$ ]] || usage
+workers=${3:-1}
+[[ $seconds =~ ^[1-9][0-9]*$ && $workers =~ ^[1-9][0-9]*$ ]] || usage
 if [ "$chosen" = all ]; then
   run=("${targets[@]}")
-elif [[ " ${targets[*]} " == *" $chosen "* ]]; then
-  run=("$chosen")
+elif [ "$chosen" = decoders ]; then
+  run=("${decoders[@]}")
 else
-  usage
+  IFS=, read -r -a run <<<"$chosen"
+  [ ${#run[@]} -gt 0 ] || usage
+  for t in "${run[@]}"; do
+    [[ " ${targets[*]} " == *" $t "* ]] || usage
+  done
 fi
 
 bash scripts/install-deps.sh clang libclang-rt-dev
@@ -43,7 +54,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=cl
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DTOLVEK_SANITIZE=OFF -DTOLVEK_FUZZ_ENGINE=ON -DTOLVEK_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel --target "${run[@]/#/fuzz_}"
+# The machine is shared: the build takes at most FUZZ_BUILD_JOBS jobs (default 6).
+cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-6}" --target "${run[@]/#/fuzz_}"
 
 # The sanitizers' reports are what the fuzzer saves inputs for; system libraries' own lasting
 # allocations are no finding (fuzz/lsan.supp).
@@ -62,12 +74,14 @@ fi
 # the same code. One automation line may run up to a million frames, minutes in this build, so that
 # target runs in fork mode, where an input over the time limit is saved as a timeout and the run
 # goes on.
+# With more than one worker every target runs in fork mode, which counts the executions of all.
 options() {
   case $1 in
     svg_load) echo -max_len=2048 ;;
-    automation_line) echo -max_len=4096 -fork=1 -ignore_timeouts=1 ;;
+    automation_line) echo -max_len=4096 -fork="$workers" -ignore_timeouts=1 ;;
     *) echo -max_len=4096 ;;
   esac
+  if [ "$workers" -gt 1 ] && [ "$1" != automation_line ]; then echo -fork="$workers"; fi
 }
 
 mkdir -p "$build/logs"
@@ -82,12 +96,16 @@ done
 echo "Fuzzing ${run[*]} for $seconds s each; output in $build/logs/" >&2
 wait
 
-# Executions: the final count, or in fork mode (and after a crash) the last status line's.
+# Executions: the final count, or in fork mode (and after a crash) the last status line's; in fork
+# mode the final counts printed are a worker's own, the status lines count all workers.
 printf '%-16s %14s  %s\n' target executions found
 for t in "${run[@]}"; do
   log=$build/logs/$t.log
-  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-  [ -n "$executions" ] || executions=$(sed -n 's/^#\([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  executions=
+  if [ "$workers" -eq 1 ] && [ "$t" != automation_line ]; then
+    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  fi
+  [ -n "$executions" ] || executions=$(sed -n 's/^#\([0-9][0-9]*\).*/\1/p' "$log" | tail -n 1)
   found=$(find "$build/crashes/$t" -type f -newer "$build/logs/$t.started" | sort | tr '\n' ' ')
   printf '%-16s %14s  %s\n' "$t" "${executions:-?}" "${found:-nothing}"
 done

@@ -93,16 +93,17 @@ fs::path config_folder() {
 }
 
 std::optional<fs::path> parse_user_dir(std::string_view text, std::string_view key, const fs::path& home) {
-  std::optional<fs::path> found;
+  // Only the last line for the key is read as a folder: the lines before it cannot count.
+  std::optional<std::string_view> last;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = trim_left(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!line.starts_with(key) || line.substr(key.size()).substr(0, 1) != "=") continue;
-    found = folder_of(line.substr(key.size() + 1), home);
+    last = line.substr(key.size() + 1);
   }
-  return found;
+  return last ? folder_of(*last, home) : std::nullopt;
 }
 
 std::optional<fs::path> user_dir(const fs::path& config_folder, std::string_view key, const fs::path& home) {
