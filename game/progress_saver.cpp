@@ -7,12 +7,25 @@
 
 namespace colouring {
 
-std::string progress_folder(std::string_view picture_key) { return "progress/" + std::string(picture_key); }
+namespace {
 
-Progress_Saver::Progress_Saver(std::filesystem::path data_root)
-    : data_(std::move(data_root)), thread_([this](std::stop_token stop) { run(stop); }) {}
+template <typename List>
+auto find_picture(List& list, std::size_t picture) {
+  return std::find_if(list.begin(), list.end(), [picture](const auto& job) { return job.picture == picture; });
+}
+
+}  // namespace
+
+Progress_Saver::Progress_Saver(std::filesystem::path data_root, std::chrono::milliseconds retry_after)
+    : data_(std::move(data_root)), retry_after_(retry_after), thread_([this](std::stop_token stop) { run(stop); }) {}
 
 Progress_Saver::~Progress_Saver() {
+  {
+    std::lock_guard lock(mutex_);
+    for (Job& job : failed_jobs_) queue_.push_back(std::move(job));
+    failed_jobs_.clear();
+    wake_.notify_all();
+  }
   flush();
   thread_.request_stop();
   wake_.notify_all();
@@ -20,24 +33,12 @@ Progress_Saver::~Progress_Saver() {
 
 void Progress_Saver::save(Job job) {
   std::lock_guard lock(mutex_);
-  const auto waiting = std::find_if(queue_.begin(), queue_.end(), [&](const Task& t) {
-    return !t.remove && t.job.picture == job.picture;
-  });
-  if (waiting != queue_.end()) {
-    waiting->job = std::move(job);
+  if (const auto failed = find_picture(failed_jobs_, job.picture); failed != failed_jobs_.end()) failed_jobs_.erase(failed);
+  if (const auto waiting = find_picture(queue_, job.picture); waiting != queue_.end()) {
+    *waiting = std::move(job);
   } else {
-    queue_.push_back({std::move(job), false});
+    queue_.push_back(std::move(job));
   }
-  wake_.notify_all();
-}
-
-void Progress_Saver::remove(std::size_t picture, std::string folder) {
-  std::lock_guard lock(mutex_);
-  Task task;
-  task.job.picture = picture;
-  task.job.folder = std::move(folder);
-  task.remove = true;
-  queue_.push_back(std::move(task));
   wake_.notify_all();
 }
 
@@ -51,41 +52,58 @@ std::vector<Progress_Saver::Done> Progress_Saver::take_done() {
   return std::exchange(done_, {});
 }
 
+bool Progress_Saver::take_failed() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(failed_, false);
+}
+
+std::optional<Progress_Saver::Job> Progress_Saver::unsaved(std::size_t picture) {
+  std::lock_guard lock(mutex_);
+  const auto failed = find_picture(failed_jobs_, picture);
+  if (failed == failed_jobs_.end()) return std::nullopt;
+  return *failed;
+}
+
 void Progress_Saver::run(std::stop_token stop) {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, stop, [this] { return !queue_.empty(); });
-    if (queue_.empty()) return;  // stopping with nothing left
-    Task task = std::move(queue_.front());
+    if (failed_jobs_.empty()) {
+      wake_.wait(lock, stop, [this] { return !queue_.empty(); });
+    } else if (!wake_.wait_for(lock, stop, retry_after_, [this] { return !queue_.empty(); }) && !stop.stop_requested()) {
+      for (Job& job : failed_jobs_) queue_.push_back(std::move(job));  // time to try them again
+      failed_jobs_.clear();
+    }
+    if (queue_.empty()) {
+      if (stop.stop_requested()) return;  // stopping with nothing left
+      continue;
+    }
+    Job job = std::move(queue_.front());
     queue_.pop_front();
     busy_ = true;
     lock.unlock();
-    write(task);
+    const bool written = write(job);
     lock.lock();
+    // A newer save of the picture, queued meanwhile, makes this one needless.
+    if (!written && find_picture(queue_, job.picture) == queue_.end()) {
+      failed_ = true;
+      failed_jobs_.push_back(std::move(job));
+    }
     busy_ = false;
     idle_.notify_all();
   }
 }
 
-void Progress_Saver::write(const Task& task) {
-  const std::string& folder = task.job.folder;
-  auto name = [&folder](std::string_view file) { return folder + "/" + std::string(file); };
-  if (task.remove) {
-    for (std::string_view file : {kStepsFile, kCanvasFile, kThumbnailFile}) data_.remove(name(file));
-    data_.remove(folder);
-    return;
-  }
-  const Job& job = task.job;
-  data_.write(name(kStepsFile), job.log.encode());
-  if (job.canvas) {
-    data_.write(name(kCanvasFile), platform::encode_png(*job.canvas));
-  } else {
-    data_.remove(name(kCanvasFile));
-  }
+bool Progress_Saver::write(const Job& job) {
+  Progress_Files files;
+  files.colours = job.colours;
+  files.steps = job.log.encode();
+  if (job.canvas) files.canvas = platform::encode_png(*job.canvas);
   std::shared_ptr<platform::Image> thumbnail = draw_coloured(job.coloured, job.thumbnail_size);
-  if (thumbnail) data_.write(name(kThumbnailFile), platform::encode_png(*thumbnail));
+  if (thumbnail) files.thumbnail = platform::encode_png(*thumbnail);
+  if (!write_progress(data_, job.key, files)) return false;
   std::lock_guard lock(mutex_);
   done_.push_back({job.picture, std::move(thumbnail)});
+  return true;
 }
 
 }  // namespace colouring

@@ -11,10 +11,11 @@
 #include <fstream>
 #include <set>
 
-#include "game/progress_saver.h"
+#include "game/progress_unit.h"
 #include "game/step_log.h"
 #include "platform/base/json.h"
 #include "platform/image/png_codec.h"
+#include "platform/store/data_folder.h"
 #include "tests/sdl/app_process.h"
 #include "tests/support/devserver_hub.h"
 #include "tests/support/temp_dir.h"
@@ -266,13 +267,15 @@ TEST(ProgressApp, KilledWhileSavingItLosesAtMostTheLastSecondAndNeverASavedPictu
     const auto folder = progress_of(dir.path());
     ASSERT_TRUE(folder || !graceful);
     if (!folder) continue;
-    const auto png = read_file(*folder / std::string(colouring::kCanvasFile));
-    const auto image = png.empty() ? nullptr : decode_png(png);
-    ASSERT_TRUE(image || png.empty()) << "the saved canvas does not decode";
-    if (!image) continue;
+    // The unit reads whole, or (killed before its first save) is not there at all.
+    const DataFolder data(dir.path() / "tolvek-colouring" / "data");
+    const auto unit = colouring::read_progress(data, folder->filename().string());
+    ASSERT_TRUE(unit || !colouring::has_progress(data, folder->filename().string())) << "the saved progress does not read";
+    if (!unit || !unit->canvas) continue;
+    const auto image = decode_png(*unit->canvas);
+    ASSERT_TRUE(image) << "the saved canvas does not decode";
     ASSERT_EQ(image->width(), kCanvasPixels);
-    EXPECT_TRUE(colouring::Step_Log::decode(read_file(*folder / std::string(colouring::kStepsFile)), kCanvasPixels))
-        << "the saved step log does not read";
+    EXPECT_TRUE(colouring::Step_Log::decode(unit->steps, kCanvasPixels)) << "the saved step log does not read";
     auto painted = [&](int r) { return image->get_pixel32(100 + 15 * r, 300 + 7 * (r % 5)) == kBrush; };
     for (int r : saved) EXPECT_TRUE(painted(r)) << "the pixel of round " << r << " was lost";
     if (graceful) EXPECT_TRUE(painted(round)) << "a quit lost the last pixel";
