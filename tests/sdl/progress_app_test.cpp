@@ -443,13 +443,15 @@ TEST(ProgressApp, WhenNothingCanBeSavedThePlayerIsToldOnceAndThePictureKeepsItsC
     AppProcess& app = *started;
     start(app);
     std::string said = take_message(app, 3);  // settings that cannot be written are told at once
-    const auto tints = colour_two(app);
+    tap(app, kPour);
+    tap(app, std::string(kStage) + "/r1");  // the first fill of a visit is saved at once
     if (said.empty()) said = take_message(app, 300);
     EXPECT_EQ(said, "The game cannot save on this computer at the moment: the disk may be full or locked. Your "
                     "colouring stays on the screen, and the game will keep trying to save it.");
+    const std::string coloured = tint(app, 1);
+    tap(app, kHome);
     tap(app, kPour);
-    EXPECT_EQ(tint(app, 1), tints.first) << "the picture opens as the player left it";
-    EXPECT_EQ(tint(app, 2), tints.second);
+    EXPECT_EQ(tint(app, 1), coloured) << "the picture opens as the player left it";
     tap(app, std::string(kStage) + "/r3");
     tap(app, kHome);
     EXPECT_EQ(take_message(app, 20), "") << "told once";
