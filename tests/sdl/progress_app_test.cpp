@@ -455,7 +455,19 @@ TEST(ProgressApp, WhenNothingCanBeSavedThePlayerIsToldOnceAndThePictureKeepsItsC
     tap(app, std::string(kStage) + "/r3");
     tap(app, kHome);
     EXPECT_EQ(take_message(app, 20), "") << "told once";
+    if (c.full_disk) {
+      quit(app);
+      continue;
+    }
+    // Room again: what could not be saved is saved, at the latest when the game closes.
+    fs::remove(dir.path() / "tolvek-colouring" / "data" / "progress");
     quit(app);
+    AppProcess again(dir.path());
+    start(again);
+    tap(again, kPour);
+    EXPECT_EQ(tint(again, 1), coloured) << "saved once there was room";
+    EXPECT_NE(tint(again, 3), "#ffffffff");
+    quit(again);
   }
 }
 
