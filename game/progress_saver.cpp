@@ -100,10 +100,11 @@ bool Progress_Saver::write(const Job& job) {
   if (job.canvas) files.canvas = platform::encode_png(*job.canvas);
   std::shared_ptr<platform::Image> thumbnail = draw_coloured(job.coloured, job.thumbnail_size);
   if (thumbnail) files.thumbnail = platform::encode_png(*thumbnail);
-  if (!write_progress(data_, job.key, files)) return false;
+  const bool written = write_progress(data_, job.key, files);
+  // The home screen shows the picture as it is, saved or not yet.
   std::lock_guard lock(mutex_);
   done_.push_back({job.picture, std::move(thumbnail)});
-  return true;
+  return written;
 }
 
 }  // namespace colouring

@@ -5,7 +5,8 @@
 // still waiting. A save that cannot be written (a full or read-only disk) is kept and tried again
 // every retry_seconds, until it goes through or a newer save of the picture replaces it; until
 // then unsaved() hands it out, so the picture opens as the player left it. The frame loop takes
-// each finished thumbnail with take_done(), and learns of failed writes with take_failed().
+// each drawn thumbnail with take_done(), written or not, and learns of failed writes with
+// take_failed().
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>

@@ -74,14 +74,15 @@ void Tolvek::show_msg_cannot_save() {
 }
 
 // The store could not read its file and started empty: the player finds the level and settings
-// gone, and learns why once; the log names the file that was kept.
+// gone (the pictures' progress lives in the data folder), and learns why once; the log names the
+// file that was kept.
 void Tolvek::show_msg_store_reset(const std::string& moved_aside) {
   log("Preference store reset; the unreadable file was moved to " + moved_aside);
   Tolvek_Window_Msg* msg =
       show_msg(localized(scene(), "store_reset", "Saved data reset"),
                localized(scene(), "store_reset_msg",
-                         "Your saved progress and settings could not be read, so they start afresh. The old "
-                         "file was kept beside the new one."),
+                         "Your settings and level could not be read, so they start afresh. Your coloured "
+                         "pictures are all still here. The old file was kept beside the new one."),
                Msg_Icon::Error);
   if (!msg) return;
   platform::Ref<Tolvek_Window_Msg> window(msg);

@@ -127,6 +127,9 @@ Progress_Saver::Job job(std::size_t picture, Rgba32 tint) {
   j.key = "pic" + std::to_string(picture);
   j.colours = {{tint, tint}, 2, true};
   j.canvas = std::make_shared<platform::Image>(64, 64);  // its PNG is larger than the limit below
+  j.coloured.size = 64;
+  j.coloured.canvas = j.canvas;
+  j.thumbnail_size = 16;
   return j;
 }
 
@@ -142,6 +145,9 @@ TEST(ProgressSaver, ASaveThatCannotBeWrittenIsKeptHandedOutAndWrittenLater) {
     }
     EXPECT_TRUE(saver.take_failed());
     EXPECT_FALSE(saver.take_failed()) << "told once";
+    const auto shown = saver.take_done();
+    ASSERT_EQ(shown.size(), 1u) << "the home screen shows the picture as it is, saved or not";
+    EXPECT_TRUE(shown[0].thumbnail);
     EXPECT_FALSE(has_progress(data, "pic0"));
     const auto kept = saver.unsaved(0);
     ASSERT_TRUE(kept);

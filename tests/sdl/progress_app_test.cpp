@@ -330,7 +330,10 @@ TEST(ProgressApp, ADamagedPreferenceStoreLosesNoColouring) {
     d.damage(prefs_file(dir.path()));
     AppProcess app(dir.path());
     start(app);
-    tap(app, "Canvas/Window Msg/card/body/buttons/window_msg_button");  // the store was reset
+    EXPECT_EQ(label_text(app.ask({{"cmd", "tree"}, {"path", kMessage}}), kMessage),
+              "Your settings and level could not be read, so they start afresh. Your coloured pictures are all "
+              "still here. The old file was kept beside the new one.");
+    tap(app, "Canvas/Window Msg/card/body/buttons/window_msg_button");
     tap(app, kPour);
     EXPECT_EQ(tint(app, 1), tints.first);
     EXPECT_EQ(tint(app, 2), tints.second);
