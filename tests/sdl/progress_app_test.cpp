@@ -285,6 +285,7 @@ TEST(ProgressApp, KilledWhileSavingItLosesAtMostTheLastSecondAndNeverASavedPictu
     if (graceful) EXPECT_TRUE(painted(round)) << "a quit lost the last pixel";
     if (painted(round)) saved.insert(round);
   }
+  RecordProperty("rounds_whose_pixel_was_saved", int(saved.size()));
   EXPECT_GE(saved.size(), std::size_t(kRounds / 5));
 }
 
