@@ -9,10 +9,11 @@ namespace colouring {
 
 namespace {
 
-template <typename List>
-auto find_picture(List& list, std::size_t picture) {
-  return std::find_if(list.begin(), list.end(), [picture](const auto& job) { return job.picture == picture; });
+template <typename List, typename Picture>
+auto find_picture(List& list, std::size_t picture, Picture of) {
+  return std::find_if(list.begin(), list.end(), [&](const auto& entry) { return of(entry).picture == picture; });
 }
+const Progress_Saver::Job& job_of(const Progress_Saver::Job& job) { return job; }
 
 }  // namespace
 
@@ -22,8 +23,7 @@ Progress_Saver::Progress_Saver(std::filesystem::path data_root, std::chrono::mil
 Progress_Saver::~Progress_Saver() {
   {
     std::lock_guard lock(mutex_);
-    for (Job& job : failed_jobs_) queue_.push_back(std::move(job));
-    failed_jobs_.clear();
+    retrying_ = std::exchange(failed_, {});
     wake_.notify_all();
   }
   flush();
@@ -33,8 +33,10 @@ Progress_Saver::~Progress_Saver() {
 
 void Progress_Saver::save(Job job) {
   std::lock_guard lock(mutex_);
-  if (const auto failed = find_picture(failed_jobs_, job.picture); failed != failed_jobs_.end()) failed_jobs_.erase(failed);
-  if (const auto waiting = find_picture(queue_, job.picture); waiting != queue_.end()) {
+  auto failed_job = [](const Failed& f) -> const Job& { return f.job; };
+  if (const auto failed = find_picture(failed_, job.picture, failed_job); failed != failed_.end()) failed_.erase(failed);
+  if (const auto retry = find_picture(retrying_, job.picture, failed_job); retry != retrying_.end()) retrying_.erase(retry);
+  if (const auto waiting = find_picture(queue_, job.picture, job_of); waiting != queue_.end()) {
     *waiting = std::move(job);
   } else {
     queue_.push_back(std::move(job));
@@ -44,7 +46,7 @@ void Progress_Saver::save(Job job) {
 
 void Progress_Saver::flush() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  idle_.wait(lock, [this] { return queue_.empty() && retrying_.empty() && !busy_; });
 }
 
 std::vector<Progress_Saver::Done> Progress_Saver::take_done() {
@@ -54,57 +56,69 @@ std::vector<Progress_Saver::Done> Progress_Saver::take_done() {
 
 bool Progress_Saver::take_failed() {
   std::lock_guard lock(mutex_);
-  return std::exchange(failed_, false);
+  return std::exchange(told_failed_, false);
 }
 
 std::optional<Progress_Saver::Job> Progress_Saver::unsaved(std::size_t picture) {
   std::lock_guard lock(mutex_);
-  const auto failed = find_picture(failed_jobs_, picture);
-  if (failed == failed_jobs_.end()) return std::nullopt;
-  return *failed;
+  const auto failed = find_picture(failed_, picture, [](const Failed& f) -> const Job& { return f.job; });
+  if (failed == failed_.end()) return std::nullopt;
+  return failed->job;
 }
 
 void Progress_Saver::run(std::stop_token stop) {
   std::unique_lock lock(mutex_);
+  auto work = [this] { return !queue_.empty() || !retrying_.empty(); };
+  std::chrono::steady_clock::time_point retry_at;
   for (;;) {
-    if (failed_jobs_.empty()) {
-      wake_.wait(lock, stop, [this] { return !queue_.empty(); });
-    } else if (!wake_.wait_for(lock, stop, retry_after_, [this] { return !queue_.empty(); }) && !stop.stop_requested()) {
-      for (Job& job : failed_jobs_) queue_.push_back(std::move(job));  // time to try them again
-      failed_jobs_.clear();
+    if (failed_.empty()) {
+      wake_.wait(lock, stop, work);
+    } else {
+      wake_.wait_until(lock, stop, retry_at, work);
+      // Time to try them again; saves that keep coming do not put it off.
+      if (std::chrono::steady_clock::now() >= retry_at) retrying_ = std::exchange(failed_, {});
     }
-    if (queue_.empty()) {
+    if (!work()) {
       if (stop.stop_requested()) return;  // stopping with nothing left
       continue;
     }
-    Job job = std::move(queue_.front());
-    queue_.pop_front();
+    // A retry writes the files encoded the first time; a new save is encoded first.
+    Failed task;
+    const bool retry = queue_.empty();
+    if (retry) {
+      task = std::move(retrying_.back());
+      retrying_.pop_back();
+    } else {
+      task.job = std::move(queue_.front());
+      queue_.pop_front();
+    }
     busy_ = true;
     lock.unlock();
-    const bool written = write(job);
+    if (!retry) task.files = encode(task.job);
+    const bool written = write_progress(data_, task.job.key, task.files);
     lock.lock();
     // A newer save of the picture, queued meanwhile, makes this one needless.
-    if (!written && find_picture(queue_, job.picture) == queue_.end()) {
-      failed_ = true;
-      failed_jobs_.push_back(std::move(job));
+    if (!written && find_picture(queue_, task.job.picture, job_of) == queue_.end()) {
+      told_failed_ = true;
+      if (failed_.empty()) retry_at = std::chrono::steady_clock::now() + retry_after_;
+      failed_.push_back(std::move(task));
     }
     busy_ = false;
     idle_.notify_all();
   }
 }
 
-bool Progress_Saver::write(const Job& job) {
+Progress_Files Progress_Saver::encode(const Job& job) {
   Progress_Files files;
   files.colours = job.colours;
   files.steps = job.log.encode();
   if (job.canvas) files.canvas = platform::encode_png(*job.canvas);
   std::shared_ptr<platform::Image> thumbnail = draw_coloured(job.coloured, job.thumbnail_size);
   if (thumbnail) files.thumbnail = platform::encode_png(*thumbnail);
-  const bool written = write_progress(data_, job.key, files);
   // The home screen shows the picture as it is, saved or not yet.
   std::lock_guard lock(mutex_);
   done_.push_back({job.picture, std::move(thumbnail)});
-  return written;
+  return files;
 }
 
 }  // namespace colouring

@@ -59,8 +59,13 @@ class Progress_Saver {
   std::optional<Job> unsaved(std::size_t picture);
 
  private:
+  // A save that could not be written, with its files as encoded then, so a retry only writes.
+  struct Failed {
+    Job job;
+    Progress_Files files;
+  };
   void run(std::stop_token stop);
-  bool write(const Job& job);
+  Progress_Files encode(const Job& job);
 
   const platform::DataFolder data_;
   const std::chrono::milliseconds retry_after_;
@@ -68,9 +73,10 @@ class Progress_Saver {
   std::condition_variable_any wake_;
   std::condition_variable idle_;
   std::deque<Job> queue_;
-  std::vector<Job> failed_jobs_;
+  std::vector<Failed> failed_;
+  std::vector<Failed> retrying_;
   bool busy_ = false;
-  bool failed_ = false;
+  bool told_failed_ = false;
   std::vector<Done> done_;
   std::jthread thread_;  // last, so it stops before the members it uses go
 };

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "game/progress_saver.h"
 #include "platform/store/data_folder.h"
@@ -156,6 +157,25 @@ TEST(ProgressSaver, ASaveThatCannotBeWrittenIsKeptHandedOutAndWrittenLater) {
   }  // stopping tries it once more, and now it fits
   const auto back = read_progress(data, "pic0");
   ASSERT_TRUE(back);
+  EXPECT_EQ(back->colours.tints, (std::vector<Rgba32>{kRed, kRed}));
+}
+
+TEST(ProgressSaver, ASaveThatFailedIsTriedAgainWhileTheGameRuns) {
+  testsupport::TempDir dir;
+  const platform::DataFolder data(dir.path());
+  Progress_Saver saver(dir.path(), std::chrono::milliseconds(20));
+  {
+    testsupport::FileSizeLimit full(40);
+    saver.save(job(0, kRed));
+    saver.flush();
+    ASSERT_TRUE(saver.take_failed());
+  }
+  // Room again; the wait only bounds a hang, it measures nothing.
+  for (int i = 0; i < 1000 && saver.unsaved(0); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(saver.unsaved(0));
+  saver.flush();
+  const auto back = read_progress(data, "pic0");
+  ASSERT_TRUE(back) << "written by a retry, with the saver still running";
   EXPECT_EQ(back->colours.tints, (std::vector<Rgba32>{kRed, kRed}));
 }
 
