@@ -13,6 +13,8 @@
 #include "game/paint_manager.h"
 #include "game/picture_shelf.h"
 #include "game/progress_saver.h"
+#include "game/progress_unit.h"
+#include "platform/base/log.h"
 #include "platform/image/png_codec.h"
 #include "platform/interfaces/input.h"
 #include "platform/store/data_folder.h"
@@ -42,9 +44,6 @@ std::string done_key(const std::string& picture) {
 }
 std::string presses_key(const std::string& picture) {
   return std::string(tolvek::pref_keys::progress_presses_prefix) + picture;
-}
-std::int64_t stored_colour(Rgba32 c) {
-  return std::int64_t(c.r) << 24 | std::int64_t(c.g) << 16 | std::int64_t(c.b) << 8 | std::int64_t(c.a);
 }
 Rgba32 colour_of(std::int64_t v) {
   return {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
@@ -90,17 +89,67 @@ void Picture_History::load_saved() {
     remove_unfinished_writes(data->root() / "progress");
     saver_ = std::make_shared<Progress_Saver>(data->root());
   }
-  const platform::PrefStore* prefs = scene().services().prefs;
+  const auto* shelf = object().get_component<Picture_Shelf>();
   const std::size_t count = app ? app->pic.size() : 0;
   thumbnails_.assign(count, nullptr);
   finished_.assign(count, false);
   for (std::size_t i = 0; i < count; ++i) {
     const std::string key = key_of(i);
-    if (key.empty()) continue;
-    finished_[i] = prefs && prefs->get_int(done_key(key), 0) != 0;
-    const auto png = data ? data->read(progress_folder(key) + "/" + std::string(kThumbnailFile)) : std::nullopt;
-    if (auto image = png ? platform::decode_png(*png) : nullptr) thumbnails_[i] = platform::make_picture(std::move(image));
+    if (key.empty() || !data) continue;
+    adopt_old_progress(key, std::size_t(std::max(0, shelf->pictures()[i].entry.regions)));
+    const auto saved = read_progress_summary(*data, key);
+    if (!saved) continue;
+    finished_[i] = saved->colours.done;
+    if (auto image = saved->thumbnail ? platform::decode_png(*saved->thumbnail) : nullptr) {
+      thumbnails_[i] = platform::make_picture(std::move(image));
+    }
   }
+}
+
+// Progress kept before it became one unit: the tints, presses and finished mark in the
+// preference store, the step log, canvas and thumbnail directly in the picture's folder. They are
+// moved into a unit once; until that unit is written they stay where they are.
+void Picture_History::adopt_old_progress(const std::string& key, std::size_t regions) {
+  const platform::DataFolder* data = scene().services().data;
+  platform::PrefStore* prefs = scene().services().prefs;
+  if (!data || data->root().empty() || has_progress(*data, key)) return;
+  const std::string folder = progress_folder(key) + "/";
+  Progress_Files files;
+  bool found = false;
+  if (prefs && prefs->is_open()) {
+    for (std::size_t i = 0; i < regions; ++i) {
+      if (!prefs->has_key(tint_key(key, i))) continue;
+      files.colours.tints.resize(regions, kWhite);
+      files.colours.tints[i] = colour_of(prefs->get_int(tint_key(key, i)));
+      found = true;
+    }
+    for (const std::string& k : {done_key(key), presses_key(key)}) found = found || prefs->has_key(k);
+    files.colours.done = prefs->get_int(done_key(key), 0) != 0;
+    files.colours.presses = int(std::clamp<std::int64_t>(prefs->get_int(presses_key(key), 0), 0, std::int64_t(regions)));
+  }
+  if (auto steps = data->read(folder + std::string(kOldStepsFile))) {
+    files.steps = std::move(*steps);
+    found = true;
+  }
+  files.canvas = data->read(folder + std::string(kOldCanvasFile));
+  files.thumbnail = data->read(folder + std::string(kOldThumbnailFile));
+  if (!found && !files.canvas && !files.thumbnail) return;
+  if (!write_progress(*data, key, files)) {
+    tell_cannot_save();
+    return;
+  }
+  platform::log_line("Progress: moved the saved progress of " + key + " into its folder");
+  if (prefs && prefs->is_open()) {
+    platform::PrefStore::Batch batch(*prefs);
+    for (std::size_t i = 0; i < regions; ++i) prefs->delete_key(tint_key(key, i));
+    prefs->delete_key(done_key(key));
+    prefs->delete_key(presses_key(key));
+  }
+  for (std::string_view file : {kOldStepsFile, kOldCanvasFile, kOldThumbnailFile}) data->remove(folder + std::string(file));
+}
+
+void Picture_History::tell_cannot_save() {
+  if (app && app->tolvek) app->tolvek->show_msg_cannot_save();
 }
 
 void Picture_History::open(Pic& pic) {
@@ -114,35 +163,39 @@ void Picture_History::open(Pic& pic) {
   pic_ = &pic;
   const std::string key = key_of(index_);
   if (saver_) saver_->flush();  // the files of the last visit are whole
+  const platform::DataFolder* data = scene().services().data;
+  adopt_old_progress(key, pic.sp_renderer.size());
+  // What could not be written yet is newer than what the disk holds.
+  Picture_Colours colours;
+  std::shared_ptr<const Image> saved_canvas;
+  std::optional<Step_Log> saved_log;
+  Image* board = canvas();
+  if (auto unsaved = saver_ ? saver_->unsaved(index_) : std::nullopt) {
+    colours = std::move(unsaved->colours);
+    saved_canvas = std::move(unsaved->canvas);
+    saved_log = std::move(unsaved->log);
+  } else if (auto files = data && !key.empty() ? read_progress(*data, key) : std::nullopt) {
+    colours = std::move(files->colours);
+    if (files->canvas) saved_canvas = platform::decode_png(*files->canvas);
+    if (board) saved_log = Step_Log::decode(files->steps, board->width());
+  }
   const int regions = int(pic.sp_renderer.size());
   int coloured = 0;
-  if (const platform::PrefStore* prefs = scene().services().prefs) {
-    for (std::size_t i = 0; i < pic.sp_renderer.size(); ++i) {
-      const std::string k = tint_key(key, i);
-      if (pic.sp_renderer[i] && prefs->has_key(k)) pic.sp_renderer[i]->color = platform::to_rgbaf(colour_of(prefs->get_int(k)));
-      if (pic.sp_renderer[i] && platform::to_rgba32(pic.sp_renderer[i]->color) != kWhite) ++coloured;
-    }
-    // Never fewer than the regions that hold a colour: progress saved before presses were kept,
-    // or a reset undone, has only its colours to go by.
-    const std::int64_t kept = prefs->get_int(presses_key(key), 0);
-    presses_ = int(std::clamp<std::int64_t>(std::max<std::int64_t>(kept, coloured), 0, regions));
+  for (std::size_t i = 0; i < pic.sp_renderer.size(); ++i) {
+    if (!pic.sp_renderer[i]) continue;
+    if (i < colours.tints.size()) pic.sp_renderer[i]->color = platform::to_rgbaf(colours.tints[i]);
+    if (platform::to_rgba32(pic.sp_renderer[i]->color) != kWhite) ++coloured;
   }
-  const platform::DataFolder* data = scene().services().data;
-  const std::string folder = progress_folder(key);
-  Image* board = canvas();
+  // Never fewer than the regions that hold a colour: progress saved before presses were kept,
+  // or a reset undone, has only its colours to go by.
+  presses_ = std::clamp(std::max(colours.presses, coloured), 0, regions);
   canvas_kept_ = false;
-  if (board && data) {
-    const auto png = data->read(folder + "/" + std::string(kCanvasFile));
-    const auto saved = png ? platform::decode_png(*png) : nullptr;
-    if (saved && saved->width() == board->width() && saved->height() == board->height()) {
-      std::copy_n(saved->pixels(), std::size_t(board->width()) * std::size_t(board->height()), board->mutable_pixels());
-      app->paint->Draw->show_changes();
-      canvas_kept_ = true;
-    }
+  if (board && saved_canvas && saved_canvas->width() == board->width() && saved_canvas->height() == board->height()) {
+    std::copy_n(saved_canvas->pixels(), std::size_t(board->width()) * std::size_t(board->height()), board->mutable_pixels());
+    app->paint->Draw->show_changes();
+    canvas_kept_ = true;
   }
-  const auto steps = data ? data->read(folder + "/" + std::string(kStepsFile)) : std::nullopt;
-  const auto decoded = steps && board ? Step_Log::decode(*steps, board->width()) : std::nullopt;
-  log_ = decoded.value_or(Step_Log());
+  log_ = saved_log.value_or(Step_Log());
   committed_ = board ? copy_of(*board) : nullptr;
 }
 
@@ -155,12 +208,10 @@ void Picture_History::leave() {
 }
 
 void Picture_History::store_presses(int presses) {
-  platform::PrefStore* prefs = scene().services().prefs;
   const int kept = pic_ ? std::clamp(presses, 0, int(pic_->sp_renderer.size())) : 0;
-  const std::string key = key_of(index_);
-  if (!prefs || !pic_ || key.empty() || kept == presses_) return;
+  if (!pic_ || kept == presses_) return;
   presses_ = kept;
-  prefs->set_int(presses_key(key), kept);
+  dirty_ = true;
 }
 
 void Picture_History::forget() {
@@ -187,7 +238,7 @@ void Picture_History::record_fill(int region, Rgba32 before, Rgba32 after) {
   Step step;
   step.kind = Step::Kind::fill;
   step.tints.push_back({region, before, after});
-  store_tints(step.tints, true);
+  note_finished();
   push(std::move(step));
 }
 
@@ -238,26 +289,17 @@ void Picture_History::after_reset() {
     committed_ = copy_of(*board);
   }
   if (step.tints.empty() && !step.patch) return;
-  store_tints(step.tints, true);
+  note_finished();
   push(std::move(step));
 }
 
-// One transaction for all the tints a step changes and the picture's finished mark: a pour
-// picture is finished while every region holds a colour.
-void Picture_History::store_tints(const std::vector<TintChange>& tints, bool after) {
-  platform::PrefStore* prefs = scene().services().prefs;
-  if (!prefs || tints.empty() || !pic_) return;
-  const std::string key = key_of(index_);
-  const bool done = !pic_->sp_renderer.empty() &&
-                    std::all_of(pic_->sp_renderer.begin(), pic_->sp_renderer.end(), [](const auto& region) {
-                      return region && platform::to_rgba32(region->color) != kWhite;
-                    });
-  platform::PrefStore::Batch batch(*prefs);
-  for (const TintChange& t : tints) prefs->set_int(tint_key(key, std::size_t(t.region)), stored_colour(after ? t.after : t.before));
-  if (index_ < finished_.size() && finished_[index_] != done) {
-    finished_[index_] = done;
-    prefs->set_int(done_key(key), done);
-  }
+// A pour picture is finished while every region holds a colour.
+void Picture_History::note_finished() {
+  if (!pic_ || index_ >= finished_.size()) return;
+  finished_[index_] = !pic_->sp_renderer.empty() &&
+                      std::all_of(pic_->sp_renderer.begin(), pic_->sp_renderer.end(), [](const auto& region) {
+                        return region && platform::to_rgba32(region->color) != kWhite;
+                      });
 }
 
 void Picture_History::apply(const Step& step, bool after) {
@@ -295,7 +337,7 @@ void Picture_History::walk(bool forward) {
   if (!step) return;
   show_mode_of(*step);
   apply(*step, forward);
-  store_tints(step->tints, forward);
+  note_finished();
   dirty_ = true;
 }
 
@@ -340,7 +382,10 @@ void Picture_History::save_now() {
   if (!saver_ || !pic_ || !board || !shelf) return;
   Progress_Saver::Job job;
   job.picture = index_;
-  job.folder = progress_folder(key_of(index_));
+  job.key = key_of(index_);
+  for (const auto& region : pic_->sp_renderer) job.colours.tints.push_back(region ? platform::to_rgba32(region->color) : kWhite);
+  job.colours.presses = presses_;
+  job.colours.done = finished(index_);
   job.log = log_;
   std::shared_ptr<const Image> copy = copy_of(*board);
   if (canvas_kept_) job.canvas = copy;
@@ -403,6 +448,7 @@ void Picture_History::update(float dt) {
       thumbnails_[done.picture] = platform::make_picture(std::move(done.thumbnail));
       app->show_thumb(int(done.picture));
     }
+    if (saver_->take_failed()) tell_cannot_save();
   }
   if (!pic_) return;
   if (stroke_released_) end_stroke();

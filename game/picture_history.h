@@ -6,10 +6,12 @@
 // shoulder buttons) walk it, and the replay button plays the steps since the last reset again
 // as a short time-lapse. A brush stroke is the dabs from a press (or a held A) to its release.
 //
-// Progress is kept across restarts: region tints in the preference store, one batch per change;
-// the step log, the brush canvas (PNG) and a coloured thumbnail in the data folder, written by a
-// Progress_Saver thread at most once every save_period seconds of painting and on leaving the
-// picture. The home screen shows the coloured thumbnails and marks the finished pictures.
+// Progress is kept across restarts as one unit per picture in the data folder (progress_unit.h):
+// the regions' tints, the presses, the step log, the brush canvas and a coloured thumbnail,
+// written by a Progress_Saver thread at most once every save_period seconds of painting and on
+// leaving the picture. When it cannot be written the player is told once, the picture keeps what
+// it shows (also when opened again) and the saver tries again. The home screen shows the coloured
+// thumbnails and marks the finished pictures.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -102,7 +104,9 @@ class Picture_History : public platform::ComponentOf<Picture_History, platform::
   void walk(bool forward);  // one step back (undo) or forward (redo)
   void apply(const Step& step, bool after);
   void show_mode_of(const Step& step);
-  void store_tints(const std::vector<TintChange>& tints, bool after);
+  void note_finished();
+  void adopt_old_progress(const std::string& key, std::size_t regions);
+  void tell_cannot_save();
   void push(Step step);
   void save_now();
   void shortcut_keys();

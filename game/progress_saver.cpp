@@ -7,12 +7,25 @@
 
 namespace colouring {
 
-std::string progress_folder(std::string_view picture_key) { return "progress/" + std::string(picture_key); }
+namespace {
 
-Progress_Saver::Progress_Saver(std::filesystem::path data_root)
-    : data_(std::move(data_root)), thread_([this](std::stop_token stop) { run(stop); }) {}
+template <typename List, typename Picture>
+auto find_picture(List& list, std::size_t picture, Picture of) {
+  return std::find_if(list.begin(), list.end(), [&](const auto& entry) { return of(entry).picture == picture; });
+}
+const Progress_Saver::Job& job_of(const Progress_Saver::Job& job) { return job; }
+
+}  // namespace
+
+Progress_Saver::Progress_Saver(std::filesystem::path data_root, std::chrono::milliseconds retry_after)
+    : data_(std::move(data_root)), retry_after_(retry_after), thread_([this](std::stop_token stop) { run(stop); }) {}
 
 Progress_Saver::~Progress_Saver() {
+  {
+    std::lock_guard lock(mutex_);
+    retrying_ = std::exchange(failed_, {});
+    wake_.notify_all();
+  }
   flush();
   thread_.request_stop();
   wake_.notify_all();
@@ -20,30 +33,20 @@ Progress_Saver::~Progress_Saver() {
 
 void Progress_Saver::save(Job job) {
   std::lock_guard lock(mutex_);
-  const auto waiting = std::find_if(queue_.begin(), queue_.end(), [&](const Task& t) {
-    return !t.remove && t.job.picture == job.picture;
-  });
-  if (waiting != queue_.end()) {
-    waiting->job = std::move(job);
+  auto failed_job = [](const Failed& f) -> const Job& { return f.job; };
+  if (const auto failed = find_picture(failed_, job.picture, failed_job); failed != failed_.end()) failed_.erase(failed);
+  if (const auto retry = find_picture(retrying_, job.picture, failed_job); retry != retrying_.end()) retrying_.erase(retry);
+  if (const auto waiting = find_picture(queue_, job.picture, job_of); waiting != queue_.end()) {
+    *waiting = std::move(job);
   } else {
-    queue_.push_back({std::move(job), false});
+    queue_.push_back(std::move(job));
   }
-  wake_.notify_all();
-}
-
-void Progress_Saver::remove(std::size_t picture, std::string folder) {
-  std::lock_guard lock(mutex_);
-  Task task;
-  task.job.picture = picture;
-  task.job.folder = std::move(folder);
-  task.remove = true;
-  queue_.push_back(std::move(task));
   wake_.notify_all();
 }
 
 void Progress_Saver::flush() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  idle_.wait(lock, [this] { return queue_.empty() && retrying_.empty() && !busy_; });
 }
 
 std::vector<Progress_Saver::Done> Progress_Saver::take_done() {
@@ -51,41 +54,71 @@ std::vector<Progress_Saver::Done> Progress_Saver::take_done() {
   return std::exchange(done_, {});
 }
 
+bool Progress_Saver::take_failed() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(told_failed_, false);
+}
+
+std::optional<Progress_Saver::Job> Progress_Saver::unsaved(std::size_t picture) {
+  std::lock_guard lock(mutex_);
+  const auto failed = find_picture(failed_, picture, [](const Failed& f) -> const Job& { return f.job; });
+  if (failed == failed_.end()) return std::nullopt;
+  return failed->job;
+}
+
 void Progress_Saver::run(std::stop_token stop) {
   std::unique_lock lock(mutex_);
+  auto work = [this] { return !queue_.empty() || !retrying_.empty(); };
+  std::chrono::steady_clock::time_point retry_at;
   for (;;) {
-    wake_.wait(lock, stop, [this] { return !queue_.empty(); });
-    if (queue_.empty()) return;  // stopping with nothing left
-    Task task = std::move(queue_.front());
-    queue_.pop_front();
+    if (failed_.empty()) {
+      wake_.wait(lock, stop, work);
+    } else {
+      wake_.wait_until(lock, stop, retry_at, work);
+      // Time to try them again; saves that keep coming do not put it off.
+      if (std::chrono::steady_clock::now() >= retry_at) retrying_ = std::exchange(failed_, {});
+    }
+    if (!work()) {
+      if (stop.stop_requested()) return;  // stopping with nothing left
+      continue;
+    }
+    // A retry writes the files encoded the first time; a new save is encoded first.
+    Failed task;
+    const bool retry = queue_.empty();
+    if (retry) {
+      task = std::move(retrying_.back());
+      retrying_.pop_back();
+    } else {
+      task.job = std::move(queue_.front());
+      queue_.pop_front();
+    }
     busy_ = true;
     lock.unlock();
-    write(task);
+    if (!retry) task.files = encode(task.job);
+    const bool written = write_progress(data_, task.job.key, task.files);
     lock.lock();
+    // A newer save of the picture, queued meanwhile, makes this one needless.
+    if (!written && find_picture(queue_, task.job.picture, job_of) == queue_.end()) {
+      told_failed_ = true;
+      if (failed_.empty()) retry_at = std::chrono::steady_clock::now() + retry_after_;
+      failed_.push_back(std::move(task));
+    }
     busy_ = false;
     idle_.notify_all();
   }
 }
 
-void Progress_Saver::write(const Task& task) {
-  const std::string& folder = task.job.folder;
-  auto name = [&folder](std::string_view file) { return folder + "/" + std::string(file); };
-  if (task.remove) {
-    for (std::string_view file : {kStepsFile, kCanvasFile, kThumbnailFile}) data_.remove(name(file));
-    data_.remove(folder);
-    return;
-  }
-  const Job& job = task.job;
-  data_.write(name(kStepsFile), job.log.encode());
-  if (job.canvas) {
-    data_.write(name(kCanvasFile), platform::encode_png(*job.canvas));
-  } else {
-    data_.remove(name(kCanvasFile));
-  }
+Progress_Files Progress_Saver::encode(const Job& job) {
+  Progress_Files files;
+  files.colours = job.colours;
+  files.steps = job.log.encode();
+  if (job.canvas) files.canvas = platform::encode_png(*job.canvas);
   std::shared_ptr<platform::Image> thumbnail = draw_coloured(job.coloured, job.thumbnail_size);
-  if (thumbnail) data_.write(name(kThumbnailFile), platform::encode_png(*thumbnail));
+  if (thumbnail) files.thumbnail = platform::encode_png(*thumbnail);
+  // The home screen shows the picture as it is, saved or not yet.
   std::lock_guard lock(mutex_);
   done_.push_back({job.picture, std::move(thumbnail)});
+  return files;
 }
 
 }  // namespace colouring

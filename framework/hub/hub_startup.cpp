@@ -15,6 +15,8 @@
 #include "platform/store/pref_store.h"
 #include "platform/ui/scene.h"
 
+#include <utility>
+
 namespace tolvek {
 
 namespace {
@@ -50,18 +52,37 @@ void Tolvek::Load_Tolvek() {
   is_vibrate = !prefs || prefs->get_int(kVibrateKey, 0) == 0;
   if (prefs) {
     if (const auto moved_aside = prefs->take_moved_aside()) show_msg_store_reset(moved_aside->string());
+    if (!prefs->is_open()) show_msg_cannot_save();
   }
 }
 
+void Tolvek::show_msg_cannot_save() {
+  if (std::exchange(told_cannot_save, true)) return;
+  log("Data cannot be saved");
+  Tolvek_Window_Msg* msg =
+      show_msg(localized(scene(), "save_failed", "Cannot save"),
+               localized(scene(), "save_failed_msg",
+                         "The game cannot save on this computer at the moment: the disk may be full or locked. "
+                         "Your colouring stays on the screen, and the game will keep trying to save it."),
+               Msg_Icon::Error);
+  if (!msg) return;
+  platform::Ref<Tolvek_Window_Msg> window(msg);
+  msg->add_btn_msg(localized(scene(), "done", "Done"), [window] {
+    if (window) window->close();
+  });
+  msg->update_btns_gamepad_console();
+}
+
 // The store could not read its file and started empty: the player finds the level and settings
-// gone, and learns why once; the log names the file that was kept.
+// gone (the pictures' progress lives in the data folder), and learns why once; the log names the
+// file that was kept.
 void Tolvek::show_msg_store_reset(const std::string& moved_aside) {
   log("Preference store reset; the unreadable file was moved to " + moved_aside);
   Tolvek_Window_Msg* msg =
       show_msg(localized(scene(), "store_reset", "Saved data reset"),
                localized(scene(), "store_reset_msg",
-                         "Your saved progress and settings could not be read, so they start afresh. The old "
-                         "file was kept beside the new one."),
+                         "Your settings and level could not be read, so they start afresh. Your coloured "
+                         "pictures are all still here. The old file was kept beside the new one."),
                Msg_Icon::Error);
   if (!msg) return;
   platform::Ref<Tolvek_Window_Msg> window(msg);
@@ -79,6 +100,8 @@ void Tolvek::Load_Tolvek(Action hook) {
 void Tolvek::update(float) {
   const platform::Input* input = scene().services().input;
   if (input && input->get_key_down(platform::kBackKey)) act_Escape();
+  platform::PrefStore* prefs = scene().services().prefs;
+  if (prefs && prefs->take_write_failed()) show_msg_cannot_save();
 }
 
 // The open window in front takes the key before the app: a message over the painting screen

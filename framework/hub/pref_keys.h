@@ -41,8 +41,9 @@ inline constexpr std::string_view is_ads = "is_ads";
 inline constexpr std::string_view photo_count = "leng_img_photo";
 inline constexpr std::string_view photo_prefix = "tolvek_img_photo_";
 inline constexpr std::string_view photo_name_prefix = "tolvek_name_photo_";
-// The colouring progress of each picture: its regions' tints, whether it is finished, and the
-// presses counted toward finishing it since its last reset.
+// The colouring progress of each picture as earlier versions kept it (its regions' tints, whether
+// it is finished, the presses toward finishing it): read once and moved into the picture's
+// progress folder. They stay reserved so that no language pack writes them.
 inline constexpr std::string_view progress_tint_prefix = "progress_tint_";
 inline constexpr std::string_view progress_done_prefix = "progress_done_";
 inline constexpr std::string_view progress_presses_prefix = "progress_presses_";

@@ -263,6 +263,9 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   bool get_status_server_answering() const { return is_server_answering; }
   // The online or offline set, after the server's answering changed from `was_answering`.
   void show_server_change(bool was_answering);
+  // The app's data cannot be written (a full or read-only disk, a store that cannot be opened):
+  // the player is told once a run; whoever failed keeps trying.
+  void show_msg_cannot_save();
 
   // In Develope mode writes a line to the console and the activity log, secrets masked.
   void debug_line(const std::string& line);
@@ -290,6 +293,7 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   bool is_vibrate = true;
   bool is_online_internet = true;
   bool is_server_answering = true;
+  bool told_cannot_save = false;
   std::vector<platform::Ref<platform::UiObject>> list_Window;
   std::vector<std::string> list_log;  // the newest lines of the run, oldest first
   std::size_t log_lines_dropped = 0;  // lines of the run that gave way to newer ones

@@ -271,7 +271,7 @@ bool PrefStore::run_write(sqlite3_stmt* statement, std::string_view what,
   if (sqlite3_step(statement) == SQLITE_DONE) return true;
   log_failure(key ? about_key(what, *key) : std::string(what));
   if (batch_depth_ > 0) batch_failed_ = true;
-  return false;
+  return refused();
 }
 
 // SQLite keeps writing to a file that was deleted or moved away while open, and those writes are
@@ -289,7 +289,7 @@ bool PrefStore::can_write() const {
 }
 
 bool PrefStore::put(std::string_view key, int kind, const std::function<void(sqlite3_stmt*)>& bind_value) {
-  if (!can_write()) return false;
+  if (!can_write()) return refused();
   sqlite3_stmt* s = (kind == kInteger ? statements_->put_int : statements_->put_text).get();
   ResetOnExit reset(s);
   bind_text(s, 1, key);
@@ -323,7 +323,7 @@ bool PrefStore::has_key(std::string_view key) const {
 }
 
 bool PrefStore::delete_key(std::string_view key) {
-  if (!can_write()) return false;
+  if (!can_write()) return refused();
   sqlite3_stmt* s = statements_->erase.get();
   ResetOnExit reset(s);
   bind_text(s, 1, key);
@@ -331,7 +331,7 @@ bool PrefStore::delete_key(std::string_view key) {
 }
 
 bool PrefStore::delete_all() {
-  if (!can_write()) return false;
+  if (!can_write()) return refused();
   sqlite3_stmt* s = statements_->erase_all.get();
   ResetOnExit reset(s);
   return run_write(s, "delete all", std::nullopt);

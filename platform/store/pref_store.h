@@ -39,6 +39,10 @@ class PrefStore {
     return std::exchange(moved_aside_, std::nullopt);
   }
 
+  // Whether a write was refused or failed since the last call, so that whoever tells the user
+  // does so when it happens.
+  bool take_write_failed() { return std::exchange(write_failed_, false); }
+
   bool set_int(std::string_view key, std::int64_t value);
   bool set_string(std::string_view key, std::string_view value);
   std::int64_t get_int(std::string_view key, std::int64_t fallback = 0) const;
@@ -94,6 +98,10 @@ class PrefStore {
   void begin_batch();
   bool end_batch();
   void log_failure(std::string_view what) const;
+  bool refused() {
+    write_failed_ = true;
+    return false;
+  }
 
   std::string file_;
   sqlite3* db_ = nullptr;
@@ -102,6 +110,7 @@ class PrefStore {
   bool in_transaction_ = false;
   bool batch_failed_ = false;
   std::optional<std::filesystem::path> moved_aside_;
+  bool write_failed_ = false;
 };
 
 }  // namespace platform

@@ -221,7 +221,10 @@ TEST_P(PrefStoreFailedWriteTest, KeepsTheEarlierValueAndReportsFalse) {
   }
   EXPECT_THAT(log.lines(), Contains(HasSubstr("\"tolvek_user_avatar\"")));
   EXPECT_EQ(store.get_string("tolvek_user_avatar"), "earlier");
+  EXPECT_TRUE(store.take_write_failed()) << "whoever tells the user learns of it";
+  EXPECT_FALSE(store.take_write_failed()) << "once";
   EXPECT_TRUE(store.set_string("tolvek_user_avatar", "later")) << "the store stays usable";
+  EXPECT_FALSE(store.take_write_failed());
 
   PrefStore reopened(file());
   EXPECT_EQ(reopened.get_string("tolvek_user_avatar"), "later");

@@ -11,10 +11,14 @@
 #include <fstream>
 #include <set>
 
-#include "game/progress_saver.h"
+#include "framework/hub/pref_keys.h"
+#include "game/progress_unit.h"
 #include "game/step_log.h"
 #include "platform/base/json.h"
 #include "platform/image/png_codec.h"
+#include "platform/store/data_folder.h"
+#include "platform/store/pref_store.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/sdl/app_process.h"
 #include "tests/support/devserver_hub.h"
 #include "tests/support/temp_dir.h"
@@ -24,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::AppProcess;
+using testsupport::label_text;
 using testsupport::node_at;
 
 constexpr const char* kPour = "Canvas/panel_home/thumbs_view/thumbs/thumb";  // the first picture, a pour one
@@ -266,19 +271,208 @@ TEST(ProgressApp, KilledWhileSavingItLosesAtMostTheLastSecondAndNeverASavedPictu
     const auto folder = progress_of(dir.path());
     ASSERT_TRUE(folder || !graceful);
     if (!folder) continue;
-    const auto png = read_file(*folder / std::string(colouring::kCanvasFile));
-    const auto image = png.empty() ? nullptr : decode_png(png);
-    ASSERT_TRUE(image || png.empty()) << "the saved canvas does not decode";
-    if (!image) continue;
+    // The unit reads whole, or (killed before its first save) is not there at all.
+    const DataFolder data(dir.path() / "tolvek-colouring" / "data");
+    const auto unit = colouring::read_progress(data, folder->filename().string());
+    ASSERT_TRUE(unit || !colouring::has_progress(data, folder->filename().string())) << "the saved progress does not read";
+    if (!unit || !unit->canvas) continue;
+    const auto image = decode_png(*unit->canvas);
+    ASSERT_TRUE(image) << "the saved canvas does not decode";
     ASSERT_EQ(image->width(), kCanvasPixels);
-    EXPECT_TRUE(colouring::Step_Log::decode(read_file(*folder / std::string(colouring::kStepsFile)), kCanvasPixels))
-        << "the saved step log does not read";
+    EXPECT_TRUE(colouring::Step_Log::decode(unit->steps, kCanvasPixels)) << "the saved step log does not read";
     auto painted = [&](int r) { return image->get_pixel32(100 + 15 * r, 300 + 7 * (r % 5)) == kBrush; };
     for (int r : saved) EXPECT_TRUE(painted(r)) << "the pixel of round " << r << " was lost";
     if (graceful) EXPECT_TRUE(painted(round)) << "a quit lost the last pixel";
     if (painted(round)) saved.insert(round);
   }
+  RecordProperty("rounds_whose_pixel_was_saved", int(saved.size()));
   EXPECT_GE(saved.size(), std::size_t(kRounds / 5));
+}
+
+fs::path prefs_file(const fs::path& dir) { return dir / "tolvek-colouring" / "prefs.sqlite"; }
+DataFolder data_of(const fs::path& dir) { return DataFolder(dir / "tolvek-colouring" / "data"); }
+constexpr const char* kMessage = "Canvas/Window Msg/card/body/text/text";
+
+// Colours r1 and r2 of the first pour picture with two tray colours and goes home; their tints.
+std::pair<std::string, std::string> colour_two(AppProcess& app) {
+  tap(app, kPour);
+  tap(app, std::string(kStage) + "/r1");
+  tap(app, "Canvas/panel_play/menu_color/tools/paint_tool[5]");
+  tap(app, std::string(kStage) + "/r2");
+  auto tints = std::pair{tint(app, 1), tint(app, 2)};
+  tap(app, kHome);
+  return tints;
+}
+
+// The preference store holds settings only: whatever happens to it, the colouring stays.
+TEST(ProgressApp, ADamagedPreferenceStoreLosesNoColouring) {
+  const struct {
+    const char* name;
+    void (*damage)(const fs::path& prefs);
+  } damages[] = {
+      {"garbage in its place", [](const fs::path& prefs) { testsupport::write_text(prefs, std::string(8192, 'x')); }},
+      {"a folder in its place",
+       [](const fs::path& prefs) {
+         fs::remove(prefs);
+         fs::create_directories(prefs / "inside");
+       }},
+  };
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.name);
+    testsupport::TempDir dir;
+    std::pair<std::string, std::string> tints;
+    {
+      AppProcess app(dir.path());
+      start(app);
+      tints = colour_two(app);
+      quit(app);
+    }
+    for (const char* companion : {"-wal", "-shm"}) fs::remove(prefs_file(dir.path()).string() + companion);
+    d.damage(prefs_file(dir.path()));
+    AppProcess app(dir.path());
+    start(app);
+    EXPECT_EQ(label_text(app.ask({{"cmd", "tree"}, {"path", kMessage}}), kMessage),
+              "Your settings and level could not be read, so they start afresh. Your coloured pictures are all "
+              "still here. The old file was kept beside the new one.");
+    tap(app, "Canvas/Window Msg/card/body/buttons/window_msg_button");
+    tap(app, kPour);
+    EXPECT_EQ(tint(app, 1), tints.first);
+    EXPECT_EQ(tint(app, 2), tints.second);
+    EXPECT_EQ(tint(app, 3), "#ffffffff");
+    quit(app);
+  }
+}
+
+// Progress saved before it was one unit: tints and presses in the preference store, the step log
+// beside them in the picture's folder. It opens as it was and is moved into the unit once.
+TEST(ProgressApp, ProgressKeptTheOldWayIsReadOnceAndMovedIntoItsFolder) {
+  testsupport::TempDir dir;
+  {
+    AppProcess app(dir.path());  // only to learn the picture's key
+    start(app);
+    colour_two(app);
+    quit(app);
+  }
+  const auto folder = progress_of(dir.path());
+  ASSERT_TRUE(folder);
+  const std::string key = folder->filename().string();
+  fs::remove_all(*folder);
+  constexpr Rgba32 kBlue{40, 80, 200, 255}, kWhite{255, 255, 255, 255};
+  {
+    PrefStore prefs(prefs_file(dir.path()));
+    ASSERT_TRUE(prefs.is_open());
+    const std::int64_t blue = 0x2850C8FF;
+    for (int r : {0, 1}) {  // the store counts regions from 0: r1 and r2
+      ASSERT_TRUE(prefs.set_int(std::string(tolvek::pref_keys::progress_tint_prefix) + key + "_" + std::to_string(r), blue));
+    }
+    ASSERT_TRUE(prefs.set_int(std::string(tolvek::pref_keys::progress_presses_prefix) + key, 2));
+  }
+  colouring::Step_Log old_log;
+  old_log.push({colouring::Step::Kind::fill, {{0, kWhite, kBlue}}, {}});
+  old_log.push({colouring::Step::Kind::fill, {{1, kWhite, kBlue}}, {}});
+  const auto encoded = old_log.encode();
+  testsupport::write_text(*folder / "steps", std::string(encoded.begin(), encoded.end()));
+  {
+    AppProcess app(dir.path());
+    start(app);
+    tap(app, kPour);
+    EXPECT_EQ(tint(app, 1), "#2850c8ff");
+    EXPECT_EQ(tint(app, 2), "#2850c8ff");
+    tap(app, std::string(kBar) + "btn_undo");
+    EXPECT_EQ(tint(app, 2), "#ffffffff") << "the old step log came along";
+    tap(app, std::string(kBar) + "btn_redo");
+    quit(app);
+  }
+  {
+    PrefStore prefs(prefs_file(dir.path()));
+    for (int r : {0, 1}) {
+      EXPECT_FALSE(prefs.has_key(std::string(tolvek::pref_keys::progress_tint_prefix) + key + "_" + std::to_string(r)));
+    }
+    EXPECT_FALSE(prefs.has_key(std::string(tolvek::pref_keys::progress_presses_prefix) + key));
+  }
+  EXPECT_FALSE(fs::exists(*folder / "steps")) << "the old step log was moved";
+  const auto unit = colouring::read_progress(data_of(dir.path()), key);
+  ASSERT_TRUE(unit);
+  ASSERT_GT(unit->colours.tints.size(), 2u);
+  EXPECT_EQ(unit->colours.tints[0], kBlue);
+  EXPECT_EQ(unit->colours.tints[1], kBlue);
+  EXPECT_EQ(unit->colours.presses, 2);
+  // Now the store can go and the picture stays.
+  fs::remove(prefs_file(dir.path()));
+  AppProcess app(dir.path());
+  start(app);
+  tap(app, kPour);
+  EXPECT_EQ(tint(app, 2), "#2850c8ff");
+  quit(app);
+}
+
+// The text of a message window that comes up within a few seconds of real time (the saver writes
+// off the frame loop), closed again; empty when none does.
+std::string take_message(AppProcess& app, int rounds) {
+  for (int i = 0; i < rounds; ++i) {
+    ok(app, {{"cmd", "advance"}, {"seconds", 0.1}});
+    const Json tree = app.ask({{"cmd", "tree"}, {"path", kMessage}});
+    if (tree.contains("nodes") && node_at(tree, kMessage)) {  // none: the request names no object
+      const std::string said = label_text(tree, kMessage);
+      tap(app, "Canvas/Window Msg/card/body/buttons/window_msg_button");
+      return said;
+    }
+    usleep(20'000);
+  }
+  return {};
+}
+
+// When nothing can be written, the player hears of it once, and a picture opened again keeps the
+// colours it was left with.
+TEST(ProgressApp, WhenNothingCanBeSavedThePlayerIsToldOnceAndThePictureKeepsItsColours) {
+  const struct {
+    const char* name;
+    bool full_disk;  // or a file where the progress folder would be
+  } cases[] = {{"a full disk", true}, {"no room for the progress folder", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    {
+      AppProcess app(dir.path());  // a first start with room, as the player's disk once had
+      start(app);
+      quit(app);
+    }
+    if (!c.full_disk) testsupport::write_text(dir.path() / "tolvek-colouring" / "data" / "progress", "in the way");
+    std::optional<AppProcess> started;
+    {
+      std::optional<testsupport::FileSizeLimit> full;
+      if (c.full_disk) full.emplace(0);  // the app inherits it; the test's own output does not
+      started.emplace(dir.path());
+    }
+    AppProcess& app = *started;
+    start(app);
+    std::string said = take_message(app, 3);  // settings that cannot be written are told at once
+    tap(app, kPour);
+    tap(app, std::string(kStage) + "/r1");  // the first fill of a visit is saved at once
+    if (said.empty()) said = take_message(app, 300);
+    EXPECT_EQ(said, "The game cannot save on this computer at the moment: the disk may be full or locked. Your "
+                    "colouring stays on the screen, and the game will keep trying to save it.");
+    const std::string coloured = tint(app, 1);
+    tap(app, kHome);
+    tap(app, kPour);
+    EXPECT_EQ(tint(app, 1), coloured) << "the picture opens as the player left it";
+    tap(app, std::string(kStage) + "/r3");
+    tap(app, kHome);
+    EXPECT_EQ(take_message(app, 20), "") << "told once";
+    if (c.full_disk) {
+      quit(app);
+      continue;
+    }
+    // Room again: what could not be saved is saved, at the latest when the game closes.
+    fs::remove(dir.path() / "tolvek-colouring" / "data" / "progress");
+    quit(app);
+    AppProcess again(dir.path());
+    start(again);
+    tap(again, kPour);
+    EXPECT_EQ(tint(again, 1), coloured) << "saved once there was room";
+    EXPECT_NE(tint(again, 3), "#ffffffff");
+    quit(again);
+  }
 }
 
 }  // namespace
