@@ -26,10 +26,9 @@ std::int64_t now_seconds() {
 
 Reply refuse(const Message& message) { return status_reply(false, message); }
 
-Reply record_reply(const User& user, Audience audience, std::string_view password,
-                   const Message& message, const Context& context) {
+Reply record_reply(const User& user, Audience audience, const Message& message, const Context& context) {
   Json reply = status_object(true, message);
-  reply.update(user_record(user, audience, password, context));
+  reply.update(user_record(user, audience, context));
   return json_reply(reply);
 }
 
@@ -170,7 +169,7 @@ Reply login(const Form& form, Context& context) {
       !redeem_temporary_password(*connection, *user, password)) {
     return refuse(msg::login_failed);
   }
-  return record_reply(*user, Audience::Owner, password, msg::login_success, context);
+  return record_reply(*user, Audience::Owner, msg::login_success, context);
 }
 
 Reply change_password(const Form& form, Context& context) {
@@ -246,7 +245,7 @@ Reply update_account(const Form& form, Context& context) {
 
   const auto updated = find_user(*connection, user->id);
   if (!updated) return server_error_reply();
-  return record_reply(*updated, Audience::Owner, form.text("user_password"), msg::update_success,
+  return record_reply(*updated, Audience::Owner, msg::update_success,
                       context);
 }
 
@@ -260,7 +259,7 @@ Reply get_user_by_id(const Form& form, Context& context) {
   if (!user) return refuse(msg::user_not_found);
   const bool is_owner =
       form.has("user_password") && verify_password(form.text("user_password"), user->password_hash);
-  return record_reply(*user, is_owner ? Audience::Owner : Audience::Others, "", msg::user_found,
+  return record_reply(*user, is_owner ? Audience::Owner : Audience::Others, msg::user_found,
                       context);
 }
 

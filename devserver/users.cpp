@@ -146,11 +146,9 @@ std::optional<User> authenticate(Connection& connection, const Form& form,
   return user;
 }
 
-Json user_record(const User& user, Audience audience, std::string_view password,
-                 const Context& context) {
+Json user_record(const User& user, Audience audience, const Context& context) {
   Json record = Json::object();
   record["user_id"] = std::to_string(user.id);
-  record["user_password"] = password;
   record["user_lang"] = user.lang;
   record["avatar"] = context.url_of(user.avatar);
   Json list = Json::array();

@@ -49,10 +49,9 @@ std::optional<std::int64_t> parse_id(std::string_view text);
 
 enum class Audience { Owner, Others };
 
-// The user record: "user_id", "user_password" (the given text), "user_lang", "avatar" and
-// "list_info"; for Others without the private fields.
-platform::Json user_record(const User& user, Audience audience, std::string_view password,
-                           const Context& context);
+// The user record: "user_id", "user_lang", "avatar" and "list_info"; for Others without the
+// private fields. It never carries a password: the client keeps the one it sent.
+platform::Json user_record(const User& user, Audience audience, const Context& context);
 // The field records of the registration form.
 platform::Json registration_fields();
 

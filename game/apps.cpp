@@ -25,7 +25,12 @@ void show(const platform::Ref<UiObject>& obj, bool shown) {
 }  // namespace
 
 void Apps::start() {
-  if (tolvek) tolvek->Load_Tolvek([this] { check_exit_app(); });
+  if (tolvek) {
+    tolvek->Load_Tolvek([this] { check_exit_app(); });
+    // The player's exported pictures land in the data folder when there is no Pictures folder.
+    tolvek->keep_on_delete_all_data = [](std::string_view name) { return name.ends_with(".png"); };
+    tolvek->act_after_delete_all_data = [this] { start_afresh(); };
+  }
   if (tolvek && tolvek->game) tolvek->game->load_bk_music(sound_bk.get());
   if (controls) controls->load_controls();
   show(panel_home, true);
@@ -35,6 +40,19 @@ void Apps::start() {
   create_list_menu_thumb();
   const platform::PrefStore* prefs = scene().services().prefs;
   level = prefs ? int(prefs->get_int(kLevelKey, 0)) : 0;
+  show_level();
+}
+
+// All data was deleted: the screens forget what they showed of it, as on a first start.
+void Apps::start_afresh() {
+  for (auto& p : pic) {
+    if (p) p->on_reset();
+  }
+  if (tolvek && tolvek->game) tolvek->game->delete_bk_music();
+  if (tolvek && tolvek->game) tolvek->game->load_bk_music(sound_bk.get());
+  if (history) history->load_saved();
+  create_list_menu_thumb();
+  level = 0;
   show_level();
 }
 

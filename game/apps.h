@@ -36,6 +36,7 @@ class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
 
   void start() override;
   void check_exit_app();
+  void start_afresh();
   void create_list_menu_thumb();
   void btn_play(int index_pic);
   void btn_back_home();

@@ -59,7 +59,7 @@ UiObject& header_close(Scene& scene, WindowFrame& frame, SceneArt& art) {
 }
 
 void build_login_window(Scene& scene, UiObject& templates, SceneArt& art, Tolvek_User& user) {
-  WindowFrame frame = window_frame(scene, templates, art, "window_login", {700, 520});
+  WindowFrame frame = window_frame(scene, templates, art, "window_login", {700, 640});
   auto& window = frame.root.add_component<Tolvek_Window_User_Login>();
   auto& texts = frame.root.add_component<Tolvek_lang_show>();
   header_icon(scene, frame, art, 44).picture = art.icon("user");
@@ -84,6 +84,21 @@ void build_login_window(Scene& scene, UiObject& templates, SceneArt& art, Tolvek
   window.inp_login_password = &input_field(scene, art, frame.body, field_at(-216));
   window.inp_login_password->content_type = InputField::ContentType::Password;
 
+  UiObject& remember = node(scene, "remember", frame.body, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -288}, {0, 120}});
+  window.obj_remember = &remember;
+  IconButton tick = icon_button(scene, remember, art, "btn_remember", "done", at(0, 1, {44, 44}, {0, 0}),
+                                style::kSurfaceSunk, style::kPrimary);
+  tick.obj.rect_transform().pivot = {0, 1};
+  window.img_remember_tick = &tick.glyph.object();
+  tick.button.add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Window_User_Login>()->btn_remember(); });
+  UiObject& remember_text = node(scene, "text", remember, {{0, 1}, {1, 1}, {0, 1}, {60, 0}, {-60, 44}});
+  localize_label(texts, add_label(scene, remember_text, "text", "", style::kBody, style::kInk, TextAlign::Left),
+                 "remember_login", "Remember me on this computer");
+  field_caption(scene, remember, texts, "place_caption", -52, "remember_login_tip",
+                "Your password will then be saved, unencrypted, in a file that only you can read:");
+  UiObject& place = node(scene, "place", remember, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -84}, {0, 36}});
+  window.txt_remember_place = &add_label(scene, place, "text", "", style::kCaption, style::kInkMuted, TextAlign::Left);
+
   UiObject& buttons = button_row(scene, frame.body);
   window_button(scene, buttons, art, frame, texts, "btn_login", style::kPrimary, style::kOnPrimary, "login", "Login",
                 &Tolvek_Window_User_Login::btn_user_login);
@@ -93,7 +108,8 @@ void build_login_window(Scene& scene, UiObject& templates, SceneArt& art, Tolvek
                 "forgot_password", "Forgot password", &Tolvek_Window_User_Login::btn_show_lost_password);
   auto& ui = add_window_ui(frame, buttons);
   ui.obj_gamepad = {Ref<UiObject>(&window.inp_login_username->object()),
-                    Ref<UiObject>(&window.inp_login_password->object()), Ref<UiObject>(&flag.obj), Ref<UiObject>(&close)};
+                    Ref<UiObject>(&window.inp_login_password->object()), Ref<UiObject>(&tick.obj),
+                    Ref<UiObject>(&flag.obj), Ref<UiObject>(&close)};
   window.UI = &ui;
   user.window_login_template = &frame.root;
 }

@@ -9,6 +9,7 @@
 #include "framework/net/secret_mask.h"
 #include "framework/user/tolvek_user.h"
 #include "platform/base/utf8.h"
+#include "platform/store/credential_store.h"
 #include "platform/store/data_folder.h"
 #include "platform/interfaces/device.h"
 #include "platform/interfaces/input.h"
@@ -203,7 +204,9 @@ void Tolvek::delete_all_data() {
 
 void Tolvek::ask_delete_all_data() {
   msg_delete_all_data = show_msg(localized(scene(), "delete_all_data", "Clear all application data"),
-                                 localized(scene(), "question_delete_all_data", "Confirm erase all data and set up?"),
+                                 localized(scene(), "question_delete_all_data", "Confirm erase all data and set up?") + "\n" +
+                                     localized(scene(), "delete_all_data_keeps",
+                                               "Pictures you have saved to your Pictures folder are kept."),
                                  [this] { act_delete_all_data_yes(); }, [this] { act_delete_all_data_no(); });
 }
 
@@ -215,14 +218,21 @@ void Tolvek::act_delete_all_data_yes() {
       localized(scene(), "delete_all_data_success", "Erase all settings settings and app data successfully!"),
       Msg_Icon::Success);
   if (Tolvek_User* account = user.get()) account->delete_data_user_login();
-  platform::Services& s = scene().services();
-  if (s.prefs) s.prefs->delete_all();
-  if (s.data) {
-    s.data->remove("lang_icon");
-    if (type_app == TypeApp::Game) s.data->remove("music_bk");
-  }
+  erase_stored_data();
   debug_line("Delete All Data Success!!!");
   delay_function(1.0f, [this] { restart_app(); });
+}
+
+// The whole data folder goes rather than a list of the files each part wrote, so that nothing a
+// service or the app adds later is left behind by being forgotten here.
+void Tolvek::erase_stored_data() {
+  platform::Services& s = scene().services();
+  if (s.prefs && !s.prefs->delete_all()) log_failure("Delete all data: the preference store could not be emptied");
+  if (s.credentials && !s.credentials->delete_all()) log_failure("Delete all data: the credentials could not be removed");
+  if (s.data && !s.data->remove_all(keep_on_delete_all_data)) {
+    log_failure("Delete all data: some files of " + s.data->root().string() + " could not be removed");
+  }
+  if (s.forget_window_placement) s.forget_window_placement();
 }
 
 void Tolvek::act_delete_all_data_no() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/hub/app_catalogue.h"
@@ -113,6 +114,9 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   Action act_check_exit_app;
   Action act_after_close_all_box;
   Action act_after_delete_all_data;
+  // Names at the top of the data folder that deleting all data keeps (the player's own
+  // pictures); everything else the app and its services wrote there goes.
+  std::function<bool(std::string_view name)> keep_on_delete_all_data;
 
   // --- start-up, back key, leaving ---
   void Load_Tolvek();
@@ -282,6 +286,7 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   void show_lost_connection(bool tell);
   platform::FrameTask act_check_server();
   void ask_delete_all_data();
+  void erase_stored_data();
   void show_msg_store_reset(const std::string& moved_aside);
 
   std::string url;

@@ -24,9 +24,19 @@ Tolvek_User* find_user(const platform::Scene& scene) {
 void Tolvek_User::load(Tolvek& hub) {
   tolvek = &hub;
   const platform::Services& s = scene().services();
+  const std::string session_id = s_id_user_login, session_password = s_password_user_login;
   s_data_user_login = s.prefs ? s.prefs->get_string(pref_keys::data_user_login, "") : "";
   s_id_user_login = s.prefs ? s.prefs->get_string(pref_keys::id_user_login, "") : "";
-  s_password_user_login = s.credentials ? s.credentials->get_secret(kPasswordEntry).value_or("") : "";
+  const auto kept_password = s.credentials ? s.credentials->get_secret(kPasswordEntry) : std::nullopt;
+  s_password_user_login = kept_password.value_or("");
+  // A password found in a plain file was kept there on purpose, by the player or before asking.
+  is_remember_login = kept_password.has_value();
+  const bool kept_for_session = !kept_password && !s_data_user_login.empty() && !plain_password_place().empty();
+  if (kept_for_session && !session_id.empty() && session_id == s_id_user_login) {
+    s_password_user_login = session_password;  // loaded again while its session goes on
+  } else if (kept_for_session) {
+    delete_data_user_login();  // its session ended: the player logs in again
+  }
   check_btn_login();
   list_field_user_info.clear();
   list_field_user_login.clear();
@@ -78,13 +88,17 @@ void Tolvek_User::set_data_user_login(const platform::Json& data_user) {
   without_password.erase("user_password");
   s_data_user_login = platform::to_json_text(without_password);
   s_id_user_login = platform::member_text(data_user, "user_id");
-  s_password_user_login = platform::member_text(data_user, "user_password");
+  // A server that sends no password back leaves the one the player gave.
+  if (data_user.contains("user_password")) s_password_user_login = platform::member_text(data_user, "user_password");
   const platform::Services& s = scene().services();
   if (s.prefs) {
     s.prefs->set_string(pref_keys::data_user_login, s_data_user_login);
     s.prefs->set_string(pref_keys::id_user_login, s_id_user_login);
   }
-  if (s.credentials && !s.credentials->set_secret(kPasswordEntry, s_password_user_login)) {
+  if (!keeps_login()) {
+    // For this session only: the password stays in memory, and the next start finds none.
+    if (s.credentials) s.credentials->delete_secret(kPasswordEntry);
+  } else if (s.credentials && !s.credentials->set_secret(kPasswordEntry, s_password_user_login)) {
     if (Tolvek* hub = tolvek.get()) hub->log_failure("The login could not be kept in the credential store");
   }
   Tolvek* hub = tolvek.get();
@@ -107,6 +121,11 @@ void Tolvek_User::delete_data_user_login() {
   }
   if (s.credentials) s.credentials->delete_secret(kPasswordEntry);
   check_btn_login();
+}
+
+std::string Tolvek_User::plain_password_place() const {
+  const platform::CredentialStore* store = scene().services().credentials;
+  return store ? store->plain_place() : std::string();
 }
 
 std::optional<platform::Json> Tolvek_User::stored_record() const {

@@ -41,6 +41,9 @@ class Tolvek_User : public platform::ComponentOf<Tolvek_User, Tolvek_service> {
   std::string s_data_user_login;      // the record as JSON text, without its password; "" = logged out
   std::string s_id_user_login;        // its "user_id"
   std::string s_password_user_login;  // its "user_password", from the credential store
+  // Whether the login outlives the session where the credential store does not protect secrets
+  // (no Secret Service): the player ticks it on the login window. A protected store always keeps it.
+  bool is_remember_login = false;
   platform::PictureRef icon_user_login_true, icon_user_login_false;
   platform::Template window_login_template, window_lost_password_template;
 
@@ -66,6 +69,9 @@ class Tolvek_User : public platform::ComponentOf<Tolvek_User, Tolvek_service> {
   void show_window_lost_password();
   void set_data_user_login(const platform::Json& data_user);
   void delete_data_user_login();
+  // Where a remembered password would be kept unprotected; empty when the store protects it.
+  std::string plain_password_place() const;
+  bool keeps_login() const { return is_remember_login || plain_password_place().empty(); }
   void check_btn_login();
   void load_avatar_user_login(platform::ImageWidget* img_emp_user);
   const std::string& get_id_user_login() const { return s_id_user_login; }

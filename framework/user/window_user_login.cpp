@@ -44,6 +44,22 @@ void Tolvek_Window_User_Login::load(Tolvek& hub) {
   const platform::PrefStore* prefs = scene().services().prefs;
   if (inp_login_username) inp_login_username->set_text(prefs ? prefs->get_string(pref_keys::login_username, "") : "");
   if (UI) UI->set_theme(hub.color_highlight);
+  const Tolvek_User* user = hub.user.get();
+  const std::string place = user ? user->plain_password_place() : std::string();
+  if (obj_remember) obj_remember->set_active(!place.empty());
+  if (txt_remember_place) txt_remember_place->text = place;
+  is_remember = false;
+  show_remember();
+}
+
+void Tolvek_Window_User_Login::btn_remember() {
+  if (Tolvek* hub = tolvek.get()) hub->play_sound_click();
+  is_remember = !is_remember;
+  show_remember();
+}
+
+void Tolvek_Window_User_Login::show_remember() {
+  if (img_remember_tick) img_remember_tick->set_active(is_remember);
 }
 
 void Tolvek_Window_User_Login::btn_user_login() {
@@ -51,7 +67,8 @@ void Tolvek_Window_User_Login::btn_user_login() {
   if (!hub) return;
   platform::PostForm form = hub->frm_act("login");
   form.add_field("login_username", trim(inp_login_username ? inp_login_username->text() : ""));
-  form.add_field("login_password", inp_login_password ? inp_login_password->text() : "");
+  password_sent_ = inp_login_password ? inp_login_password->text() : "";
+  form.add_field("login_password", password_sent_);
   platform::Ref<Tolvek_Window_User_Login> self(this);
   hub->send(std::move(form), [self](const std::string& data) { if (self) self->act_user_login(data); }, nullptr);
 }
@@ -69,6 +86,8 @@ void Tolvek_Window_User_Login::act_user_login(const std::string& data) {
     hub->log_failure("login: the reply holds no user record");
     return;
   }
+  user->is_remember_login = is_remember;
+  user->s_password_user_login = password_sent_;  // the record carries no password
   user->set_data_user_login(*reply);
   platform::PrefStore* prefs = scene().services().prefs;
   const std::string user_lang = platform::member_text(*reply, "user_lang");

@@ -7,6 +7,7 @@
 #include "framework/hub/tolvek_ui.h"
 #include "platform/base/json.h"
 #include "platform/widgets/input_field.h"
+#include "platform/widgets/text_label.h"
 
 namespace tolvek {
 
@@ -20,9 +21,16 @@ class Tolvek_Window_User_Login : public platform::ComponentOf<Tolvek_Window_User
   platform::Ref<platform::InputField> inp_login_username;
   platform::Ref<platform::InputField> inp_login_password;  // masks its text
   Action act_after_login_success;                           // may be empty
+  // "Remember me on this computer", shown only where the password would be kept unprotected:
+  // the row, the tick it shows when on, and the label that says where the password would go.
+  platform::Ref<platform::UiObject> obj_remember;
+  platform::Ref<platform::UiObject> img_remember_tick;
+  platform::Ref<platform::TextLabel> txt_remember_place;
+  bool is_remember = false;
 
   void load(Tolvek& hub);
   void btn_user_login();
+  void btn_remember();
   void btn_show_register();
   void btn_show_lost_password();
   void btn_show_list_lang();
@@ -31,7 +39,13 @@ class Tolvek_Window_User_Login : public platform::ComponentOf<Tolvek_Window_User
   void after_select_lang(const std::string& s_data);
   void set_enable_gamepad_console(bool is_user_console);
 
-  void visit_refs(platform::RefVisitor& v) override { v(UI, tolvek, inp_login_username, inp_login_password); }
+  void visit_refs(platform::RefVisitor& v) override {
+    v(UI, tolvek, inp_login_username, inp_login_password, obj_remember, img_remember_tick, txt_remember_place);
+  }
+
+ private:
+  void show_remember();
+  std::string password_sent_;  // of the login on its way
 };
 
 // Sets a window's texts and language-flag images to the current language.

@@ -117,6 +117,12 @@ void DesktopPlatform::attach(Scene& scene, FrameLoop& loop) {
     const auto image = capture();
     return image && write_png_file(*image, data, file_name);
   };
+  s.forget_window_placement = [this] {
+    std::error_code error;
+    std::filesystem::remove(placement_file(), error);
+    if (error) log_line("window: cannot remove " + placement_file().string() + ": " + error.message());
+    return !error;
+  };
 
   router_ = std::make_unique<PointerRouter>(scene, loop.pointer());
   if (window_) {

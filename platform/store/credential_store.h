@@ -19,6 +19,11 @@ class CredentialStore {
   virtual std::optional<std::string> get_secret(std::string_view name) = 0;
   // An absent entry is no error.
   virtual bool delete_secret(std::string_view name) = 0;
+  // Every secret of the app goes.
+  virtual bool delete_all() = 0;
+  // Where the secrets are kept unprotected, for the player to be told; empty when the store
+  // protects them (a Secret Service) or keeps them nowhere.
+  virtual std::string plain_place() const { return {}; }
 };
 
 // All secrets in one JSON object (name -> value) in the file "credentials.json" of a folder,
@@ -32,6 +37,9 @@ class FileCredentialStore final : public CredentialStore {
   bool set_secret(std::string_view name, std::string_view value) override;
   std::optional<std::string> get_secret(std::string_view name) override;
   bool delete_secret(std::string_view name) override;
+  // Removes the file, and the folder when nothing else is in it.
+  bool delete_all() override;
+  std::string plain_place() const override;
 
  private:
   DataFolder folder_;
@@ -50,6 +58,7 @@ class SecretServiceCredentialStore final : public CredentialStore {
   bool set_secret(std::string_view name, std::string_view value) override;
   std::optional<std::string> get_secret(std::string_view name) override;
   bool delete_secret(std::string_view name) override;
+  bool delete_all() override;
 
  private:
   struct Schema;

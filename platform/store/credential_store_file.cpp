@@ -64,4 +64,13 @@ bool FileCredentialStore::delete_secret(std::string_view name) {
   return save(folder_, secrets, name);
 }
 
+bool FileCredentialStore::delete_all() {
+  if (!folder_.remove(kFileName)) return false;
+  std::error_code error;
+  std::filesystem::remove(folder_.root(), error);  // only an empty folder goes
+  return true;
+}
+
+std::string FileCredentialStore::plain_place() const { return (folder_.root() / kFileName).string(); }
+
 }  // namespace platform

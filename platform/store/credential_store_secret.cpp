@@ -115,4 +115,12 @@ bool SecretServiceCredentialStore::delete_secret(std::string_view name) {
   return false;
 }
 
+bool SecretServiceCredentialStore::delete_all() {
+  Error error;
+  secret_password_clear_sync(&schema_->value, nullptr, error.out(), nullptr);
+  if (!error) return true;
+  log_failure("delete", "every entry", error);
+  return false;
+}
+
 }  // namespace platform

@@ -156,4 +156,23 @@ bool DataFolder::create_folder(std::string_view name) const {
   return !error || fail("create folder", *path, error);
 }
 
+bool DataFolder::remove_all(const std::function<bool(std::string_view name)>& keep) const {
+  std::error_code error;
+  if (!fs::is_directory(root_, error)) return true;
+  bool removed = true, kept = false;
+  for (const auto& entry : fs::directory_iterator(root_, error)) {
+    const std::string name = entry.path().filename().string();
+    if (keep && keep(name)) {
+      kept = true;
+      continue;
+    }
+    std::error_code entry_error;
+    fs::remove_all(entry.path(), entry_error);
+    if (entry_error) removed = fail("remove", entry.path(), entry_error);
+  }
+  if (error) return fail("list", root_, error);
+  if (removed && !kept) fs::remove(root_, error);
+  return error ? fail("remove", root_, error) : removed;
+}
+
 }  // namespace platform

@@ -9,6 +9,7 @@
 // only (0600).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -39,6 +40,9 @@ class DataFolder {
   bool remove(std::string_view name) const;
   // Creates the folder and its missing parents; an existing folder is no error.
   bool create_folder(std::string_view name) const;
+  // Removes every file and folder in the root except the top-level names `keep` answers true for,
+  // and the root itself when nothing is kept; false (logged) when something could not be removed.
+  bool remove_all(const std::function<bool(std::string_view name)>& keep = {}) const;
 
  private:
   std::optional<std::filesystem::path> resolve(std::string_view name,

@@ -30,6 +30,8 @@ struct Services {
   VideoAdsSdk* video_ads = nullptr;
   // Saves what is on screen as a PNG file of that name in the data folder; false when it cannot.
   std::function<bool(const std::string& file_name)> capture_screen;
+  // Removes the backend's own stored files (the kept window placement); unset when it has none.
+  std::function<bool()> forget_window_placement;
 };
 
 }  // namespace platform

@@ -42,6 +42,26 @@ TEST_F(AccountsTest, RegistrationFormListsEditableFieldRecords) {
   EXPECT_EQ(member_text((*list)[1], "type_update"), "3");  // the password is masked
 }
 
+TEST_F(AccountsTest, NoReplyCarriesThePasswordBack) {
+  const Json record = register_and_login("pia", "Unusual-secret-9", {{"name", "Pia"}});
+  const std::string id = member_text(record, "user_id");
+  ASSERT_FALSE(id.empty());
+  const struct {
+    const char* function;
+    Fields fields;
+  } asks[] = {
+      {"login", {{"login_username", "pia"}, {"login_password", "Unusual-secret-9"}}},
+      {"update_account", {{"user_id", id}, {"user_lang", "fr"}, {"name", "Pia P"}, {"user_password", "Unusual-secret-9"}}},
+      {"get_user_by_id", {{"user_id", id}, {"user_lang", "en"}, {"user_password", "Unusual-secret-9"}}},
+  };
+  for (const auto& ask : asks) {
+    SCOPED_TRACE(ask.function);
+    const Json reply = post(ask.function, ask.fields);
+    EXPECT_EQ(error_of(reply), "0");
+    EXPECT_EQ(reply.dump().find("Unusual-secret-9"), std::string::npos) << reply.dump();
+  }
+}
+
 TEST_F(AccountsTest, LoginReplyIsTheUserRecord) {
   const Json record = register_and_login("anna", "secret-1", {{"name", "Anna Berg"},
                                                               {"email", "anna@example.org"},
@@ -49,7 +69,7 @@ TEST_F(AccountsTest, LoginReplyIsTheUserRecord) {
   EXPECT_EQ(error_of(record), "0");
   EXPECT_EQ(member_text(record, "msg"), "msg_login_success");
   EXPECT_FALSE(member_text(record, "user_id").empty());
-  EXPECT_EQ(member_text(record, "user_password"), "secret-1");
+  EXPECT_FALSE(record.contains("user_password"));
   EXPECT_EQ(member_text(record, "user_lang"), "en");
   EXPECT_EQ(member_text(record, "avatar"), "");
   EXPECT_EQ(profile_value(record, "user_name"), "anna");
@@ -182,7 +202,7 @@ TEST_F(AccountsTest, UpdateAccountNeedsTheUsersPassword) {
                                                {"user_password", "secret-1"}});
   EXPECT_EQ(error_of(updated), "0");
   EXPECT_EQ(member_text(updated, "msg"), "msg_update_success");
-  EXPECT_EQ(member_text(updated, "user_password"), "secret-1");  // the client keeps it
+  EXPECT_FALSE(updated.contains("user_password"));  // the client keeps it
   EXPECT_EQ(member_text(updated, "user_lang"), "fr");
   EXPECT_EQ(profile_value(updated, "name"), "Fred Holm");
   EXPECT_EQ(profile_value(updated, "sdt"), "+47 555 0100");
@@ -265,7 +285,7 @@ TEST_F(AccountsTest, ProfileOfAnotherUserLeavesOutContactFields) {
   const Json seen = post("get_user_by_id", {{"user_id", id}, {"user_lang", "en"}});
   EXPECT_EQ(member_text(seen, "error"), "0");
   EXPECT_EQ(member_text(seen, "user_id"), id);
-  EXPECT_EQ(member_text(seen, "user_password"), "");
+  EXPECT_FALSE(seen.contains("user_password"));
   EXPECT_EQ(profile_value(seen, "name"), "Ines");
   for (const char* hidden : {"email", "sdt", "address"}) {
     EXPECT_EQ(profile_value(seen, hidden), std::nullopt) << hidden;

@@ -25,7 +25,7 @@ const char* const kFrameworkKeys[] = {
     "list_bk_music", "list_bk_music_tip", "vibrate_app", "vibrate_app_tip", "rate", "rate_tip",
     "send_feedback", "rate_thanks", "share", "share_tip", "list_app_tolvek", "exit_app_other",
     "exit_msg", "tolvek_bug", "tolvek_bug_tip", "delete_all_data", "delete_all_data_tip",
-    "question_delete_all_data", "delete_all_data_success", "lost_connect", "lost_connect_msg",
+    "question_delete_all_data", "delete_all_data_keeps", "remember_login", "remember_login_tip", "delete_all_data_success", "lost_connect", "lost_connect_msg",
     "lost_connect_try", "list_photo_camera"};
 
 // Keys the client keeps its own data under: a pack that wrote one would overwrite that data.

@@ -84,7 +84,7 @@ TEST_F(RecoveryTest, TemporaryPasswordWorksOnceAndThenIsThePassword) {
   EXPECT_EQ(error_of(login("dora", first)), "1");
   const Json record = login("dora", second);
   EXPECT_EQ(error_of(record), "0");
-  EXPECT_EQ(member_text(record, "user_password"), second);
+  EXPECT_EQ(record.dump().find(second), std::string::npos) << "the password is not sent back";
   // Used, it has become the password: the old one is gone and it goes on working as the password.
   EXPECT_EQ(error_of(login("dora", "secret-1")), "1");
   EXPECT_EQ(error_of(login("dora", second)), "0");

@@ -61,6 +61,18 @@ TEST_F(FileCredentialStoreTest, DeleteRemovesOneEntryAndAMissingEntryIsNoError) 
   EXPECT_THAT(reopened.get_secret("other"), Optional(std::string("kept")));
 }
 
+TEST_F(FileCredentialStoreTest, DeleteAllRemovesTheFileAndItsOwnEmptyFolder) {
+  const fs::path folder = dir_ / "credentials";
+  FileCredentialStore store(folder);
+  ASSERT_TRUE(store.set_secret("password_user_login", "secret"));
+  ASSERT_TRUE(store.set_secret("other", "too"));
+  EXPECT_EQ(store.plain_place(), (folder / std::string(FileCredentialStore::kFileName)).string());
+  EXPECT_TRUE(store.delete_all());
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(FileCredentialStore(folder).get_secret("password_user_login"), std::nullopt);
+  EXPECT_TRUE(store.delete_all()) << "nothing left is no error";
+}
+
 TEST_F(FileCredentialStoreTest, FileIsReadableByTheUserOnlyWhateverTheUmask) {
   std::ofstream(file()) << "{}";
   fs::permissions(file(), fs::perms::all);

@@ -115,6 +115,31 @@ TEST_F(DataFolderTest, RemoveDeletesAndAMissingNameIsNoError) {
   EXPECT_THAT(log.lines(), IsEmpty());
 }
 
+TEST_F(DataFolderTest, RemoveAllLeavesOnlyWhatIsKept) {
+  const struct {
+    const char* what;
+    std::function<bool(std::string_view)> keep;
+    bool root_stays;
+  } cases[] = {
+      {"nothing kept", {}, false},
+      {"pictures kept", [](std::string_view name) { return name.ends_with(".png"); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"music_bk", "img_photo_0", "progress/abc/steps", "picture_cache/x.pixels", "cat.png"})
+      ASSERT_TRUE(folder_.write(name, "bytes"));
+    ASSERT_TRUE(folder_.create_folder("empty/inside"));
+    EXPECT_TRUE(folder_.remove_all(c.keep));
+    std::vector<std::string> left;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(root(), error))
+      left.push_back(fs::relative(entry.path(), root()).string());
+    EXPECT_EQ(left, c.root_stays ? std::vector<std::string>{"cat.png"} : std::vector<std::string>{});
+    EXPECT_EQ(fs::exists(root()), c.root_stays);
+  }
+  EXPECT_TRUE(DataFolder(dir_ / "never_made").remove_all()) << "a missing folder is no error";
+}
+
 TEST_F(DataFolderTest, CreateFolderMakesParentsAndAnExistingFolderIsNoError) {
   ASSERT_TRUE(folder_.write("photos/keep", "kept"));
   LogCapture log;

@@ -90,6 +90,7 @@ TEST(AccountsApp, RegisterLogInScoreAndStayLoggedInAfterARestart) {
     const std::string field = "Canvas/Tolvek Window/card/body/field";
     ASSERT_TRUE(d.type_into(field, kUserName)) << d.last_error;
     ASSERT_TRUE(d.type_into("Canvas/Tolvek Window/card/body/field[1]", kPassword));
+    ASSERT_TRUE(d.tap("Canvas/Tolvek Window/card/body/remember/btn_remember")) << d.last_error;  // to stay logged in
     ASSERT_TRUE(d.tap("Canvas/Tolvek Window/card/body/buttons/btn_login"));
     ASSERT_FALSE(d.wait_for("Window Account Information").empty()) << "no profile after the login\n" << app.errors();
     EXPECT_EQ(d.ask({{"cmd", "pref"}, {"key", "login_username"}})["value"], kUserName);

@@ -2,6 +2,7 @@
 // Driving the app of an AppProcess as a player would: find what is shown, wait for it, tap it.
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -52,6 +53,28 @@ struct AppDriver {
         return label.substr(0, label.size() - std::string("/title/title").size());
     }
     return "";
+  }
+
+  // Types the number the grown-up gate spells out; false when no gate is shown.
+  bool pass_grown_up_gate() {
+    const std::string tip_path = wait_for("/card/body/tip/tip");
+    if (tip_path.empty()) return false;
+    const std::string window = tip_path.substr(0, tip_path.size() - std::string_view("/card/body/tip/tip").size());
+    const std::string tip = label_text(ask({{"cmd", "tree"}, {"path", window}}), tip_path);
+    static const char* const kWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    std::string digits;
+    for (std::size_t at = tip.find(':'); at != std::string::npos && at < tip.size();) {
+      const std::size_t from = tip.find_first_not_of(" ,:", at);
+      if (from == std::string::npos) break;
+      const std::size_t to = tip.find_first_of(" ,", from);
+      const std::string word = tip.substr(from, to == std::string::npos ? std::string::npos : to - from);
+      for (int d = 0; d < 10; ++d)
+        if (word == kWords[d]) digits += char('0' + d);
+      at = to;
+    }
+    if (digits.size() != 3) return false;
+    return tap(window + "/card/body/field") && ask({{"cmd", "text"}, {"text", digits}})["ok"] == true &&
+           tap(window + "/card/body/buttons/done");
   }
 
   // Taps the node, scrolling the top box's list up until the pointer reaches it.

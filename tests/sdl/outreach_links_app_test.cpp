@@ -22,28 +22,6 @@ constexpr const char* kTargets = "Canvas/Tolvek Window/card/body/area_all_item_s
 constexpr const char* kLinkField = "Canvas/Tolvek Window/card/body/field";
 constexpr const char* kWouldOpen = "device: would open ";
 
-// Types the number the grown-up gate spells out; false when no gate is shown.
-bool pass_grown_up_gate(testsupport::AppDriver& player) {
-  const std::string tip_path = player.wait_for("/card/body/tip/tip");
-  if (tip_path.empty()) return false;
-  const std::string window = tip_path.substr(0, tip_path.size() - std::string_view("/card/body/tip/tip").size());
-  const std::string tip = label_text(player.ask({{"cmd", "tree"}, {"path", window}}), tip_path);
-  static const char* const kWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-  std::string digits;
-  for (std::size_t at = tip.find(':'); at != std::string::npos && at < tip.size();) {
-    const std::size_t from = tip.find_first_not_of(" ,:", at);
-    if (from == std::string::npos) break;
-    const std::size_t to = tip.find_first_of(" ,", from);
-    const std::string word = tip.substr(from, to == std::string::npos ? std::string::npos : to - from);
-    for (int d = 0; d < 10; ++d)
-      if (word == kWords[d]) digits += char('0' + d);
-    at = to;
-  }
-  if (digits.size() != 3) return false;
-  return player.tap(window + "/card/body/field") && player.ask({{"cmd", "text"}, {"text", digits}})["ok"] == true &&
-         player.tap(window + "/card/body/buttons/done");
-}
-
 struct LinksApp : ::testing::Test {
   testsupport::TempDir dir;
   std::unique_ptr<devserver::DevServer> server = testsupport::start_devserver(dir.path() / "server");
@@ -67,7 +45,7 @@ TEST_F(LinksApp, AnEditedShareLinkGoesIntoTheTargetsAddressAsOneEncodedValue) {
   ASSERT_TRUE(player.tap(kLinkField)) << player.last_error;
   ASSERT_EQ(app->ask({{"cmd", "text"}, {"text", "?x=1&y=1 2#top"}})["ok"], true);
   ASSERT_TRUE(player.tap(kTargets)) << player.last_error;  // the first target, a web share page
-  ASSERT_TRUE(pass_grown_up_gate(player)) << app->errors();
+  ASSERT_TRUE(player.pass_grown_up_gate()) << app->errors();
   player.advance(0.1);
   const std::string opened = std::string(kWouldOpen) +
                              "https://www.facebook.com/sharer/sharer.php?u="

@@ -112,7 +112,11 @@ TEST_F(StartupFixture, DeleteAllDataClearsEverythingAndRestartsOneSecondLater) {
   app.platform.prefs.set_int("level", 7);
   app.platform.data.write("lang_icon", std::string("png"));
   app.platform.data.write("music_bk", std::string("mp3"));
-  app.platform.data.write("keep", std::string("other"));
+  app.platform.data.write("progress/abc/steps", std::string("steps"));
+  app.platform.data.write("img_photo_0", std::string("photo"));
+  app.platform.data.write("kept.png", std::string("exported"));
+  app.platform.credentials.set_secret("password_user_login", "secret");
+  hub.keep_on_delete_all_data = [](std::string_view name) { return name == "kept.png"; };
 
   hub.delete_all_data();
   ASSERT_EQ(hub.window_count(), 1u);
@@ -126,7 +130,10 @@ TEST_F(StartupFixture, DeleteAllDataClearsEverythingAndRestartsOneSecondLater) {
   EXPECT_FALSE(app.platform.prefs.has_key("level"));
   EXPECT_FALSE(app.platform.data.exists("lang_icon"));
   EXPECT_FALSE(app.platform.data.exists("music_bk"));
-  EXPECT_TRUE(app.platform.data.exists("keep"));
+  EXPECT_FALSE(app.platform.data.exists("progress/abc/steps"));
+  EXPECT_FALSE(app.platform.data.exists("img_photo_0"));
+  EXPECT_TRUE(app.platform.data.exists("kept.png")) << "what the app keeps stays";
+  EXPECT_EQ(app.platform.credentials.get_secret("password_user_login"), std::nullopt);
 
   app.driver.run_for(0.9);
   EXPECT_EQ(restarts, 0);

@@ -48,12 +48,13 @@ void AccountScene::register_on_server(const std::string& user_name, const std::s
   ASSERT_TRUE(record && platform::member_text(*record, "error") == "0") << reply->body;
 }
 
-void AccountScene::log_in(const std::string& user_name, const std::string& password) {
+void AccountScene::log_in(const std::string& user_name, const std::string& password, bool remember) {
   user->show_window_login(nullptr);
   auto* window = top<Tolvek_Window_User_Login>();
   ASSERT_NE(window, nullptr);
   window->inp_login_username->set_text(user_name);
   window->inp_login_password->set_text(password);
+  if (remember) window->btn_remember();
   window->btn_user_login();
   settle();
 }

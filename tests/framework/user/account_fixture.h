@@ -26,8 +26,9 @@ struct AccountScene : ::testing::Test {
   // Registers an account directly on the server (not through the app).
   void register_on_server(const std::string& user_name, const std::string& password,
                           const std::vector<std::pair<std::string, std::string>>& profile = {});
-  // Opens the login window from the home screen's user button, types and sends.
-  void log_in(const std::string& user_name, const std::string& password);
+  // Opens the login window from the home screen's user button, types, ticks "Remember me" when
+  // asked to, and sends.
+  void log_in(const std::string& user_name, const std::string& password, bool remember = false);
   // The topmost window with a component T, or null.
   template <class T>
   T* top() const {

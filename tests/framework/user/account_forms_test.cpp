@@ -328,7 +328,7 @@ TEST_F(AccountScene, ThePasswordsReachNoLogConsoleOrFileButTheCredentialStore) {
   ASSERT_TRUE(server);
   const std::string old_password = "Qx9-first-secret", new_password = "Qx9-second-secret";
   register_on_server("mona", old_password);
-  log_in("mona", old_password);
+  log_in("mona", old_password, true);
   press_command(*this, "edit");
   edit_row(*this, "status")->inp_val->set_text("colouring");
   press_command(*this, "update_user");
@@ -340,7 +340,7 @@ TEST_F(AccountScene, ThePasswordsReachNoLogConsoleOrFileButTheCredentialStore) {
   edit_row(*this, "password_re_new")->inp_val->set_text(new_password);
   press_command(*this, "done_change_password");
   ASSERT_EQ(user->get_id_user_login(), "") << "changed, and logged out";
-  log_in("mona", new_password);
+  log_in("mona", new_password, true);
   ASSERT_FALSE(user->get_id_user_login().empty());
 
   std::vector<std::string> texts = hub->get_list_log();

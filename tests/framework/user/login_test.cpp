@@ -28,7 +28,7 @@ platform::PrefStore& prefs(AccountScene& s) { return *s.app.scene.services().pre
 
 TEST_F(AccountScene, LoginStoresTheRecordWithoutItsPasswordAndTheNameAsTyped) {
   ASSERT_TRUE(server);
-  log_in("  demo ", "demo1234");
+  log_in("  demo ", "demo1234", true);
   ASSERT_FALSE(user->get_id_user_login().empty()) << "the server trims too, so the login succeeds";
   EXPECT_EQ(prefs(*this).get_string(pref_keys::login_username), "  demo ");
   EXPECT_EQ(prefs(*this).get_string(pref_keys::id_user_login), user->get_id_user_login());
@@ -45,6 +45,41 @@ TEST_F(AccountScene, LoginStoresTheRecordWithoutItsPasswordAndTheNameAsTyped) {
   user->delete_data_user_login();
   user->show_window_login(nullptr);
   EXPECT_EQ(top<Tolvek_Window_User_Login>()->inp_login_username->text(), "  demo ");
+}
+
+// Without a Secret Service the password would sit in a plain file: it is kept there only when
+// the player ticks "Remember me", and otherwise lasts the session, which the next start ends.
+TEST_F(AccountScene, ThePasswordOutlivesTheSessionOnlyWhenThePlayerAsks) {
+  ASSERT_TRUE(server);
+  const struct {
+    bool remember;
+    std::optional<std::string> kept;
+  } cases[] = {{false, std::nullopt}, {true, "demo1234"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.remember ? "ticked" : "not ticked");
+    user->show_window_login(nullptr);
+    auto* window = top<Tolvek_Window_User_Login>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->obj_remember && window->obj_remember->shown()) << "offered: the store is a plain file";
+    EXPECT_EQ(window->txt_remember_place->text, user->plain_password_place());
+    EXPECT_THAT(window->txt_remember_place->text, HasSubstr("credentials.json"));
+    EXPECT_FALSE(window->img_remember_tick->active_self()) << "not ticked until the player ticks it";
+    window->close();
+    log_in("demo", "demo1234", c.remember);
+    ASSERT_FALSE(user->get_id_user_login().empty());
+    EXPECT_EQ(user->s_password_user_login, "demo1234") << "in memory for the session";
+    EXPECT_EQ(app.scene.services().credentials->get_secret("password_user_login"), c.kept);
+    user->box_info_user->close();
+
+    hub->Load_Tolvek();  // loaded again in the same session: still logged in
+    EXPECT_EQ(user->s_password_user_login, "demo1234");
+    user->s_id_user_login.clear();  // as a new process finds it: only what is on disk
+    user->s_password_user_login.clear();
+    user->load(*hub);
+    EXPECT_EQ(user->get_id_user_login().empty(), !c.remember) << "a session-only login ends with it";
+    EXPECT_EQ(user->s_password_user_login, c.kept.value_or(""));
+    user->delete_data_user_login();
+  }
 }
 
 TEST_F(AccountScene, TheNameIsSentTrimmedAndThePasswordAsTyped) {
@@ -130,7 +165,7 @@ TEST_F(AccountScene, WithoutTheServersPackTheStoredPackOfTheAccountsLanguageAppl
 
 TEST_F(AccountScene, LogoutFallsBackToTheLoggedOutIconAndForgetsTheAvatar) {
   ASSERT_TRUE(server);
-  log_in("demo", "demo1234");
+  log_in("demo", "demo1234", true);
   platform::ImageWidget& icon = *hub->img_btn_login;
   EXPECT_EQ(icon.picture, user->icon_user_login_true) << "no avatar on the account";
   prefs(*this).set_string(pref_keys::tolvek_user_avatar, "stale");
@@ -146,7 +181,7 @@ TEST_F(AccountScene, LogoutFallsBackToTheLoggedOutIconAndForgetsTheAvatar) {
 
 TEST_F(AccountScene, DeletingAllDataLogsOutAndClearsTheCredentialEntry) {
   ASSERT_TRUE(server);
-  log_in("demo", "demo1234");
+  log_in("demo", "demo1234", true);
   user->box_info_user->close();
   hub->act_delete_all_data_yes();
   EXPECT_EQ(user->get_id_user_login(), "");
