@@ -29,6 +29,9 @@ void Apps::start() {
     tolvek->Load_Tolvek([this] { check_exit_app(); });
     // The player's exported pictures land in the data folder when there is no Pictures folder.
     tolvek->keep_on_delete_all_data = [](std::string_view name) { return name.ends_with(".png"); };
+    tolvek->act_before_delete_all_data = [this] {
+      if (history) history->drop_unsaved();
+    };
     tolvek->act_after_delete_all_data = [this] { start_afresh(); };
   }
   if (tolvek && tolvek->game) tolvek->game->load_bk_music(sound_bk.get());

@@ -214,6 +214,11 @@ void Picture_History::store_presses(int presses) {
   dirty_ = true;
 }
 
+void Picture_History::drop_unsaved() {
+  forget();
+  if (saver_) saver_->discard();
+}
+
 void Picture_History::forget() {
   pic_ = nullptr;
   presses_ = 0;

@@ -53,6 +53,9 @@ class Picture_History : public platform::ComponentOf<Picture_History, platform::
   void open(Pic& pic);
   // Saves the open picture and lets its log go.
   void leave();
+  // All data is about to be erased: the open picture is let go unsaved, and no save waiting or
+  // failed is written after the erase.
+  void drop_unsaved();
 
   // The presses counted toward finishing the open picture since its last reset, as kept from
   // earlier visits, never fewer than its coloured regions: a finished picture opens finished, so

@@ -66,6 +66,17 @@ std::optional<Progress_Saver::Job> Progress_Saver::unsaved(std::size_t picture) 
   return failed->job;
 }
 
+void Progress_Saver::discard() {
+  std::unique_lock lock(mutex_);
+  ++discards_;
+  queue_.clear();
+  failed_.clear();
+  retrying_.clear();
+  idle_.wait(lock, [this] { return !busy_; });
+  done_.clear();  // thumbnails of what was dropped
+  told_failed_ = false;
+}
+
 void Progress_Saver::run(std::stop_token stop) {
   std::unique_lock lock(mutex_);
   auto work = [this] { return !queue_.empty() || !retrying_.empty(); };
@@ -93,12 +104,13 @@ void Progress_Saver::run(std::stop_token stop) {
       queue_.pop_front();
     }
     busy_ = true;
+    const std::uint64_t discards = discards_;
     lock.unlock();
     if (!retry) task.files = encode(task.job);
     const bool written = write_progress(data_, task.job.key, task.files);
     lock.lock();
     // A newer save of the picture, queued meanwhile, makes this one needless.
-    if (!written && find_picture(queue_, task.job.picture, job_of) == queue_.end()) {
+    if (!written && discards == discards_ && find_picture(queue_, task.job.picture, job_of) == queue_.end()) {
       told_failed_ = true;
       if (failed_.empty()) retry_at = std::chrono::steady_clock::now() + retry_after_;
       failed_.push_back(std::move(task));

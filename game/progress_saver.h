@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -57,6 +58,9 @@ class Progress_Saver {
   bool take_failed();
   // The picture's latest save that could not be written yet.
   std::optional<Job> unsaved(std::size_t picture);
+  // Drops every save not written yet, failed ones too, and waits for a write under way to end:
+  // after it returns nothing more is written until the next save().
+  void discard();
 
  private:
   // A save that could not be written, with its files as encoded then, so a retry only writes.
@@ -76,6 +80,7 @@ class Progress_Saver {
   std::vector<Failed> failed_;
   std::vector<Failed> retrying_;
   bool busy_ = false;
+  std::uint64_t discards_ = 0;  // a write taken before a discard() keeps nothing of its result
   bool told_failed_ = false;
   std::vector<Done> done_;
   std::jthread thread_;  // last, so it stops before the members it uses go

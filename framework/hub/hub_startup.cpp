@@ -218,6 +218,7 @@ void Tolvek::act_delete_all_data_yes() {
       localized(scene(), "delete_all_data_success", "Erase all settings settings and app data successfully!"),
       Msg_Icon::Success);
   if (Tolvek_User* account = user.get()) account->delete_data_user_login();
+  if (act_before_delete_all_data) act_before_delete_all_data();
   erase_stored_data();
   debug_line("Delete All Data Success!!!");
   delay_function(1.0f, [this] { restart_app(); });

@@ -113,6 +113,9 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
 
   Action act_check_exit_app;
   Action act_after_close_all_box;
+  // Runs just before all data is erased: the app stops whatever would write it again (a save
+  // under way on a thread of its own).
+  Action act_before_delete_all_data;
   Action act_after_delete_all_data;
   // Names at the top of the data folder that deleting all data keeps (the player's own
   // pictures); everything else the app and its services wrote there goes.

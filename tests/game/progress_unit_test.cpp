@@ -197,5 +197,29 @@ TEST(ProgressSaver, ANewerSaveReplacesOneThatFailed) {
   EXPECT_EQ(back->colours.tints, (std::vector<Rgba32>{kBlue, kBlue}));
 }
 
+// All data is being erased: a save that could not be written, and one still waiting, are dropped
+// and never written afterwards, also when the saver stops.
+TEST(ProgressSaver, DiscardedSavesAreNeverWritten) {
+  testsupport::TempDir dir;
+  const platform::DataFolder data(dir.path());
+  {
+    Progress_Saver saver(dir.path(), std::chrono::milliseconds(20));
+    {
+      testsupport::FileSizeLimit full(40);  // whenever the second save is taken, it cannot land
+      saver.save(job(0, kRed));
+      saver.flush();
+      ASSERT_TRUE(saver.unsaved(0));
+      saver.save(job(1, kBlue));
+      saver.discard();
+    }
+    EXPECT_FALSE(saver.unsaved(0));
+    EXPECT_FALSE(saver.unsaved(1));
+    EXPECT_FALSE(saver.take_failed()) << "nothing left to tell";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // past the retry time
+  }
+  EXPECT_FALSE(has_progress(data, "pic0")) << "the failed save came back";
+  EXPECT_FALSE(has_progress(data, "pic1")) << "the waiting save came back";
+}
+
 }  // namespace
 }  // namespace colouring

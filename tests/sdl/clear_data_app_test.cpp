@@ -2,6 +2,9 @@
 // a restart, the data folder holds what a first start leaves, and nothing more, while the pictures
 // the player exported stay.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -145,7 +148,11 @@ TEST_F(ClearDataApp, AfterClearingAllDataAndARestartTheDataFolderIsAsOnAFirstSta
     coloured = tint(player, kRegion);
     ASSERT_NE(coloured, "#ffffffff");
     ASSERT_TRUE(player.tap(kHome)) << player.last_error;
-    player.advance(0.5);
+    // The save is written on a thread of its own; the wait only bounds a hang.
+    for (int i = 0; i < 100 && !fs::exists(root / "data" / "progress"); ++i) {
+      player.advance(0.1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     ASSERT_TRUE(fs::exists(root / "data" / "progress")) << "the colouring was saved";
 
     ASSERT_TRUE(player.tap("Canvas/panel_home/top_bar/btn_setting")) << player.last_error;
