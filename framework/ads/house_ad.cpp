@@ -1,5 +1,8 @@
 #include "framework/ads/house_ad.h"
 
+#include <iterator>
+#include <utility>
+
 #include "framework/hub/tolvek.h"
 #include "framework/net/url_opener.h"
 #include "platform/base/json.h"
@@ -8,12 +11,19 @@
 namespace tolvek {
 
 std::optional<HouseAd> read_house_ad(std::string_view reply) {
-  const auto data = platform::parse_json(reply);
-  if (!data || !data->is_object()) return std::nullopt;
-  for (const char* key : {"name", "tip", "url", "icon"})
-    if (!data->contains(key)) return std::nullopt;
-  return HouseAd{platform::member_text(*data, "name"), platform::member_text(*data, "tip"),
-                 platform::member_text(*data, "url"), platform::member_text(*data, "icon")};
+  // Read member by member: a reply of any size (up to the reply cap) builds nothing but the ad.
+  HouseAd ad;
+  const std::pair<const char*, std::string*> fields[] = {{"name", &ad.name}, {"tip", &ad.tip}, {"url", &ad.url}, {"icon", &ad.icon}};
+  unsigned seen = 0;
+  const bool object = platform::for_each_member(reply, [&](const std::string& name, const platform::Json* scalar) {
+    for (unsigned i = 0; i < std::size(fields); ++i) {
+      if (name != fields[i].first) continue;
+      *fields[i].second = scalar ? platform::json_as_text(*scalar) : std::string();
+      seen |= 1u << i;
+    }
+  });
+  if (!object || seen != (1u << std::size(fields)) - 1) return std::nullopt;
+  return ad;
 }
 
 void open_house_ad_link(Tolvek& hub, const std::string& url) {

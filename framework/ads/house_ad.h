@@ -13,7 +13,8 @@ struct HouseAd {
   std::string name, tip, url, icon;
 };
 
-// nullopt when the reply is not a JSON object with the four members "name", "tip", "url", "icon".
+// nullopt when the reply is not a JSON object with the four members "name", "tip", "url", "icon"
+// (each read as text; an object or array there reads as "").
 std::optional<HouseAd> read_house_ad(std::string_view reply);
 
 // Opens an http or https link; anything else is logged and not opened.

@@ -17,6 +17,7 @@
 #include "framework/hub/enums.h"
 
 #include "platform/base/color.h"
+#include "platform/base/json.h"
 #include "platform/image/image.h"
 #include "platform/interfaces/audio_source.h"
 #include "platform/ui/graphic.h"
@@ -128,7 +129,8 @@ class Tolvek_game : public platform::ComponentOf<Tolvek_game, platform::Behaviou
 
  private:
   void start_connection_check();
-  void show_list_top_player(const std::string& s_data);
+  // The rows of a ranking read from a reply; nothing opens the box with no rows.
+  void show_list_top_player(const std::optional<platform::Json>& list);
   bool is_checking_connection_ = false;
   std::vector<std::string> seen_joysticks_;
   bool navigating() const;

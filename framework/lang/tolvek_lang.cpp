@@ -8,6 +8,7 @@
 #include "framework/hub/tolvek.h"
 #include "framework/lang/localized.h"
 #include "framework/lang/tolvek_lang_show.h"
+#include "framework/net/server_list.h"
 #include "framework/user/tolvek_user.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/scene.h"
@@ -118,11 +119,8 @@ void Tolvek_lang::build_box(const std::string& catalogue_text, Catalogue source)
   Tolvek* hub = tolvek.get();
   if (!hub) return;
   std::optional<Json> catalogue;
-  if (!catalogue_text.empty()) catalogue = platform::parse_json(catalogue_text);
-  if (catalogue && !catalogue->is_array()) {
-    hub->log_failure("language catalogue: the reply is not a list of languages");
-    catalogue.reset();
-  }
+  if (!catalogue_text.empty())
+    catalogue = read_server_list(*hub, "language catalogue", "languages", catalogue_text, kMaxLanguageRows);
   Tolvek_Box* box = hub->Create_Box(localized(scene(), "sel_lang_app", "Choose your language and country"), icon);
   box_lang = box;
   if (!box) return;
@@ -131,7 +129,7 @@ void Tolvek_lang::build_box(const std::string& catalogue_text, Catalogue source)
   }
   if (source == Catalogue::Downloaded && catalogue) {
     if (platform::PrefStore* prefs = scene().services().prefs)
-      prefs->set_string(pref_keys::data_list_lang_cache, catalogue_text);
+      prefs->set_string(pref_keys::data_list_lang_cache, platform::to_json_text(*catalogue));
     is_ready_list_lang_cache = true;
   }
   box->update_gamepad_cosonle_control();

@@ -8,6 +8,7 @@
 #include "framework/hub/tolvek.h"
 #include "framework/hub/window_loading.h"
 #include "framework/lang/localized.h"
+#include "framework/net/server_list.h"
 #include "platform/base/json.h"
 #include "platform/store/data_folder.h"
 #include "platform/ui/scene.h"
@@ -54,13 +55,12 @@ void Tolvek_game::act_show_list_music_game(const std::string& s_data) {
   box->set_act_before_closing([self] {
     if (self) self->act_close_list_music();
   });
-  const auto list = platform::parse_json(s_data);
-  if (!list || !list->is_array()) hub->log_failure("music catalogue: the reply is not a list of tracks");
+  const auto list = read_server_list(*hub, "music catalogue", "tracks", s_data, kMaxTrackRows);
   list_link_music_bk.clear();
   item_bk_music_play = nullptr;
   id_select_play_bk_music.clear();
   const std::string free = localized(scene(), "music_free", "Free");
-  for (std::size_t i = 0; list && list->is_array() && i < list->size(); ++i) {
+  for (std::size_t i = 0; list && i < list->size(); ++i) {
     const Json& track = (*list)[i];
     if (!is_track(track)) {
       hub->log_failure("music catalogue: track " + std::to_string(i) + " is not a track; the list ends there");

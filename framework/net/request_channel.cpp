@@ -64,7 +64,7 @@ FrameTask post_and_wait(platform::HttpClient* http, std::string url, PostForm fo
     out->error = "No HTTP client on this platform";
     co_return;
   }
-  auto request = http->post(url, form);
+  auto request = http->post(url, form, kMaxServerReplyBytes);
   co_await request->wait();
   *out = request->result();
 }

@@ -10,6 +10,7 @@
 #include "framework/lang/localized.h"
 #include "framework/lang/tolvek_lang_show.h"
 #include "framework/net/post_request.h"
+#include "framework/net/server_list.h"
 #include "framework/net/url_opener.h"
 #include "platform/base/json.h"
 #include "platform/store/pref_store.h"
@@ -117,19 +118,12 @@ platform::FrameTask Tolvek_list_app::act_get_list_app_tolvek(bool is_show_list) 
 
 std::optional<std::vector<Tolvek_list_app::Entry>> Tolvek_list_app::read_list(const std::string& s_data) const {
   Tolvek* hub = tolvek.get();
-  const auto list = platform::parse_json(s_data);
-  if (!list || !list->is_array()) {
-    if (hub) hub->log_failure("App catalogue: the server's reply is not a list");
-    return std::nullopt;
-  }
+  if (!hub) return std::nullopt;
+  const auto list = read_server_list(*hub, "App catalogue", "apps", s_data, max_apps);
+  if (!list) return std::nullopt;
   std::vector<Entry> entries;
   std::size_t without_address = 0;
   for (const platform::Json& item : *list) {
-    if (entries.size() == max_apps) {
-      if (hub) hub->log_failure("App catalogue: the reply lists more than " + std::to_string(max_apps) +
-                                " apps; the rest are left out");
-      break;
-    }
     Entry entry;
     if (item.is_object()) entry = {platform::member_text(item, "name"), platform::member_text(item, "url"),
                                    platform::member_text(item, "icon"), platform::member_text(item, "link_tolvek_app")};
@@ -139,7 +133,7 @@ std::optional<std::vector<Tolvek_list_app::Entry>> Tolvek_list_app::read_list(co
     }
     entries.push_back(std::move(entry));
   }
-  if (without_address && hub)
+  if (without_address)
     hub->log_failure("App catalogue: " + std::to_string(without_address) + " entries without a \"url\" are left out");
   return entries;
 }

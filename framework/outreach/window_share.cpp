@@ -5,6 +5,7 @@
 #include "framework/hub/tolvek.h"
 #include "framework/lang/localized.h"
 #include "framework/lang/tolvek_lang_show.h"
+#include "framework/net/server_list.h"
 #include "framework/net/url_opener.h"
 #include "platform/base/json.h"
 #include "platform/net/post_form.h"
@@ -101,16 +102,14 @@ void Tolvek_Window_Share::get_list_share(const std::string& s_data) {
   Tolvek* hub = tolvek.get();
   if (!hub) return;
   if (area_all_item_share) hub->clear_contain(*area_all_item_share);
-  const auto list = platform::parse_json(s_data);
-  if (!list || !list->is_array()) {
-    hub->log_failure("Share targets: the server's reply is not a list");
+  const auto list = read_server_list(*hub, "Share targets", "targets", s_data, kMaxTargets);
+  if (!list) {
     hand_window_to_console(*hub, UI.get());
     return;
   }
   platform::PrefStore* prefs = scene().services().prefs;
   std::size_t count = 0;
   for (const platform::Json& entry : *list) {
-    if (count == kMaxTargets) break;
     const std::string url = entry.is_object() ? platform::member_text(entry, "url") : "";
     // A template without the link's place would share nothing.
     if (url.find(kPlace) == std::string::npos) {

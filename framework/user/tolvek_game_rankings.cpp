@@ -4,6 +4,7 @@
 #include "framework/hub/box.h"
 #include "framework/hub/pref_keys.h"
 #include "framework/hub/tolvek.h"
+#include "framework/net/server_list.h"
 #include "framework/user/item_top_player.h"
 #include "framework/user/tolvek_user.h"
 #include "platform/base/json.h"
@@ -14,7 +15,7 @@
 namespace tolvek {
 
 namespace {
-// A ranking is a few hundred players at most; a longer reply is shown but not kept.
+// The kept rows of a ranking; rows with texts this long are shown but not kept.
 constexpr std::size_t kMaxStoredRankingBytes = 256 * 1024;
 }  // namespace
 
@@ -35,33 +36,33 @@ void Tolvek_game::Show_List_Top_player() {
 void Tolvek_game::act_success_list_top_player(const std::string& s_data) {
   Tolvek* hub = tolvek.get();
   if (!hub) return;
-  if (platform::PrefStore* prefs = hub->scene().services().prefs) {
-    if (s_data.size() > kMaxStoredRankingBytes) {
+  const auto list = read_server_list(*hub, "ranking", "players", s_data, kMaxRankingRows);
+  if (platform::PrefStore* prefs = hub->scene().services().prefs; prefs && list) {
+    const std::string kept = platform::to_json_text(*list);
+    if (kept.size() > kMaxStoredRankingBytes) {
       hub->log_failure("ranking: the reply is too long to be kept for offline use");
-    } else if (const auto list = platform::parse_json_quietly(s_data); list && list->is_array()) {
-      prefs->set_string(pref_keys::top_player_list, s_data);
+    } else {
+      prefs->set_string(pref_keys::top_player_list, kept);
     }
   }
-  show_list_top_player(s_data);
+  show_list_top_player(list);
 }
 
 void Tolvek_game::show_list_top_player_cache(const std::string&) {
   Tolvek* hub = tolvek.get();
   const platform::PrefStore* prefs = hub ? hub->scene().services().prefs : nullptr;
   const std::string stored = prefs ? prefs->get_string(pref_keys::top_player_list) : "";
-  if (!stored.empty()) show_list_top_player(stored);
+  if (!stored.empty()) show_list_top_player(read_server_list(*hub, "ranking", "players", stored, kMaxRankingRows));
 }
 
-void Tolvek_game::show_list_top_player(const std::string& s_data) {
+void Tolvek_game::show_list_top_player(const std::optional<Json>& list) {
   Tolvek* hub = tolvek.get();
   if (!hub) return;
   Tolvek_Box* box = hub->Create_Box("Player rankings", icon_top_player);
   if (!box) return;
   const Tolvek_User* user = hub->user.get();
   const std::string own_id = user ? user->get_id_user_login() : "";
-  const auto list = platform::parse_json(s_data);
-  if (list && !list->is_array()) hub->log_failure("ranking: the reply is not a list of players");
-  for (std::size_t i = 0; list && list->is_array() && i < list->size(); ++i) {
+  for (std::size_t i = 0; list && i < list->size(); ++i) {
     const Json& entry = (*list)[i];
     UiObject* obj = box->add_item(item_top_player_template);
     auto* row = obj ? obj->get_component<Tolvek_Item_top_player>() : nullptr;

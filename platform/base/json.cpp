@@ -43,6 +43,53 @@ std::optional<Json> parse_within_depth(std::string_view text, std::string& failu
   return std::nullopt;
 }
 
+struct ListCut {
+  std::size_t end = 0;   // of the kept entries: where the separator after the last of them stands
+  std::size_t more = 0;  // entries after them
+};
+
+// Where the first `keep` entries of the array `text` holds end, found by skipping over strings and
+// brackets without reading values; nothing when the text does not start as an array or has no
+// more than `keep` entries before its end.
+std::optional<ListCut> cut_list(std::string_view text, std::size_t keep) {
+  std::size_t i = text.find_first_not_of(" \t\r\n");
+  if (i == std::string_view::npos || text[i] != '[') return std::nullopt;
+  std::size_t depth = 1, entries = 0;
+  bool in_entry = false;  // something of the current top-level entry has been seen
+  std::optional<std::size_t> end;
+  if (keep == 0) end = i + 1;
+  for (++i; i < text.size() && depth > 0; ++i) {
+    const char c = text[i];
+    switch (c) {
+      case ' ': case '\t': case '\r': case '\n':
+        continue;
+      case '"':
+        for (++i; i < text.size() && text[i] != '"'; ++i)
+          if (text[i] == '\\') ++i;
+        break;
+      case '[': case '{':
+        ++depth;
+        break;
+      case ']': case '}':
+        --depth;
+        break;
+      case ',':
+        if (depth == 1) {
+          if (in_entry && ++entries == keep) end = i;
+          in_entry = false;
+          continue;
+        }
+        break;
+      default:
+        break;
+    }
+    if (depth >= 1) in_entry = true;
+  }
+  if (in_entry) ++entries;
+  if (!end || entries <= keep) return std::nullopt;
+  return ListCut{*end, entries - keep};
+}
+
 }  // namespace
 
 std::optional<Json> parse_json(std::string_view text) {
@@ -55,6 +102,14 @@ std::optional<Json> parse_json(std::string_view text) {
 std::optional<Json> parse_json_quietly(std::string_view text) {
   std::string failure;
   return parse_within_depth(text, failure);
+}
+
+std::optional<Json> parse_json_capped(std::string_view text, std::size_t max_entries, std::size_t& dropped) {
+  dropped = 0;
+  const auto cut = cut_list(text, max_entries);
+  if (!cut) return parse_json(text);
+  dropped = cut->more;
+  return parse_json(std::string(text.substr(0, cut->end)) + "]");
 }
 
 std::string json_as_text(const Json& value) {

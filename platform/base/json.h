@@ -24,6 +24,11 @@ std::optional<Json> parse_json(std::string_view text);
 // The same without the log line, for callers that go on with text that is not JSON another way.
 std::optional<Json> parse_json_quietly(std::string_view text);
 
+// parse_json for a list from outside, at a cost bounded by what is kept: of a JSON array holding
+// more than `max_entries` entries, only the first max_entries are read (the rest is skipped over
+// to count them in `dropped`, not read or checked); any other text reads as parse_json reads it.
+std::optional<Json> parse_json_capped(std::string_view text, std::size_t max_entries, std::size_t& dropped);
+
 // A value read as text: strings as they are, integers in decimal, other numbers in their shortest
 // round-trip form, "true"/"false", "" for null, compact JSON text for objects and arrays.
 // So {"error":0} and {"error":"0"} both read "0".

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/audio_check.h"
 #include "platform/base/log.h"
 
 namespace platform {
@@ -20,11 +21,6 @@ bool has_tag(std::span<const std::uint8_t> bytes, std::size_t at, std::string_vi
 std::uint32_t read_u32_le(std::span<const std::uint8_t> bytes, std::size_t at) {
   return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 |
          std::uint32_t(bytes[at + 2]) << 16 | std::uint32_t(bytes[at + 3]) << 24;
-}
-
-bool looks_like_mp3(std::span<const std::uint8_t> bytes) {
-  if (has_tag(bytes, 0, "ID3")) return true;
-  return bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0;
 }
 
 std::optional<std::vector<std::uint8_t>> read_file(std::string_view path) {
@@ -82,10 +78,12 @@ AudioClipRef HeadlessAudio::make_clip(double seconds) {
 }
 
 AudioClipRef HeadlessAudio::clip_from_bytes(std::span<const std::uint8_t> bytes) {
+  if (const auto fault = audio_file_fault(bytes)) {
+    log_line("audio: no clip in " + std::to_string(bytes.size()) + " bytes: " + *fault);
+    return nullptr;
+  }
   if (const auto seconds = wav_length_seconds(bytes)) return make_clip(*seconds);
-  if (looks_like_mp3(bytes)) return make_clip(mp3_length_);
-  log_line("audio: " + std::to_string(bytes.size()) + " bytes are neither WAV nor MP3");
-  return nullptr;
+  return make_clip(mp3_length_);
 }
 
 AudioClipRef HeadlessAudio::clip_from_url(std::string_view url) {

@@ -49,8 +49,9 @@ class HeadlessAudioPlayer final : public AudioPlayer {
   int stop_calls_ = 0;
 };
 
-// WAV bytes get their real length; MP3 bytes (an ID3 tag or a frame header at the start) get the
-// length set with set_mp3_length, since nothing decodes them here; other bytes are rejected.
+// Bytes are refused as the desktop's audio refuses them (audio_file_fault). WAV bytes get their
+// real length; MP3 and Ogg bytes get the length set with set_mp3_length, since nothing decodes
+// them here.
 // The clock must outlive this object and its players.
 class HeadlessAudio final : public Audio {
  public:

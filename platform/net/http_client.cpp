@@ -162,12 +162,18 @@ std::unique_ptr<HttpTransfer> HttpClient::new_transfer(const std::string& url) {
   return t;
 }
 
-std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, std::size_t max_body) {
+std::unique_ptr<HttpTransfer> HttpClient::new_transfer(const std::string& url, std::size_t max_body) {
   auto t = new_transfer(url);
+  if (!t->easy || !max_body) return t;
+  t->max_body = max_body;
+  // A reply that announces a larger body is refused before any of it is read.
+  curl_easy_setopt(t->easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(max_body));
+  return t;
+}
+
+std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, std::size_t max_body) {
+  auto t = new_transfer(url, max_body);
   if (t->easy) {
-    t->max_body = max_body;
-    // A reply that announces a larger body is refused before any of it is read.
-    if (max_body) curl_easy_setopt(t->easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(max_body));
     curl_easy_setopt(t->easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(t->easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(t->easy, CURLOPT_MAXREDIRS, 5L);
@@ -176,8 +182,8 @@ std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, std::size_t
   return start(std::move(t));
 }
 
-std::shared_ptr<HttpRequest> HttpClient::post(const std::string& url, const PostForm& form) {
-  auto t = new_transfer(url);
+std::shared_ptr<HttpRequest> HttpClient::post(const std::string& url, const PostForm& form, std::size_t max_body) {
+  auto t = new_transfer(url, max_body);
   if (t->easy) {
     EncodedForm encoded = encode_form(form);
     t->upload = std::move(encoded.body);

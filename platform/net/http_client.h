@@ -79,7 +79,7 @@ class HttpClient {
 
   // With `max_body`, a reply body longer than that many bytes ends the transfer as a failure.
   std::shared_ptr<HttpRequest> get(const std::string& url, std::size_t max_body = 0);
-  std::shared_ptr<HttpRequest> post(const std::string& url, const PostForm& form);
+  std::shared_ptr<HttpRequest> post(const std::string& url, const PostForm& form, std::size_t max_body = 0);
 
   // For requests started afterwards.
   void set_timeouts(HttpTimeouts timeouts) { timeouts_ = timeouts; }
@@ -94,6 +94,7 @@ class HttpClient {
  private:
   friend class HttpRequest;
   std::unique_ptr<HttpTransfer> new_transfer(const std::string& url);
+  std::unique_ptr<HttpTransfer> new_transfer(const std::string& url, std::size_t max_body);
   std::shared_ptr<HttpRequest> start(std::unique_ptr<HttpTransfer> transfer);
   void detach(HttpRequest& request);  // takes the transfer out of the multi handle and frees it
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/audio_check.h"
 #include "platform/base/log.h"
 #include "platform/sdl/sdl_library.h"
 
@@ -125,6 +126,12 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
 AudioClipRef SdlAudio::clip_from_bytes(std::span<const std::uint8_t> bytes) {
   if (bytes.empty() || bytes.size() > std::size_t(INT32_MAX)) {
     log_line("audio: no clip in " + std::to_string(bytes.size()) + " bytes");
+    return nullptr;
+  }
+  // The mixer sizes its buffers from the file's headers: a file that declares more than it holds
+  // never reaches it.
+  if (const auto fault = audio_file_fault(bytes)) {
+    log_line("audio: no clip in " + std::to_string(bytes.size()) + " bytes: " + *fault);
     return nullptr;
   }
   // The stream is closed here rather than by the mixer, which forgets to on some undecodable input.

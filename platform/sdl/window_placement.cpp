@@ -51,7 +51,8 @@ std::optional<WindowPlacement> read_window_placement(const std::filesystem::path
   const auto x = whole_number(*json, "x", -kMaxOffset, kMaxOffset), y = whole_number(*json, "y", -kMaxOffset, kMaxOffset);
   const auto w = whole_number(*json, "width", 1, kMaxSide), h = whole_number(*json, "height", 1, kMaxSide);
   if (!x || !y || !w || !h) return std::nullopt;
-  return WindowPlacement{*x, *y, {*w, *h}, flag(*json, "fullscreen"), flag(*json, "maximized")};
+  return WindowPlacement{*x, *y, {std::max(*w, kMinKeptWindowSize.width), std::max(*h, kMinKeptWindowSize.height)},
+                         flag(*json, "fullscreen"), flag(*json, "maximized")};
 }
 
 bool write_window_placement(const std::filesystem::path& file, const WindowPlacement& p) {

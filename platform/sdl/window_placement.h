@@ -23,7 +23,12 @@ struct DesktopArea {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The kept placement, or nothing when there is none or the file does not hold one.
+// The smallest window a kept placement opens: below it the game's screens no longer fit. A display
+// smaller than this still wins (fit_on_displays).
+inline constexpr ScreenSize kMinKeptWindowSize{640, 360};
+
+// The kept placement, or nothing when there is none or the file does not hold one. A kept size
+// below kMinKeptWindowSize comes back enlarged to it.
 std::optional<WindowPlacement> read_window_placement(const std::filesystem::path& file);
 // Replaces the file at once (a reader never sees half of it); false, logged, when it cannot.
 bool write_window_placement(const std::filesystem::path& file, const WindowPlacement& placement);

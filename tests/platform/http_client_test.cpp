@@ -151,19 +151,26 @@ TEST_F(HttpClientTest, RefusedConnectionIsAFailureWithAnErrorText) {
   }
 }
 
-TEST_F(HttpClientTest, AGetWithABodyLimitFailsOnALongerBodyAnnouncedOrNot) {
+TEST_F(HttpClientTest, AGetOrPostWithABodyLimitFailsOnALongerBodyAnnouncedOrNot) {
   const std::string piece(1000, 'x');
   server.reply("/announced", {.body = piece, .chunks = 5, .chunked = false});
   server.reply("/unannounced", {.body = piece, .chunks = 5});
-  for (const char* path : {"/announced", "/unannounced"}) {
-    SCOPED_TRACE(path);
-    const HttpResult over = finish(client.get(server.url(path), 4999));
-    EXPECT_FALSE(over.success);
-    EXPECT_EQ(over.error, "Reply larger than 4999 bytes");
-    EXPECT_TRUE(over.body.empty());
-    const HttpResult at = finish(client.get(server.url(path), 5000));
-    EXPECT_TRUE(at.success) << at.error;
-    EXPECT_EQ(at.body.size(), 5000u);
+  PostForm form;
+  form.add_field("function", "list_top_player");
+  const auto request = [&](bool post, const char* path, std::size_t limit) {
+    return finish(post ? client.post(server.url(path), form, limit) : client.get(server.url(path), limit));
+  };
+  for (const bool post : {false, true}) {
+    for (const char* path : {"/announced", "/unannounced"}) {
+      SCOPED_TRACE(std::string(post ? "POST " : "GET ") + path);
+      const HttpResult over = request(post, path, 4999);
+      EXPECT_FALSE(over.success);
+      EXPECT_EQ(over.error, "Reply larger than 4999 bytes");
+      EXPECT_TRUE(over.body.empty());
+      const HttpResult at = request(post, path, 5000);
+      EXPECT_TRUE(at.success) << at.error;
+      EXPECT_EQ(at.body.size(), 5000u);
+    }
   }
 }
 

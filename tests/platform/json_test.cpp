@@ -141,6 +141,53 @@ TEST_F(JsonTest, NestingDeeperThanTheLimitIsRefused) {
   }
 }
 
+TEST_F(JsonTest, ACappedListKeepsItsFirstEntriesAndCountsTheRest) {
+  struct CapCase {
+    const char* text;
+    std::size_t max;
+    const char* kept;
+    std::size_t dropped;
+  } cases[] = {
+      {R"([1,2,3,4,5])", 2, R"([1,2])", 3},
+      {R"( [ {"a":[1,2,{"b":3}]} , {"a":2},[7,[8]],"x",null ] )", 1, R"([{"a":[1,2,{"b":3}]}])", 4},
+      {R"([{"a":"],[{\"}"},[2,[3]],{"c":{"d":[4]}}])", 2, R"([{"a":"],[{\"}"},[2,[3]]])", 1},
+      {R"(["a,b","c\\",",d"])", 1, R"(["a,b"])", 2},
+      {R"([1,2])", 5, R"([1,2])", 0},
+      {R"([1,2])", 2, R"([1,2])", 0},
+      {R"([])", 0, R"([])", 0},
+      {R"([[1],[2]])", 0, R"([])", 2},
+      {R"({"a":1,"b":[2,3],"c":{"d":4}})", 1, R"({"a":1,"b":[2,3],"c":{"d":4}})", 0},
+      {R"("a lone text")", 0, R"("a lone text")", 0},
+  };
+  for (const CapCase& c : cases) {
+    std::size_t dropped = 99;
+    const auto value = parse_json_capped(c.text, c.max, dropped);
+    ASSERT_TRUE(value) << c.text;
+    EXPECT_EQ(to_json_text(*value), c.kept) << c.text;
+    EXPECT_EQ(dropped, c.dropped) << c.text;
+  }
+  // The kept entries are read as parse_json reads them; a list that fits is read whole.
+  for (const std::string& text : {std::string("[1,{\"a\":},3]"), std::string("[1,2,]"), std::string("[1,2"),
+                                  "[" + nested_arrays(kMaxJsonDepth) + ",1,2]"}) {
+    log_.clear();
+    std::size_t dropped = 0;
+    EXPECT_FALSE(parse_json_capped(text, 2, dropped)) << text;
+    EXPECT_EQ(lines().size(), 1u) << text;
+  }
+}
+
+TEST_F(JsonTest, ACappedListOfAMillionEntriesBuildsOnlyTheKeptOnes) {
+  std::string text = "[";
+  for (int i = 0; i < 1'000'000; ++i) text += std::string(i ? "," : "") + R"({"name":"p","scores":"1"})";
+  text += "]";
+  std::size_t dropped = 0;
+  const auto value = parse_json_capped(text, 100, dropped);
+  ASSERT_TRUE(value);
+  EXPECT_EQ(element_count(*value), 100u);
+  EXPECT_EQ(dropped, 999'900u);
+  EXPECT_EQ(member_text(*element(*value, 99), "name"), "p");
+}
+
 TEST_F(JsonTest, WritingReplacesInvalidUtf8) {
   Json value = Json::object();
   value["name"] = std::string("a\xFFz");

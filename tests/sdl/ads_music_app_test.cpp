@@ -146,4 +146,41 @@ TEST_F(AdsMusicApp, APickedTrackPlaysOnTheNextStartAndABrokenOneGivesTheGamesOwn
   EXPECT_NE(app.errors().find("cannot be played; the game's own music plays instead"), std::string::npos) << app.errors();
 }
 
+// 240 bytes of WAV whose data chunk declares 0x803f0190 bytes (2.15 GB).
+std::string lying_wav() {
+  std::string wav = "RIFF";
+  const auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav += char(v >> (8 * i)); };
+  const auto u16 = [&](std::uint16_t v) { wav += char(v); wav += char(v >> 8); };
+  u32(232);
+  wav += "WAVEfmt ";
+  u32(16); u16(1); u16(1); u32(8000); u32(16000); u16(2); u16(16);
+  wav += "data";
+  u32(0x803f0190);
+  wav.resize(240, '\0');
+  return wav;
+}
+
+TEST_F(AdsMusicApp, AStoredTrackThatDeclaresMoreThanItHoldsIsRefusedAndTheGamesOwnLoopPlays) {
+  double own_seconds = 0;
+  {
+    AppProcess app(dir.path(), options());
+    ASSERT_EQ(app.ask({{"cmd", "frames"}, {"count", 3}})["ok"], true) << app.errors();
+    own_seconds = background_music(app)["clip_seconds"].get<double>();
+    app.ask({{"cmd", "quit"}});
+    app.wait_exit();
+  }
+  const auto stored = dir.path() / "tolvek-colouring" / "data" / "music_bk";
+  std::filesystem::create_directories(stored.parent_path());
+  std::ofstream(stored, std::ios::binary | std::ios::trunc) << lying_wav();
+  AppProcess app(dir.path(), options());
+  ASSERT_EQ(app.ask({{"cmd", "frames"}, {"count", 3}})["ok"], true) << app.errors();
+  const Json music = background_music(app);
+  EXPECT_EQ(music["playing"], true);
+  EXPECT_EQ(music["clip_seconds"], own_seconds) << "the stored track played";
+  app.ask({{"cmd", "quit"}});
+  app.wait_exit();
+  EXPECT_NE(app.errors().find("declares 2151612816 bytes; 196 are there"), std::string::npos) << app.errors();
+  EXPECT_NE(app.errors().find("cannot be played; the game's own music plays instead"), std::string::npos) << app.errors();
+}
+
 }  // namespace

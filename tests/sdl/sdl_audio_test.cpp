@@ -4,7 +4,9 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <fstream>
 #include <vector>
 
@@ -73,6 +75,24 @@ TEST_F(SdlAudioFixture, ClipsDecodeWavAndMp3BytesAndFiles) {
   EXPECT_FALSE(audio->clip_from_url("file://" + (dir / "missing.wav").string()));
   EXPECT_FALSE(audio->clip_from_url("https://example.invalid/a.mp3"));
   EXPECT_EQ(log.lines().size(), 4u);
+}
+
+TEST_F(SdlAudioFixture, AFileThatDeclaresMoreThanItHoldsNeverReachesTheMixer) {
+  ASSERT_TRUE(audio);
+  // 240 bytes whose data chunk declares 0x803f0190 bytes: the mixer would ask for 2.15 GB.
+  std::vector<std::uint8_t> wav = wav_bytes(8000, 0.01225);
+  ASSERT_EQ(wav.size(), 240u);
+  const std::uint32_t declared = 0x803f0190;
+  for (int i = 0; i < 4; ++i) wav[40 + i] = std::uint8_t(declared >> (8 * i));
+  std::vector<std::uint8_t> mp3 = mp3_bytes(20);
+  const std::uint8_t xing[] = {'X', 'i', 'n', 'g', 0, 0, 0, 1, 0, 0x0F, 0x42, 0x40};  // a million frames
+  std::copy(std::begin(xing), std::end(xing), mp3.begin() + 36);
+  for (const auto& bytes : {wav, mp3}) {
+    testsupport::LogCapture log;
+    EXPECT_FALSE(audio->clip_from_bytes(bytes)) << bytes.size() << " bytes";
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(" declares "), std::string::npos) << log.lines()[0];
+  }
 }
 
 TEST_F(SdlAudioFixture, PlayersPlayFromTheStartAndStop) {

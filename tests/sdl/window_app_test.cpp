@@ -196,6 +196,18 @@ TEST(WindowApp, TheWindowsSizeAndPlaceAreKeptForTheNextStartAndFittedOnTheDispla
   ASSERT_TRUE(game.quit());
 }
 
+TEST(WindowApp, AKeptWindowTooSmallToPlayInOpensAtTheSmallestThatIs) {
+  if (ran_on_virtual_display("WindowApp.AKeptWindowTooSmallToPlayInOpensAtTheSmallestThatIs")) return;
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(placement_file(dir).parent_path());
+  std::ofstream(placement_file(dir)) << R"({"x":50,"y":40,"width":1,"height":1,"fullscreen":false})";
+  WindowedGame game(dir.path());
+  const Json w = game.app.ask({{"cmd", "window"}});
+  EXPECT_EQ(w["window"], Json::array({kMinKeptWindowSize.width, kMinKeptWindowSize.height})) << w;
+  EXPECT_EQ(w["drawable"], w["window"]) << "the frame follows the window";
+  ASSERT_TRUE(game.quit());
+}
+
 TEST(WindowApp, F11EntersAndLeavesFullScreenAndTheWindowedSizeIsTheOneKept) {
   if (ran_on_virtual_display("WindowApp.F11EntersAndLeavesFullScreenAndTheWindowedSizeIsTheOneKept")) return;
   WindowManager manager;

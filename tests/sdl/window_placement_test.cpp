@@ -48,5 +48,30 @@ TEST(WindowPlacement, IsKeptInAFileAndAFileThatHoldsNoneGivesNothing) {
   }
 }
 
+TEST(WindowPlacement, AKeptSizeTooSmallToPlayInComesBackAtTheSmallestThatIs) {
+  testsupport::TempDir dir;
+  const auto file = dir.path() / "window.json";
+  const int min_w = kMinKeptWindowSize.width, min_h = kMinKeptWindowSize.height;
+  struct Case {
+    int width, height;
+    ScreenSize read;
+  } cases[] = {
+      {1, 1, {min_w, min_h}},
+      {min_w - 1, 900, {min_w, 900}},
+      {1000, 2, {1000, min_h}},
+      {min_w, min_h, {min_w, min_h}},
+      {1280, 720, {1280, 720}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(write_window_placement(file, {10, 20, {c.width, c.height}, false, true}));
+    const auto read = read_window_placement(file);
+    ASSERT_TRUE(read) << c.width << "x" << c.height;
+    EXPECT_EQ(*read, (WindowPlacement{10, 20, c.read, false, true})) << c.width << "x" << c.height;
+  }
+  // A display smaller than the smallest window still holds the whole window.
+  ASSERT_TRUE(write_window_placement(file, {0, 0, {1, 1}, false, false}));
+  EXPECT_EQ(fit_on_displays(*read_window_placement(file), {{0, 0, 500, 300}}), (WindowPlacement{0, 0, {500, 300}}));
+}
+
 }  // namespace
 }  // namespace platform
