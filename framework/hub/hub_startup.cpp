@@ -60,12 +60,14 @@ void Tolvek::Load_Tolvek() {
 void Tolvek::show_msg_cannot_save() {
   if (std::exchange(told_cannot_save, true)) return;
   log("Data cannot be saved");
-  Tolvek_Window_Msg* msg =
-      show_msg(localized(scene(), "save_failed", "Cannot save"),
-               localized(scene(), "save_failed_msg",
-                         "The game cannot save on this computer at the moment: the disk may be full or locked. "
-                         "Your colouring stays on the screen, and the game will keep trying to save it."),
-               Msg_Icon::Error);
+  show_error_with_done(localized(scene(), "save_failed", "Cannot save"),
+                       localized(scene(), "save_failed_msg",
+                                 "The game cannot save on this computer at the moment: the disk may be full or "
+                                 "locked. Your colouring stays on the screen, and the game will keep trying to save it."));
+}
+
+void Tolvek::show_error_with_done(const std::string& title, const std::string& text) {
+  Tolvek_Window_Msg* msg = show_msg(title, text, Msg_Icon::Error);
   if (!msg) return;
   platform::Ref<Tolvek_Window_Msg> window(msg);
   msg->add_btn_msg(localized(scene(), "done", "Done"), [window] {
@@ -79,18 +81,10 @@ void Tolvek::show_msg_cannot_save() {
 // file that was kept.
 void Tolvek::show_msg_store_reset(const std::string& moved_aside) {
   log("Preference store reset; the unreadable file was moved to " + moved_aside);
-  Tolvek_Window_Msg* msg =
-      show_msg(localized(scene(), "store_reset", "Saved data reset"),
-               localized(scene(), "store_reset_msg",
-                         "Your settings and level could not be read, so they start afresh. Your coloured "
-                         "pictures are all still here. The old file was kept beside the new one."),
-               Msg_Icon::Error);
-  if (!msg) return;
-  platform::Ref<Tolvek_Window_Msg> window(msg);
-  msg->add_btn_msg(localized(scene(), "done", "Done"), [window] {
-    if (window) window->close();
-  });
-  msg->update_btns_gamepad_console();
+  show_error_with_done(localized(scene(), "store_reset", "Saved data reset"),
+                       localized(scene(), "store_reset_msg",
+                                 "Your settings and level could not be read, so they start afresh. Your coloured "
+                                 "pictures are all still here. The old file was kept beside the new one."));
 }
 
 void Tolvek::Load_Tolvek(Action hook) {

@@ -291,6 +291,8 @@ class Tolvek : public platform::ComponentOf<Tolvek, platform::Behaviour> {
   void ask_delete_all_data();
   void erase_stored_data();
   void show_msg_store_reset(const std::string& moved_aside);
+  // A message with the error icon and a Done button that closes it.
+  void show_error_with_done(const std::string& title, const std::string& text);
 
   std::string url;
   std::string s_os;
