@@ -33,6 +33,12 @@ std::optional<Json> parse_within_depth(std::string_view text, std::string& failu
     if (opens && depth >= kMaxJsonDepth) too_deep = true;
     return !too_deep;
   };
+  // The parser takes a NUL byte for the end of the text and would accept whatever follows it; no
+  // JSON text holds one.
+  if (text.find('\0') != std::string_view::npos) {
+    failure = "a NUL byte at byte " + std::to_string(text.find('\0'));
+    return std::nullopt;
+  }
   try {
     Json value = Json::parse(text.begin(), text.end(), keep);
     if (!too_deep) return value;

@@ -89,9 +89,10 @@ TEST_F(JsonTest, AccessHelpersAreSafeOnWrongShapes) {
 TEST_F(JsonTest, BadInputGivesNothingAndOneLogLine) {
   const std::string invalid_utf8 = "{\"msg\":\"a\xFF\xFE\"}";
   const std::string truncated_sequence = "[\"\xC3\"]";
+  const std::string after_nul("{\"a\":1}\0{\"b\"", 13);  // the parser alone stops at the NUL
   for (const std::string& text : {std::string(""), std::string("{\"error\":"),
                                   std::string("{\"a\":1} trailing"), std::string("{'a':1}"),
-                                  std::string("[1,]"), invalid_utf8, truncated_sequence}) {
+                                  std::string("[1,]"), invalid_utf8, truncated_sequence, after_nul}) {
     log_.clear();
     EXPECT_EQ(parse_json(text), std::nullopt) << text;
     ASSERT_EQ(lines().size(), 1u) << text;
