@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/checksum.h"
 #include "platform/image/png_codec.h"
 
 namespace colouring {
@@ -18,10 +19,6 @@ constexpr std::uint8_t kMagic[8] = {'T', 'V', 'K', 'P', 'I', 'X', 0, 1};
 constexpr std::size_t kHeaderBytes = 32;
 constexpr std::size_t kEntryBytes = 24;
 constexpr int kCompressionLevel = 3;
-
-std::uint32_t crc_of(std::span<const std::uint8_t> bytes) {
-  return std::uint32_t(crc32_z(crc32_z(0, nullptr, 0), bytes.data(), bytes.size()));
-}
 
 void put(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(std::uint8_t(value >> (8 * i)));

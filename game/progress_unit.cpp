@@ -1,13 +1,12 @@
 #include "game/progress_unit.h"
 
-#include <zlib.h>
-
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
 
+#include "game/checksum.h"
 #include "platform/base/log.h"
 
 namespace colouring {
@@ -23,13 +22,6 @@ constexpr std::string_view kStepsFile = "steps";
 constexpr std::string_view kCanvasFile = "canvas.png";
 constexpr std::string_view kThumbnailFile = "thumbnail.png";
 constexpr std::string_view kHeader = "tolvek-progress 1";
-
-std::uint32_t crc_of(std::span<const std::uint8_t> bytes) {
-  return std::uint32_t(crc32(0, bytes.data(), uInt(bytes.size())));
-}
-std::uint32_t crc_of(std::string_view text) {
-  return crc_of(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
 
 std::string generation_name(std::uint64_t n) { return "g" + std::to_string(n); }
 

@@ -1,11 +1,10 @@
 #include "game/step_log.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "game/checksum.h"
 #include "game/pixel_pack.h"
 
 namespace colouring {
@@ -65,10 +64,6 @@ class Reader {
   std::span<const std::uint8_t> in_;
   std::size_t at_ = 0;
 };
-
-std::uint32_t crc_of(std::span<const std::uint8_t> bytes) {
-  return std::uint32_t(crc32(0, bytes.data(), uInt(bytes.size())));
-}
 
 }  // namespace
 
