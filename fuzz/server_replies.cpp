@@ -1,7 +1,8 @@
 // Any bytes as the server's reply to the ranking ("list_top_player"), the music catalogue
-// ("list_music_game") and the house ad ("load_ads"), handed to the handlers the hub calls with a
-// reply, in a headless app with the framework's hub. Each list opens its box with at most one row
-// per entry of the reply; a house ad is read only from an object that has its four members.
+// ("list_music_game"), the app catalogue ("list_app_tolvek", as a category's list fills the open
+// box) and the house ad ("load_ads"), handed to the handlers the hub calls with a reply, in a
+// headless app with the framework's hub. Each list opens its box with at most one row per entry of
+// the reply; a house ad is read only from an object that has its four members.
 // Avatars and icons named in a reply are fetched through a proxy on a closed loopback port, so no
 // request leaves this machine.
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "framework/ads/house_ad.h"
 #include "framework/hub/box.h"
+#include "framework/outreach/tolvek_list_app.h"
 #include "framework/user/item_top_player.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/base/json.h"
@@ -34,12 +36,20 @@ struct Hub {
     item.img_rank = &s.create("rank", &row).add_component<platform::ImageWidget>();
     item.img_user = &s.create("avatar", &row).add_component<platform::ImageWidget>();
     scene.game->item_top_player_template = &row;
+    platform::UiObject& app_row = s.create("app row", scene.templates);
+    auto& app_item = app_row.add_component<Tolvek_item_app>();
+    app_item.txt_name = &s.create("name", &app_row).add_component<platform::TextLabel>();
+    app_item.img_icon = &s.create("icon", &app_row).add_component<platform::ImageWidget>();
+    hub.item_app_template = &app_row;
+    hub.make_list_app = [](Tolvek& h) { return std::make_unique<Tolvek_list_app>(h); };
     hub.Load_Tolvek();
+    catalogue = dynamic_cast<Tolvek_list_app*>(hub.get_list_app());
   }
 
   std::unique_ptr<testsupport::HeadlessApp> app = std::make_unique<testsupport::HeadlessApp>();
   testsupport::HubScene scene{*app};
   Tolvek& hub = *scene.hub;
+  Tolvek_list_app* catalogue = nullptr;
 };
 
 // The size of the reply's list when it is one, else 0.
@@ -76,6 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Tolvek_Box* music = h.scene.game->box_list_music_game.get();
   fuzz::expect(music != nullptr, "the music catalogue opens no box");
   fuzz::expect(rows_of(*music) <= listed, "the music catalogue shows more rows than the reply lists");
+  close_boxes(h);
+
+  fuzz::expect(h.catalogue != nullptr, "the hub has no app catalogue");
+  h.catalogue->show_list_app_cache(true);
+  Tolvek_Box* apps = h.catalogue->box_list_app.get();
+  fuzz::expect(apps != nullptr, "the app catalogue opens no box");
+  h.catalogue->act_list_app_category_success(reply);
+  fuzz::expect(rows_of(*apps) <= listed, "the app catalogue shows more rows than the reply lists");
   close_boxes(h);
 
   if (const auto ad = read_house_ad(reply)) {
