@@ -95,11 +95,15 @@ class PrefStore::Lookup {
   bool found_ = false;
 };
 
-PrefStore::PrefStore(const std::filesystem::path& file) : file_(file.string()) { open(); }
+PrefStore::PrefStore(const std::filesystem::path& file, std::chrono::milliseconds reopen_after)
+    : file_(file.string()), reopen_after_(reopen_after) {
+  open();
+}
 
 PrefStore::~PrefStore() { close(); }
 
 void PrefStore::open() {
+  last_open_ = std::chrono::steady_clock::now();
   if (open_file() != Opening::Unreadable) return;
   const std::optional<std::filesystem::path> aside = move_aside();
   if (!aside) return;
@@ -274,6 +278,12 @@ bool PrefStore::run_write(sqlite3_stmt* statement, std::string_view what,
   return refused();
 }
 
+void PrefStore::reopen_if_due() {
+  if (db_ || batch_depth_ > 0 || std::chrono::steady_clock::now() - last_open_ < reopen_after_) return;
+  open();
+  if (db_) log_line("PrefStore: " + file_ + " opened at last; settings are kept again");
+}
+
 // SQLite keeps writing to a file that was deleted or moved away while open, and those writes are
 // lost when the store closes. A write outside a batch, and a batch, first check the file is still
 // where it was opened.
@@ -289,6 +299,7 @@ bool PrefStore::can_write() const {
 }
 
 bool PrefStore::put(std::string_view key, int kind, const std::function<void(sqlite3_stmt*)>& bind_value) {
+  reopen_if_due();
   if (!can_write()) return refused();
   sqlite3_stmt* s = (kind == kInteger ? statements_->put_int : statements_->put_text).get();
   ResetOnExit reset(s);
@@ -323,6 +334,7 @@ bool PrefStore::has_key(std::string_view key) const {
 }
 
 bool PrefStore::delete_key(std::string_view key) {
+  reopen_if_due();
   if (!can_write()) return refused();
   sqlite3_stmt* s = statements_->erase.get();
   ResetOnExit reset(s);
@@ -331,6 +343,7 @@ bool PrefStore::delete_key(std::string_view key) {
 }
 
 bool PrefStore::delete_all() {
+  reopen_if_due();
   if (!can_write()) return refused();
   sqlite3_stmt* s = statements_->erase_all.get();
   ResetOnExit reset(s);
@@ -338,7 +351,12 @@ bool PrefStore::delete_all() {
 }
 
 void PrefStore::begin_batch() {
-  if (batch_depth_++ > 0) return;
+  if (batch_depth_ > 0) {
+    ++batch_depth_;
+    return;
+  }
+  reopen_if_due();
+  ++batch_depth_;
   batch_failed_ = false;
   in_transaction_ = can_write() && exec("BEGIN IMMEDIATE", "begin batch");
   batch_failed_ = !in_transaction_;

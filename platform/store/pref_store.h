@@ -10,7 +10,11 @@
 // aside at opening, with its journal companions, to "<file>.corrupt-YYYYMMDD-HHMMSS" (a number
 // added when that is taken; the companions keep their suffixes after it, so the set still opens
 // together), and an empty store starts in its place: otherwise nothing would be saved again.
+// A store that could not be opened (a full or read-only folder, a lock) is opened again at a write
+// once `reopen_after` has passed since the last try, so that the settings of a run are kept as soon
+// as the folder takes them again.
 // One thread only.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -27,7 +31,8 @@ namespace platform {
 
 class PrefStore {
  public:
-  explicit PrefStore(const std::filesystem::path& file);
+  explicit PrefStore(const std::filesystem::path& file,
+                     std::chrono::milliseconds reopen_after = std::chrono::seconds(5));
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
@@ -83,6 +88,8 @@ class PrefStore {
 
   void open();
   Opening open_file();
+  // Opens a store that is closed, at most once per `reopen_after_`.
+  void reopen_if_due();
   int configure();
   int quick_check();
   std::optional<std::filesystem::path> move_aside() const;
@@ -104,6 +111,8 @@ class PrefStore {
   }
 
   std::string file_;
+  std::chrono::milliseconds reopen_after_;
+  std::chrono::steady_clock::time_point last_open_;
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> statements_;
   int batch_depth_ = 0;

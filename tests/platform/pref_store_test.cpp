@@ -290,6 +290,30 @@ TEST_F(PrefStoreTest, StoreInAMissingFolderIsLoggedAndEveryCallFailsSafely) {
   PrefStore::Batch batch(store);
 }
 
+// The folder comes back (a disk mounted late, space freed): the next write due opens the store, and
+// what is written from then on is kept; nothing before is invented.
+TEST_F(PrefStoreTest, AStoreThatCouldNotOpenIsOpenedAgainAtAWriteOnceItsTimeHasCome) {
+  std::filesystem::remove_all(dir_.path());
+  PrefStore store(file(), std::chrono::milliseconds(0));
+  ASSERT_FALSE(store.is_open());
+  EXPECT_FALSE(store.set_int("level", 1)) << "the folder is still missing";
+  EXPECT_TRUE(store.take_write_failed());
+  std::filesystem::create_directories(dir_.path());
+  EXPECT_TRUE(store.set_int("level", 2));
+  EXPECT_TRUE(store.is_open());
+  {
+    PrefStore::Batch batch(store);
+    EXPECT_TRUE(store.set_string("lang", "vi"));
+  }
+  EXPECT_EQ(PrefStore(file()).get_int("level"), 2);
+  EXPECT_EQ(PrefStore(file()).get_string("lang"), "vi");
+
+  std::filesystem::remove_all(dir_.path());
+  PrefStore later(file());  // the default waits before trying again
+  std::filesystem::create_directories(dir_.path());
+  EXPECT_FALSE(later.set_int("level", 3));
+}
+
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
