@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (fuzz/) with clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer into build/fuzz, and fuzzes one of them, a comma-separated list, or
-# all of them side by side for SECONDS each, each with WORKERS processes (libFuzzer's fork mode when
-# more than one):
+# all of them side by side for SECONDS each, each with WORKERS processes (side by side on one corpus
+# folder, which each reloads to take up what the others found):
 #
 #   scripts/fuzz.sh [TARGET[,TARGET...]|all|decoders] [SECONDS] [WORKERS]   # default: all, 60 s, 1
 #
 # "decoders" are the targets that read bytes or text without an app around them.
 # Each target starts from its committed corpus, fuzz/corpus/TARGET/, which is only read; the new
 # inputs it finds go to build/fuzz/corpus/TARGET/ and what fails (crash-*, leak-*, timeout-*,
-# oom-*) to build/fuzz/crashes/TARGET/, with the whole output in build/fuzz/logs/TARGET.log.
+# oom-*) to build/fuzz/crashes/TARGET/, with the whole output in build/fuzz/logs/TARGET.log.N, one a worker.
 # At the end it prints, per target, the inputs it ran and whether it found anything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,6 +50,9 @@ build=build/fuzz
 # UndefinedBehaviorSanitizer ("Cannot represent a difference across sections"), so that one is off.
 flags="-O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function"
 flags+=" -fno-sanitize-recover=undefined"
+# Pixel loops (resampling, pixel access) gain nothing from coverage, which costs most of the avatar
+# target's time there; they keep the sanitizers' checks.
+flags+=" -fsanitize-coverage-ignorelist=$PWD/fuzz/coverage_ignore.txt"
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
@@ -74,38 +77,46 @@ fi
 # the same code. One automation line may run up to a million frames, minutes in this build, so that
 # target runs in fork mode, where an input over the time limit is saved as a timeout and the run
 # goes on.
-# With more than one worker every target runs in fork mode, which counts the executions of all.
+# The automation target runs in fork mode whatever the number of workers.
 options() {
   case $1 in
     svg_load) echo -max_len=2048 ;;
     automation_line) echo -max_len=4096 -fork="$workers" -ignore_timeouts=1 ;;
     *) echo -max_len=4096 ;;
   esac
-  if [ "$workers" -gt 1 ] && [ "$1" != automation_line ]; then echo -fork="$workers"; fi
 }
+
+# Processes of a target: one in fork mode for the automation target, else one a worker.
+processes() { if [ "$1" = automation_line ]; then echo 1; else echo "$workers"; fi; }
 
 mkdir -p "$build/logs"
 for t in "${run[@]}"; do
   mkdir -p "$build/corpus/$t" "$build/crashes/$t"
   touch "$build/logs/$t.started"  # files the crash folder gets after this one are this run's findings
-  # shellcheck disable=SC2046  # the options are separate words
-  "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=60 $(options "$t") \
-    -print_final_stats=1 -artifact_prefix="$build/crashes/$t/" \
-    "$build/corpus/$t" "fuzz/corpus/$t" >"$build/logs/$t.log" 2>&1 &
+  rm -f "$build/logs/$t".log*
+  for ((i = 1; i <= $(processes "$t"); i++)); do
+    # shellcheck disable=SC2046  # the options are separate words
+    "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=60 $(options "$t") \
+      -print_final_stats=1 -artifact_prefix="$build/crashes/$t/" \
+      "$build/corpus/$t" "fuzz/corpus/$t" >"$build/logs/$t.log.$i" 2>&1 &
+  done
 done
 echo "Fuzzing ${run[*]} for $seconds s each; output in $build/logs/" >&2
 wait
 
-# Executions: the final count, or in fork mode (and after a crash) the last status line's; in fork
-# mode the final counts printed are a worker's own, the status lines count all workers.
+# Executions of a process: its final count, or in fork mode (and after a crash) its last status
+# line's; in fork mode the final counts printed are one job's own, the status lines count all jobs.
+executions_in() {
+  local count=
+  [ "$2" = automation_line ] || count=$(sed -n 's/^stat::number_of_executed_units: *//p' "$1" | tail -n 1)
+  [ -n "$count" ] || count=$(sed -n 's/^#\([0-9][0-9]*\).*/\1/p' "$1" | tail -n 1)
+  echo "${count:-0}"
+}
+
 printf '%-16s %14s  %s\n' target executions found
 for t in "${run[@]}"; do
-  log=$build/logs/$t.log
-  executions=
-  if [ "$workers" -eq 1 ] && [ "$t" != automation_line ]; then
-    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-  fi
-  [ -n "$executions" ] || executions=$(sed -n 's/^#\([0-9][0-9]*\).*/\1/p' "$log" | tail -n 1)
+  executions=0
+  for log in "$build/logs/$t".log.*; do executions=$((executions + $(executions_in "$log" "$t"))); done
   found=$(find "$build/crashes/$t" -type f -newer "$build/logs/$t.started" | sort | tr '\n' ' ')
   printf '%-16s %14s  %s\n' "$t" "${executions:-?}" "${found:-nothing}"
 done
