@@ -127,6 +127,11 @@ std::string export_stem(std::string_view picture_name, const platform::LocalDate
 std::optional<fs::path> save_png(const Image& image, const std::vector<fs::path>& folders, const std::string& stem) {
   const std::vector<std::uint8_t> png = platform::encode_png(image);
   if (png.empty()) return std::nullopt;
+  return save_new_file(png, folders, stem, ".png");
+}
+
+std::optional<fs::path> save_new_file(const std::vector<std::uint8_t>& bytes, const std::vector<fs::path>& folders,
+                                      const std::string& stem, const std::string& extension) {
   for (const fs::path& folder : folders) {
     std::error_code error;
     fs::create_directories(folder, error);
@@ -134,18 +139,15 @@ std::optional<fs::path> save_png(const Image& image, const std::vector<fs::path>
       platform::log_line("Export: cannot use " + folder.string() + ": " + error.message());
       continue;
     }
-    if (auto file = platform::write_new_file(folder, stem, ".png", png)) return file;
+    if (auto file = platform::write_new_file(folder, stem, extension, bytes)) return file;
   }
   return std::nullopt;
 }
 
-std::string Picture_Export::picture_name(const Pic& pic) const {
-  if (const auto* shelf = object().get_component<Picture_Shelf>()) {
-    for (const auto& shelved : shelf->pictures()) {
-      if (shelved.pic.get() == &pic) return fs::path(shelved.entry.file).stem().string();
-    }
-  }
-  return {};
+std::string picture_file_name(const platform::UiObject& apps, const Pic& pic) {
+  const auto* shelf = apps.get_component<Picture_Shelf>();
+  const Picture_Shelf::Shelved* shelved = shelf ? shelf->shelved_of(pic) : nullptr;
+  return shelved ? fs::path(shelved->entry.file).stem().string() : std::string();
 }
 
 void Picture_Export::btn_export() {
@@ -158,7 +160,8 @@ void Picture_Export::btn_export() {
     return;
   }
   const platform::Device* device = scene().services().device;
-  std::string stem = export_stem(picture_name(*pic), device ? device->local_date_time() : platform::LocalDateTime{});
+  std::string stem =
+      export_stem(picture_file_name(object(), *pic), device ? device->local_date_time() : platform::LocalDateTime{});
   wait();  // one at a time, so the messages come in the order of the presses
   job_ = std::async(std::launch::async, [layers = std::move(*layers), folders = export_folders(places),
                                          stem = std::move(stem)] { return save_png(*compose(layers), folders, stem); })

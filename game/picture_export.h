@@ -54,8 +54,16 @@ std::vector<std::filesystem::path> export_folders(const PicturesPlaces& places);
 // "<picture>-<yyyy>-<mm>-<dd>", the picture's name kept to letters, digits, '-' and '_'.
 std::string export_stem(std::string_view picture_name, const platform::LocalDateTime& day);
 
-// Encodes the image and writes it as a new "<stem>.png" (or "<stem>-2.png", ...) into the first of
+// The name of the picture's file without its extension ("cat"), as the shelf on the game's object
+// `apps` has it; empty when it is none of the shelf's.
+std::string picture_file_name(const platform::UiObject& apps, const Pic& pic);
+
+// Writes the bytes as a new "<stem><extension>" (or "<stem>-2<extension>", ...) into the first of
 // the folders that takes it (a missing folder is created). The file's path, or nothing.
+std::optional<std::filesystem::path> save_new_file(const std::vector<std::uint8_t>& bytes,
+                                                   const std::vector<std::filesystem::path>& folders,
+                                                   const std::string& stem, const std::string& extension);
+// The image as a new PNG file so.
 std::optional<std::filesystem::path> save_png(const platform::Image& image,
                                               const std::vector<std::filesystem::path>& folders,
                                               const std::string& stem);
@@ -74,7 +82,6 @@ class Picture_Export : public platform::ComponentOf<Picture_Export, platform::Be
   void visit_refs(platform::RefVisitor& v) override { v(paint); }
 
  private:
-  std::string picture_name(const Pic& pic) const;
   void show_outcome(const std::optional<std::filesystem::path>& file);
 
   std::shared_future<std::optional<std::filesystem::path>> job_;  // shared: components are copyable

@@ -107,4 +107,10 @@ void Picture_Shelf::visit_refs(platform::RefVisitor& v) {
   for (auto& shelved : shelved_) v(shelved.pic);
 }
 
+const Picture_Shelf::Shelved* Picture_Shelf::shelved_of(const Pic& pic) const {
+  for (const Shelved& shelved : shelved_)
+    if (shelved.pic.get() == &pic) return &shelved;
+  return nullptr;
+}
+
 }  // namespace colouring

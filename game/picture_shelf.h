@@ -31,6 +31,10 @@ class Picture_Shelf : public platform::ComponentOf<Picture_Shelf, platform::Beha
   void load(const std::filesystem::path& assets_dir, PictureFolders folders, int size,
             int thumbnail_size);
   const std::vector<Shelved>& pictures() const { return shelved_; }
+  // The shelved picture whose object that is, or none.
+  const Shelved* shelved_of(const Pic& pic) const;
+  // Where a picture's drawing (its SVG) lies.
+  std::filesystem::path art_file(const Shelved& shelved) const { return pictures_dir_ / shelved.entry.file; }
   int thumbnail_size() const { return thumbnail_size_; }
   // The stage's object that shows picture `index`.
   void place(std::size_t index, Pic& pic);

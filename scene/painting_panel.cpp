@@ -345,6 +345,7 @@ void build_painting_panel(Scene& scene, UiObject& canvas, UiObject& templates, A
   build_picture_actions(scene, *paint.panel_menu_right, apps, paint, art, layout);
   build_tray(scene, panel, templates, app, paint, art, layout);
   build_corner_buttons(scene, panel, app, paint, art);
+  build_print_button(scene, panel, apps, paint, art, {-kColumn / 2 - kMargin - style::kIconButton - 16, -16});
   build_history_bar(scene, panel, app, apps, art, layout);
   if (colouring::Game_Controls* controls = apps.controls.get()) {
     UiObject& frame = node(scene, "focus_button", panel, at(0, 0, square(style::kIconButton)));

@@ -16,6 +16,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core xvfb xauth openbox wmctrl
   desktop-file-utils appstream dpkg-dev
+  libcups2-dev poppler-utils
   "$@"
 )
 

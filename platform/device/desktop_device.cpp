@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/device/cups_printer.h"
 #include "platform/device/device_id.h"
 #include "platform/device/network_routes.h"
 #include "platform/device/spawn_process.h"
@@ -53,6 +54,12 @@ int DesktopDevice::random_int(int min, int max) {
 
 void DesktopDevice::vibrate() {
   if (hooks_.vibrate) hooks_.vibrate();
+}
+
+std::string DesktopDevice::printer_name() const { return cups_printer_name(); }
+
+bool DesktopDevice::print_pdf(const std::string& printer, const std::string& pdf_file, const std::string& title) {
+  return !printer.empty() && cups_print_file(printer, pdf_file, title) != 0;
 }
 
 void DesktopDevice::open_url(std::string_view url) {

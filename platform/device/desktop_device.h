@@ -52,6 +52,8 @@ class DesktopDevice final : public Device {
   void vibrate() override;
   // Refuses an empty URL and one that starts with "-" (the opener would read it as an option).
   void open_url(std::string_view url) override;
+  std::string printer_name() const override;
+  bool print_pdf(const std::string& printer, const std::string& pdf_file, const std::string& title) override;
   void quit() override;
   void console_line(std::string_view line) override;
 

@@ -2,6 +2,7 @@
 // A device whose facts the test sets and which records what it was asked to do.
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ class HeadlessDevice final : public Device {
 
   void vibrate() override { ++vibrations_; }
   void open_url(std::string_view url) override { opened_urls_.emplace_back(url); }
+  // A printer of the test's naming; what it takes is recorded. From any thread.
+  std::string printer_name() const override;
+  bool print_pdf(const std::string& printer, const std::string& pdf_file, const std::string& title) override;
   void quit() override { quit_requested_ = true; }
   void console_line(std::string_view line) override { console_lines_.emplace_back(line); }
 
@@ -35,6 +39,13 @@ class HeadlessDevice final : public Device {
   void set_local_date_time(LocalDateTime t) { date_time_ = t; }
   void seed_random(std::uint32_t seed) { generator_.seed(seed); }
   void script_random(std::vector<int> values) { scripted_.assign(values.begin(), values.end()); }
+  // No name: no printer.
+  void set_printer(std::string name);
+
+  struct PrintJob {
+    std::string printer, title, pdf;  // the file's bytes as it was handed over
+  };
+  std::vector<PrintJob> print_jobs() const;
 
   // Records.
   int vibrations() const { return vibrations_; }
@@ -56,6 +67,9 @@ class HeadlessDevice final : public Device {
   std::vector<std::string> opened_urls_;
   std::vector<std::string> console_lines_;
   bool quit_requested_ = false;
+  mutable std::mutex printing_;
+  std::string printer_;
+  std::vector<PrintJob> print_jobs_;
 };
 
 }  // namespace platform

@@ -194,6 +194,21 @@ std::optional<IntRect> SvgDocument::element_bounds(int width, int height,
   return IntRect{left, bottom, right - left, top - bottom};
 }
 
+bool SvgDocument::draw_onto(cairo_t* context, double width, double height, std::string_view element_id) const {
+  if (!element_id.empty() && !has_element(element_id)) {
+    log_line("SVG: no element with id \"" + std::string(element_id) + "\"");
+    return false;
+  }
+  const RsvgRectangle viewport{0, 0, width, height};
+  const std::string layer = layer_name(element_id);
+  GError* error = nullptr;
+  if (!rsvg_handle_render_layer(handle_->rsvg, context, layer_or_null(layer), &viewport, &error)) {
+    log_error("cannot render the document", error);
+    return false;
+  }
+  return cairo_status(context) == CAIRO_STATUS_SUCCESS;
+}
+
 IntRect alpha_bounds(const Image& image) {
   int left = image.width(), right = -1, bottom = image.height(), top = -1;
   for (int y = 0; y < image.height(); ++y) {

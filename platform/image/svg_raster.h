@@ -13,6 +13,8 @@
 #include "platform/base/geometry.h"
 #include "platform/image/image.h"
 
+typedef struct _cairo cairo_t;
+
 namespace platform {
 
 // A parsed SVG document, for rendering it, or parts of it, many times without parsing again.
@@ -43,6 +45,10 @@ class SvgDocument {
   // ignores the viewport's scale for documents with a width and height), so it may be a few
   // pixels larger than the ink. Nothing for an unknown id.
   std::optional<IntRect> element_bounds(int width, int height, std::string_view element_id) const;
+
+  // The document, or one element of it, drawn as it is (vectors on a vector surface) into the
+  // width x height box at the context's origin. False, with a log line, when it cannot be drawn.
+  bool draw_onto(cairo_t* context, double width, double height, std::string_view element_id = {}) const;
 
  private:
   struct Handle;

@@ -101,6 +101,14 @@ class Device {
   virtual void vibrate() = 0;
   // Opens a web address or a "mailto:", "tel:" or store link with the system's handler.
   virtual void open_url(std::string_view url) = 0;
+  // The printer a page goes to: the system's default, else its first; empty when there is none.
+  // It may ask the print service, which takes a moment: call it off the frame loop.
+  virtual std::string printer_name() const { return {}; }
+  // Hands a PDF file to that printer; false (logged) when it is refused. Off the frame loop too.
+  virtual bool print_pdf(const std::string& printer, const std::string& pdf_file, const std::string& title) {
+    (void)printer, (void)pdf_file, (void)title;
+    return false;
+  }
   // Asks the app to end after the current frame.
   virtual void quit() = 0;
   // One line of debug output on the platform's console.

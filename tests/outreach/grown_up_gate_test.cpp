@@ -2,15 +2,13 @@
 // the number shown in words first.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
-
 #include "framework/hub/box.h"
 #include "framework/hub/window_input.h"
 #include "framework/hub/window_msg.h"
 #include "framework/outreach/window_share.h"
 #include "platform/widgets/button.h"
 #include "tests/outreach/outreach_scene.h"
+#include "tests/support/gate_digits.h"
 
 namespace tolvek {
 namespace {
@@ -21,19 +19,7 @@ struct GateScene : OutreachScene {
     hub->set_status_grown_up_gate(true);
   }
   Tolvek_Window_Input* gate() const { return top<Tolvek_Window_Input>(); }
-  // The digits the gate's tip spells out in English words.
-  static std::string digits_of(const Tolvek_Window_Input& gate) {
-    static const std::map<std::string, char> kWords = {{"zero", '0'}, {"one", '1'}, {"two", '2'},   {"three", '3'},
-                                                       {"four", '4'}, {"five", '5'}, {"six", '6'},  {"seven", '7'},
-                                                       {"eight", '8'}, {"nine", '9'}};
-    std::istringstream words(gate.tip->text.substr(gate.tip->text.find(':') + 1));
-    std::string digits;
-    for (std::string word; words >> word;) {
-      if (word.back() == ',') word.pop_back();
-      digits += kWords.at(word);
-    }
-    return digits;
-  }
+  static std::string digits_of(const Tolvek_Window_Input& gate) { return testsupport::gate_digits(gate); }
   void answer(Tolvek_Window_Input& gate, const std::string& text) {
     gate.inp_text->set_text(text);
     gate.inp_done_act();

@@ -1,15 +1,19 @@
 // The painting screen's picture actions in the authored scene: saving the coloured picture as a
-// PNG file, and "what's left".
+// PNG file, printing it, and "what's left".
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
+#include "framework/hub/window_input.h"
 #include "framework/hub/window_msg.h"
 #include "game/picture_export.h"
+#include "game/picture_print.h"
+#include "game/picture_shelf.h"
 #include "game/whats_left.h"
 #include "platform/image/png_codec.h"
 #include "tests/scene/played_scene.h"
+#include "tests/support/gate_digits.h"
 #include "tests/support/top_window.h"
 
 namespace scene {
@@ -119,6 +123,58 @@ TEST(ExportPicture, TwoExportsOnOneDayMakeTwoFilesWithThePicturesPixels) {
     }
   }
   EXPECT_TRUE(found);
+}
+
+// A printer spends paper and ink: the page goes to it only once a grown-up has answered the gate,
+// and then nothing is left behind in the Pictures folder or the spool.
+TEST(PrintPicture, WithAPrinterThePageGoesToItOnlyPastTheGrownUpGate) {
+  Painting s;
+  auto* printer = s.app.scene.find("App")->get_component<colouring::Picture_Print>();
+  ASSERT_TRUE(printer);
+  printer->places = s.exporter->places;
+  printer->spool = s.dir / "data" / "print";
+  s.app.platform.device.set_printer("Office");
+  s.apps->tolvek->set_status_grown_up_gate(true);
+  s.open(pic_type::pour);
+  UiObject& print_button = *s.apps->panel_play->find_child("btn_print");
+
+  auto choose = [&](std::size_t button) {  // 0: blank, 1: as coloured
+    s.tap_on(print_button);
+    auto* question = top_window<tolvek::Tolvek_Window_Msg>(*s.apps->tolvek);
+    ASSERT_TRUE(question && question->panel_msg_btn && question->panel_msg_btn->child(button));
+    s.tap_on(*question->panel_msg_btn->child(button));
+  };
+  choose(1);
+  auto* gate = top_window<tolvek::Tolvek_Window_Input>(*s.apps->tolvek);
+  ASSERT_TRUE(gate) << "the gate comes before the printer";
+  const std::string digits = testsupport::gate_digits(*gate);
+  gate->inp_text->set_text(digits == "123" ? "321" : "123");
+  gate->inp_done_act();
+  s.app.driver.step();
+  printer->wait();
+  s.app.driver.step();
+  EXPECT_TRUE(s.app.platform.device.print_jobs().empty()) << "a wrong answer prints nothing";
+
+  s.apps->tolvek->close_all_window();  // the gate's "wrong number"
+  s.app.driver.step();
+  choose(0);
+  gate = top_window<tolvek::Tolvek_Window_Input>(*s.apps->tolvek);
+  ASSERT_TRUE(gate);
+  gate->inp_text->set_text(testsupport::gate_digits(*gate));
+  gate->inp_done_act();
+  s.app.driver.step();
+  printer->wait();
+  s.app.driver.step();
+  const auto jobs = s.app.platform.device.print_jobs();
+  ASSERT_EQ(jobs.size(), 1u) << s.message();
+  EXPECT_EQ(jobs[0].printer, "Office");
+  const auto* shelf = s.app.scene.find("App")->get_component<colouring::Picture_Shelf>();
+  ASSERT_TRUE(shelf && shelf->shelved_of(*s.pic));
+  EXPECT_EQ(jobs[0].title, shelf->shelved_of(*s.pic)->entry.title);
+  EXPECT_EQ(jobs[0].pdf.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(s.message().find("Office"), std::string::npos) << s.message();
+  EXPECT_TRUE(files_in(s.dir / "home" / "Pictures").empty());
+  EXPECT_TRUE(files_in(s.dir / "data" / "print").empty()) << "the spool file is gone once handed over";
 }
 
 TEST(ExportPicture, PaintPictureSavesTheBrushCanvasUnderTheLines) {

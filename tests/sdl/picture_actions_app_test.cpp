@@ -1,5 +1,6 @@
 // The real game over its automation channel: a player saves the coloured picture and finds it in
-// the Pictures folder, and "what's left" shows the regions still white until none are left.
+// the Pictures folder, prints it (with no printer, as a PDF beside it), and "what's left" shows the
+// regions still white until none are left.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include "game/art_paths.h"
 #include "platform/image/png_codec.h"
 #include "tests/sdl/app_process.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
@@ -146,6 +148,69 @@ TEST(PictureActionsApp, SavedPicturesLandInPicturesAndWhatsLeftLeadsToTheEnd) {
   EXPECT_EQ(app.ask({{"cmd", "quit"}})["ok"], true);
   const int status = app.wait_exit();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << app.errors();
+}
+
+// With no printer on the machine (no print service runs here) both pages are saved as PDFs in the
+// Pictures folder: the blank one holds only vector lines, the coloured one the region's colour under
+// them, on the paper of the locale.
+TEST(PictureActionsApp, PrintingWithoutAPrinterSavesABlankAndAColouredPage) {
+  const Opened picture = first_picture("pour");
+  ASSERT_GE(picture.index, 0);
+  testsupport::TempDir dir;
+  const fs::path pictures = dir / "home" / "Pictures";
+  fs::create_directories(pictures);
+  AppProcess app(dir.path(), {"--automation", "--headless"}, {"LC_ALL", "LC_PAPER"},
+                 {"HOME=" + (dir / "home").string(), "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                  "LANG=en_US.UTF-8", "CUPS_SERVER=" + (dir / "no-cups.sock").string()});
+  ASSERT_TRUE(app.started());
+  Player p{app};
+  app.ask({{"cmd", "frames"}, {"count", 1}});
+  p.open(picture);
+  const std::string pic = "Canvas/picture_stage/pic_" + std::to_string(picture.index);
+  ASSERT_TRUE(p.tap(pic + "/r1")) << app.errors();
+
+  const std::string choice = "Canvas/Window Msg/card/body/buttons/window_msg_button";
+  std::vector<std::string> messages;
+  for (const std::string& button : {choice, choice + "[1]"}) {  // blank, then as coloured
+    ASSERT_TRUE(p.tap("Canvas/panel_play/btn_print"));
+    ASSERT_TRUE(p.tap(button));
+    messages.push_back(p.wait_for_message());
+    p.close_message();
+  }
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(pictures)) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 2u) << messages[0] << "\n" << messages[1];
+  // "<picture>-<day>.pdf", then "<picture>-<day>-2.pdf"
+  if (files[0].filename().string().size() > files[1].filename().string().size()) std::swap(files[0], files[1]);
+  const fs::path& blank = files[0];
+  const fs::path& coloured = files[1];
+  EXPECT_EQ(blank.extension(), ".pdf");
+  EXPECT_NE(messages[0].find(pictures.string() + "\n" + blank.filename().string()), std::string::npos)
+      << "the folder and the file on lines of their own: " << messages[0];
+
+  const auto info = testsupport::run_program({"pdfinfo", blank.string()});
+  EXPECT_NE(info.out.find("612 x 792 pts (letter)"), std::string::npos) << info.out;
+  // The drawings' masks are grey images; colour comes only as a picture of the colours.
+  auto has_colour_raster = [](const fs::path& file) {
+    return testsupport::run_program({"pdfimages", "-list", file.string()}).out.find(" rgb ") != std::string::npos;
+  };
+  EXPECT_FALSE(has_colour_raster(blank)) << "a blank page of a drawn picture is its lines only";
+  EXPECT_TRUE(has_colour_raster(coloured));
+  // The region's colour is on the coloured page and nowhere on the blank one.
+  auto coloured_pixels = [&](const fs::path& file) {
+    const fs::path png = dir / "page";
+    testsupport::run_program({"pdftoppm", "-r", "24", "-png", "-singlefile", file.string(), png.string()});
+    const auto image = decode_png(read_file(png.string() + ".png"));
+    int count = 0;
+    for (int y = 0; image && y < image->height(); ++y)
+      for (int x = 0; x < image->width(); ++x)
+        if (const Rgba32 c = image->get_pixel32(x, y); std::abs(int(c.r) - int(c.g)) > 60) ++count;
+    return count;
+  };
+  EXPECT_EQ(coloured_pixels(blank), 0);
+  EXPECT_GT(coloured_pixels(coloured), 100);
+  EXPECT_EQ(app.ask({{"cmd", "quit"}})["ok"], true);
+  app.wait_exit();
 }
 
 }  // namespace
