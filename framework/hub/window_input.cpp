@@ -20,6 +20,11 @@ void Tolvek_Window_Input::load(Tolvek& cr) {
   if (inp_text) {
     inp_text->placeholder = localized(scene(), "inp_tip", "Enter text...");
     inp_text->force_label_update();
+    // Return in the field does what the window's Done button does.
+    platform::Ref<Tolvek_Window_Input> self(this);
+    inp_text->on_end_edit = [self](const std::string&) {
+      if (self) self->inp_done_act();
+    };
   }
   hand_window_to_console(cr, UI.get());
 }

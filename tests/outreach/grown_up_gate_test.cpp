@@ -67,7 +67,10 @@ TEST_F(GateScene, ClearingAllDataAsksTheGateBeforeTheQuestion) {
   Tolvek_Window_Input* asked = gate();
   ASSERT_NE(asked, nullptr);
   EXPECT_EQ(top<Tolvek_Window_Msg>(), nullptr) << "no question yet";
-  answer(*asked, digits_of(*asked));
+  // Confirmed with Return in the field, as with the Done button.
+  asked->inp_text->set_text(digits_of(*asked));
+  asked->inp_text->end_edit();
+  app.driver.step();
   EXPECT_NE(top<Tolvek_Window_Msg>(), nullptr) << "the question";
   EXPECT_EQ(gate(), nullptr);
 }
