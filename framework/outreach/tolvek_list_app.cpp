@@ -131,6 +131,8 @@ std::optional<std::vector<Tolvek_list_app::Entry>> Tolvek_list_app::read_list(co
       ++without_address;
       continue;
     }
+    // The developer's other apps: the app itself is not one of them.
+    if (!hub->Tolvekstore_AppId.empty() && platform::member_text(item, "app_id") == hub->Tolvekstore_AppId) continue;
     entries.push_back(std::move(entry));
   }
   if (without_address)
