@@ -150,12 +150,11 @@ std::int64_t unix_now() {
 std::optional<std::int64_t> insert_user(Connection& c, const std::string& user_name,
                                         const std::string& hash, const std::string& name,
                                         const std::string& email, const std::string& lang,
-                                        std::int64_t sex, const std::string& status,
                                         const std::string& avatar) {
   Query insert(c,
-               "INSERT INTO users (user_name, password_hash, name, email, lang, sex, status, avatar, "
-               "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) RETURNING id",
-               user_name, hash, name, email, lang, sex, status, avatar, unix_now());
+               "INSERT INTO users (user_name, password_hash, name, email, lang, avatar, created_at) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) RETURNING id",
+               user_name, hash, name, email, lang, avatar, unix_now());
   if (!insert.next()) return std::nullopt;
   const std::int64_t id = insert.integer(0);
   if (!insert.run()) return std::nullopt;
@@ -176,14 +175,13 @@ bool seed_players(Connection& c, const Json& catalogue, int extra_players) {
   std::int64_t order = 0;
   for (const Json& player : catalogue.at("sample_players")) {
     const auto id = insert_user(c, text_of(player, "user_name"), "", text_of(player, "name"), "",
-                                text_of(player, "lang"), player.value("sex", 0), text_of(player, "status"),
-                                text_of(player.at("avatar"), "file"));
+                                text_of(player, "lang"), text_of(player.at("avatar"), "file"));
     if (!id || !insert_score(c, app_id, *id, player.value("score", 0), ++order)) return false;
   }
   const Json& demo = catalogue.at("demo_account");
   const auto hash = hash_password(text_of(demo, "password"));
   if (!hash || !insert_user(c, text_of(demo, "user_name"), *hash, text_of(demo, "name"),
-                            text_of(demo, "email"), text_of(demo, "lang"), 0, "", "")) {
+                            text_of(demo, "email"), text_of(demo, "lang"), "")) {
     return false;
   }
   // Generated players, made by the database a sample look at a time (player i looks like sample
@@ -203,8 +201,8 @@ bool seed_players(Connection& c, const Json& catalogue, int extra_players) {
     if (!Query(c,
                "WITH RECURSIVE n(i) AS (SELECT CAST(?1 AS BIGINT) UNION ALL "
                "SELECT i + ?2 FROM n WHERE i + ?2 <= ?3) "
-               "INSERT INTO users (user_name, password_hash, name, email, lang, sex, status, avatar, "
-               "created_at) SELECT 'player' || i, '', 'Player ' || i, '', ?4, 0, '', ?5, ?6 "
+               "INSERT INTO users (user_name, password_hash, name, email, lang, avatar, created_at) "
+               "SELECT 'player' || i, '', 'Player ' || i, '', ?4, ?5, ?6 "
                "FROM n WHERE i <= ?3",
                look == 0 ? looks : look, looks, std::int64_t(extra_players), text_of(sample, "lang"),
                text_of(sample.at("avatar"), "file"), unix_now())

@@ -18,7 +18,7 @@ void Tolvek_Window_Input::load(Tolvek& cr) {
   tolvek = &cr;
   if (UI) UI->set_theme(cr.color_highlight);
   if (inp_text) {
-    inp_text->placeholder = localized(scene(), "inp_tip", "Enter text...");
+    inp_text->placeholder = localized(scene(), "inp_tip", "Type here");
     inp_text->force_label_update();
   }
   hand_window_to_console(cr, UI.get());

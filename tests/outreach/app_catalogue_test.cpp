@@ -61,7 +61,7 @@ TEST_F(CatalogueScene, OpensWithTheFullListAndStoresIt) {
   start();
   Tolvek_Box* box = open();
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->txt_title->text, prefs().get_string("list_app_tolvek", "Applications from the developer"));
+  EXPECT_EQ(box->txt_title->text, prefs().get_string("list_app_tolvek", "Our other apps"));
   EXPECT_EQ(box->img_icon->picture, hub->icon_tolvek);
   EXPECT_EQ(box->area_btn_header->children().size(), 3u);
   EXPECT_EQ(names(*box), kSeedNames);
@@ -125,7 +125,7 @@ TEST_F(CatalogueScene, ARowOpensItsAddressAndItsButtonsOpenOrShareItsPage) {
   ASSERT_NE(share, nullptr);
   EXPECT_EQ(share->inp_link_share->text(), "https://tolvek.example/apps/star-hopper");
   EXPECT_EQ(share->txt_share_tip->text,
-            "Choose the platform below to share this great app with your friends or others");
+            "Choose where to share this app with your friends");
 }
 
 TEST_F(CatalogueScene, OnlyAddressesAPlayerExpectsOpen) {
@@ -318,7 +318,7 @@ TEST_F(CatalogueScene, TheShareTipAndTheExitQuestionFollowALanguageChange) {
   dynamic_cast<Tolvek_lang*>(hub->lang.get())->dowwnload_lang_by_key("fr");
   settle();
   ASSERT_EQ(prefs().get_string("share_tip"),
-            "Choisissez une plateforme ci-dessous pour partager cette application avec vos amis");
+            "Choisissez où partager cette application avec vos amis");
   EXPECT_EQ(share->txt_share_tip->text, prefs().get_string("share_tip"));
   EXPECT_NE(share->txt_share_tip->text, english_tip);
   EXPECT_EQ(prompt->txt_exit_msg->text, prefs().get_string("exit_msg"));
