@@ -29,9 +29,9 @@ inline constexpr Message email_invalid{"msg_email_invalid", "Please enter a vali
 inline constexpr Message field_invalid{"msg_field_invalid",
                                        "Some of the information is too long or not valid."};
 inline constexpr Message update_success{"msg_update_success",
-                                        "Your account information has been updated."};
+                                        "Your account has been updated."};
 inline constexpr Message avatar_invalid{"msg_avatar_invalid",
-                                        "The avatar must be a PNG or JPEG picture."};
+                                        "The profile picture must be a PNG or JPEG file."};
 inline constexpr Message auth_failed{"msg_auth_failed",
                                      "Your login is no longer valid. Please log in again."};
 inline constexpr Message user_found{"msg_user_found", "Tolvek account"};

@@ -169,7 +169,7 @@ Tolvek_Box* Tolvek::Create_Setting(const std::vector<platform::Template>& array_
   if (setting_grown_up_gate == Setting_Option::Show) {
     toggles(add_row("grown_up_gate", get_status_grown_up_gate() ? sp_icon_gate_on : sp_icon_gate_off,
                     keyed_text("gate_setting", "Ask a grown-up"),
-                    keyed_text("gate_setting_tip", "Links that leave the app and clearing all data ask a grown-up first"),
+                    keyed_text("gate_setting_tip", "Before opening a link outside the app or erasing all data"),
                     nullptr),
             &Tolvek::change_status_grown_up_gate);
   }

@@ -125,7 +125,7 @@ void Tolvek_item_user_edit::btn_show_avatar_file() {
   if (!hub) return;
   Tolvek_Window_Input* input =
       hub->show_input(localized(scene(), "user_avatar", "Profile picture"),
-                      localized(scene(), "avatar_file_tip", "Type the path of a PNG or JPEG picture"), "");
+                      localized(scene(), "avatar_file_tip", "Type the path of a PNG or JPEG file"), "");
   if (!input) return;
   input->set_type(Window_Input_Type::act_done);
   platform::Ref<Tolvek_item_user_edit> self(this);
@@ -139,7 +139,7 @@ void Tolvek_item_user_edit::btn_show_avatar_file() {
       if (!h) return;
       h->log_failure(why);
       h->show_msg(localized(self->scene(), "user_avatar", "Profile picture"),
-                  localized(self->scene(), "avatar_file_bad", "This file could not be read as a PNG or JPEG picture."),
+                  localized(self->scene(), "avatar_file_bad", "This file could not be read as a PNG or JPEG image."),
                   Msg_Icon::Error);
       return;
     }

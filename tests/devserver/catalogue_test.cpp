@@ -158,6 +158,7 @@ TEST_F(CatalogueTest, TextsComeInTheRequestsLanguageElseInEnglish) {
   EXPECT_EQ(member_text(english_tracks[0], "name"), "Morning Garden");
   EXPECT_EQ(member_text(tracks[0], "name"), "Khu Vườn Buổi Sáng");
   for (std::size_t i = 0; i < tracks.size(); ++i) {
+    EXPECT_NE(tracks[i]["name"], english_tracks[i]["name"]) << i;
     EXPECT_EQ(tracks[i]["id"], english_tracks[i]["id"]);
     EXPECT_EQ(tracks[i]["link"], english_tracks[i]["link"]);
   }
