@@ -189,8 +189,8 @@ Tolvek_Box* Tolvek::Create_Setting(const std::vector<platform::Template>& array_
             if (self) self->show_list_tolvek_app();
           });
   if (model_app == ModelApp::Develope) {
-    add_row("Item_Box", icon_tolvek_bug, keyed_text("tolvek_bug", "Developer tools"),
-            keyed_text("tolvek_bug_tip", "See the app's activity log"), [self] {
+    add_row("Item_Box", icon_tolvek_bug, keyed_text("tolvek_bug", "Activity log"),
+            keyed_text("tolvek_bug_tip", "Everything the app has logged since it started"), [self] {
               if (self) self->show_log();
             });
   }

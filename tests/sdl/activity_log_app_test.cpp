@@ -48,13 +48,13 @@ TEST(ActivityLogApp, ShowsTheConsoleLinesOfTheRunNewestLastAndInView) {
   ASSERT_TRUE(player.tap("Canvas/panel_home/top_bar/btn_setting")) << player.last_error;
   ASSERT_FALSE(player.wait_for("Canvas/Box Setting").empty());
 
-  // The settings row whose title reads "Developer tools" opens the log.
+  // The settings row whose title reads "Activity log" opens the log.
   std::string tools_row;
   const Json settings = app.ask({{"cmd", "tree"}});
   for (const Json& node : settings["nodes"]) {
     const std::string path = node.value("path", "");
     if (path.starts_with(kSettingRows) && path.ends_with("/name/name") &&
-        label_text(settings, path) == "Developer tools")
+        label_text(settings, path) == "Activity log")
       tools_row = path.substr(0, path.size() - std::string_view("/name/name").size());
   }
   ASSERT_FALSE(tools_row.empty());
