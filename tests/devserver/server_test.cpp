@@ -147,7 +147,7 @@ TEST_F(ServerTest, EachRequestLogsOneLineWithoutFieldValues) {
 }
 
 TEST_F(ServerTest, RestartKeepsTheData) {
-  const Json record = register_and_login("vera", "secret-1", {{"name", "Vera"}});
+  const Json record = register_and_login("vera", "secret-1", {{"email", "vera@example.org"}});
   const std::string id = member_text(record, "user_id");
   post("update_scores_player", {{"id_app", "test.app"}, {"scores", "31"}, {"type", "0"}, {"id_user", id},
                                 {"lang_user", "en"}, {"user_password", "secret-1"}});
@@ -162,7 +162,7 @@ TEST_F(ServerTest, RestartKeepsTheData) {
   restart();
   const Json again = login("vera", "secret-1");
   EXPECT_EQ(member_text(again, "user_id"), id);
-  EXPECT_EQ(profile_value(again, "name"), "Vera");
+  EXPECT_EQ(profile_value(again, "email"), "vera@example.org");
   EXPECT_EQ(member_text(post("list_top_player", {{"id_app", "test.app"}})[0], "scores"), "31");
   // The seed is not run a second time.
   EXPECT_EQ(ranked(), ranking_before);

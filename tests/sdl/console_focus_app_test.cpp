@@ -323,7 +323,7 @@ TEST_F(Focus, InAWindowTheFocusReachesEveryButtonAndKeepsTheirColours) {
   for (int i = 0; i < 40 && console_focused() != sign_up; ++i) key("DownArrow");
   ASSERT_EQ(console_focused(), sign_up);
   press_focused();
-  EXPECT_TRUE(wait_for_text("Sign up for an account")) << console_focused();
+  EXPECT_TRUE(wait_for_text("Create account")) << console_focused();
   EXPECT_FALSE(console_focused().starts_with("Canvas/Box Setting/")) << "the focus went on to the form";
   ask({{"cmd", "quit"}});
 }
