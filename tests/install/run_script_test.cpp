@@ -50,7 +50,8 @@ bool listening(int port) {
 class RunScript : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (fs::path(TOLVEK_RELEASE_BUILD_DIR) != kSource / "build/release") {
+    std::error_code unknown;
+    if (!fs::equivalent(TOLVEK_RELEASE_BUILD_DIR, kSource / "build/release", unknown)) {
       GTEST_SKIP() << "scripts/run.sh plays build/release, which this build was not told of (scripts/test.sh does)";
     }
   }
