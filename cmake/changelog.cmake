@@ -1,7 +1,7 @@
 # Reads the project's changelog (Debian's format, newest entry first) into
-#   <prefix>_VERSION, <prefix>_DATE      the newest entry's version and day (YYYY-MM-DD)
-#   <prefix>_RELEASES_XML                every entry as an AppStream <release> with its items
-# so that the package's version, the metainfo's releases and the release date all come from it.
+#   <prefix>_VERSION         the newest entry's version
+#   <prefix>_RELEASES_XML    every entry as an AppStream <release>, its day and its items
+# so that the version checked against the project's and the metainfo's releases come from it.
 function(tolvek_read_changelog file prefix)
   file(READ "${file}" text)
   # Lists are ;-separated in CMake: keep a text's own semicolons out of the way while splitting.
@@ -10,7 +10,6 @@ function(tolvek_read_changelog file prefix)
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   set(version "")
   set(first_version "")
-  set(first_date "")
   set(items "")
   set(item "")
   set(xml "")
@@ -57,7 +56,6 @@ function(tolvek_read_changelog file prefix)
       string(APPEND xml "        </ul>\n      </description>\n    </release>\n")
       if(NOT first_version)
         set(first_version "${version}")
-        set(first_date "${date}")
       endif()
       set(version "")
       set(items "")
@@ -68,7 +66,6 @@ function(tolvek_read_changelog file prefix)
     message(FATAL_ERROR "${file} holds no complete entry")
   endif()
   set(${prefix}_VERSION "${first_version}" PARENT_SCOPE)
-  set(${prefix}_DATE "${first_date}" PARENT_SCOPE)
   string(REGEX REPLACE "\n$" "" xml "${xml}")
   set(${prefix}_RELEASES_XML "${xml}" PARENT_SCOPE)
 endfunction()

@@ -10,7 +10,8 @@ set(TOLVEK_MAINTAINER "Tolvek developers <dev@tolvek.org>" CACHE STRING "Maintai
 set(TOLVEK_LICENSE "LicenseRef-proprietary")
 set(TOLVEK_COPYRIGHT "2026-2027 Tolvek developers")
 
-# The release is the changelog's newest entry, which must be the version the project builds.
+# The release is the changelog's newest entry, which must be the version the project builds; the
+# metainfo lists every entry as a release.
 include("${CMAKE_CURRENT_LIST_DIR}/changelog.cmake")
 set(TOLVEK_CHANGELOG "${PROJECT_SOURCE_DIR}/CHANGELOG")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${TOLVEK_CHANGELOG}")
@@ -18,7 +19,6 @@ tolvek_read_changelog("${TOLVEK_CHANGELOG}" TOLVEK_CHANGELOG)
 if(NOT TOLVEK_CHANGELOG_VERSION STREQUAL PROJECT_VERSION)
   message(FATAL_ERROR "CHANGELOG's newest entry is ${TOLVEK_CHANGELOG_VERSION}, the project is ${PROJECT_VERSION}")
 endif()
-set(TOLVEK_RELEASE_DATE "${TOLVEK_CHANGELOG_DATE}")
 
 # The game goes where a distribution puts games (/usr/games), the development server with the
 # other programs (<bindir>).
