@@ -21,9 +21,7 @@ struct AppOptions {
 std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& error);
 
 inline constexpr const char* kUsage =
-    "Usage: tolvek-colouring [--automation] [--headless] [--size WIDTHxHEIGHT] [--scale S]\n"
-    "                        [--server-port N] [--develop]\n"
-    "  or:  tolvek-colouring --help | --version\n"
+    "Usage: tolvek-colouring [OPTION]...\n"
     "\n"
     "Options:\n"
     "  --automation          read one JSON command per line on stdin, answer one JSON line on\n"
