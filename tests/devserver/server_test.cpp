@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "build_info.h"
 #include "devserver/db.h"
 #include "devserver/migrations.h"
 #include "devserver/seed.h"
@@ -129,6 +130,15 @@ TEST_F(ServerTest, MediaOutsideTheServedKindsIsNotFound) {
     EXPECT_EQ(get(path).status, 404) << path;
   }
   EXPECT_EQ(get("/media/flags/en.png").status, 200);
+}
+
+// A script that finds something listening on the port asks it what it is before using it.
+TEST_F(ServerTest, AVersionRequestNamesTheServer) {
+  const HttpReply version = get("/version");
+  EXPECT_EQ(version.status, 200);
+  EXPECT_EQ(version.body, std::string("tolvek-devserver ") + build_info::kVersion + "\n");
+  EXPECT_EQ(version.content_type.rfind("text/plain", 0), 0u) << version.content_type;
+  EXPECT_EQ(get("/version/x").status, 404);
 }
 
 TEST_F(ServerTest, EachRequestLogsOneLineWithoutFieldValues) {
