@@ -322,6 +322,14 @@ TEST(LanguagePacks, EveryKeyOfEveryPackIsTranslatedAndShown) {
   for (const Message& m : all_messages()) shown.insert(std::string(m.key));
   for (const ProfileField& field : profile_fields()) shown.insert(std::string(field.title));
   for (const char* key : {"field_user_name", "field_password", "field_password_re"}) shown.insert(key);
+  // The desktop entry's texts, which the build takes from the packs.
+  {
+    std::ifstream in(fs::path(TOLVEK_SOURCE_DIR) / "packaging" / "desktop_texts.cmake");
+    for (std::string word; in >> word;) {
+      word = word.substr(0, word.find_first_not_of("abcdefghijklmnopqrstuvwxyz_"));
+      if (word.rfind("desktop_", 0) == 0 && english_keys.contains(word)) shown.insert(word);
+    }
+  }
   for (const std::string& key : english_keys) EXPECT_TRUE(shown.contains(key)) << key << " is shown nowhere";
   for (const char* language : kLanguages) {
     if (language == std::string("en")) continue;
