@@ -243,13 +243,24 @@ Progress_Save Progress_Saver::build(const Job& job, Unit& unit) {
     }
   }
 
+  // The thumbnail: a paint picture's changes redraw the part of it they touch.
   ColouredPicture coloured = job.coloured;
   if (job.thumbnail_of_canvas) coloured.canvas = unit.canvas;
-  std::shared_ptr<platform::Image> thumbnail = draw_coloured(coloured, job.thumbnail_size);
-  if (thumbnail) save.thumbnail = platform::encode_png(*thumbnail);
+  const bool in_part = job.thumbnail_of_canvas && coloured.regions.empty() && unit.thumbnail &&
+                       unit.thumbnail->width() == job.thumbnail_size && !unit.thumbnail_png.empty();
+  bool changed = !in_part;
+  if (in_part) {
+    for (const PlacedImage& block : job.blocks) changed = redraw_coloured(coloured, block.rect, *unit.thumbnail) || changed;
+  } else {
+    unit.thumbnail = draw_coloured(coloured, job.thumbnail_size);
+  }
+  if (!unit.thumbnail) return save;
+  if (changed) unit.thumbnail_png = platform::encode_png(*unit.thumbnail);
+  save.thumbnail = unit.thumbnail_png;
   // The home screen shows the picture as it is, saved or not yet.
+  std::shared_ptr<platform::Image> shown = copy_of(*unit.thumbnail);
   std::lock_guard lock(mutex_);
-  done_.push_back({job.picture, std::move(thumbnail)});
+  done_.push_back({job.picture, std::move(shown)});
   return save;
 }
 

@@ -93,6 +93,9 @@ class Progress_Saver {
     std::vector<std::uint64_t> step_ids;
     std::uint64_t cursor = 0;
     std::shared_ptr<platform::Image> canvas;  // as of the last save
+    // The thumbnail last drawn of it, which the canvas blocks of a paint picture redraw in part.
+    std::shared_ptr<platform::Image> thumbnail;
+    std::vector<std::uint8_t> thumbnail_png;
   };
   void run(std::stop_token stop);
   // Writes the job; false when it could not.
