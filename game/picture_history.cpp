@@ -50,12 +50,6 @@ Rgba32 colour_of(std::int64_t v) {
   return {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
 }
 
-std::shared_ptr<Image> copy_of(const Image& image) {
-  auto copy = std::make_shared<Image>(image.width(), image.height());
-  std::copy_n(image.pixels(), std::size_t(image.width()) * std::size_t(image.height()), copy->mutable_pixels());
-  return copy;
-}
-
 void show(const platform::Ref<platform::UiObject>& obj, bool shown) {
   if (obj && obj->active_self() != shown) obj->set_active(shown);
 }
@@ -210,8 +204,8 @@ void Picture_History::open(Pic& pic) {
   }
   if (canvas_kept_) app->paint->Draw->show_changes();
   log_ = saved_log.value_or(Step_Log());
-  committed_ = board ? copy_of(*board) : nullptr;
-  if (saver_ && board) saver_->opened(key, std::move(layout), log_, copy_of(*board));
+  committed_ = board ? platform::copy_of(*board) : nullptr;
+  if (saver_ && board) saver_->opened(key, std::move(layout), log_, platform::copy_of(*board));
 }
 
 void Picture_History::leave() {
@@ -318,7 +312,7 @@ void Picture_History::after_reset() {
   if (board && committed_ && committed_->width() == board->width()) {
     step.patch = make_patch(*committed_, *board, changed_block(*committed_, *board));
     if (step.patch) canvas_changed(step.patch->rect);
-    committed_ = copy_of(*board);
+    committed_ = platform::copy_of(*board);
   }
   if (step.tints.empty() && !step.patch) return;
   note_finished();

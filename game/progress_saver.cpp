@@ -20,12 +20,6 @@ auto find_picture(List& list, std::size_t picture) {
   return std::find_if(list.begin(), list.end(), [&](const auto& job) { return job.picture == picture; });
 }
 
-std::shared_ptr<platform::Image> copy_of(const platform::Image& image) {
-  auto copy = std::make_shared<platform::Image>(image.width(), image.height());
-  std::copy_n(image.pixels(), std::size_t(image.width()) * std::size_t(image.height()), copy->mutable_pixels());
-  return copy;
-}
-
 bool fits(const platform::IntRect& r, const platform::Image& image) {
   return !r.empty() && r.x >= 0 && r.y >= 0 && r.w <= image.width() - r.x && r.h <= image.height() - r.y;
 }
@@ -109,7 +103,7 @@ std::optional<Progress_Saver::Job> Progress_Saver::unsaved(std::size_t picture) 
   if (failed == failed_.end()) return std::nullopt;
   Job job = *failed;
   const auto unit = units_.find(job.key);
-  job.canvas = unit != units_.end() && unit->second.canvas ? copy_of(*unit->second.canvas) : nullptr;
+  job.canvas = unit != units_.end() && unit->second.canvas ? platform::copy_of(*unit->second.canvas) : nullptr;
   job.blocks.clear();
   return job;
 }
@@ -258,7 +252,7 @@ Progress_Save Progress_Saver::build(const Job& job, Unit& unit) {
   if (changed) unit.thumbnail_png = platform::encode_png(*unit.thumbnail);
   save.thumbnail = unit.thumbnail_png;
   // The home screen shows the picture as it is, saved or not yet.
-  std::shared_ptr<platform::Image> shown = copy_of(*unit.thumbnail);
+  std::shared_ptr<platform::Image> shown = platform::copy_of(*unit.thumbnail);
   std::lock_guard lock(mutex_);
   done_.push_back({job.picture, std::move(shown)});
   return save;
