@@ -254,29 +254,19 @@ TEST(ProgressUnit, AUnitOfTheEarlierFormReadsAndLaterSavesBuildOnIt) {
   EXPECT_EQ(back->steps, bytes_of("new steps"));
 }
 
-std::shared_ptr<platform::Image> white(int size) {
-  auto image = std::make_shared<platform::Image>(size, size);
-  image->fill({0, 0, size, size}, kWhite);
-  return image;
-}
-
-// The saver's part: each save adds the steps and the canvas blocks the player changed since the
-// one before, a whole PNG only when the picture is left, and what reads back is the picture.
-TEST(ProgressSaver, SavesWhilePaintingAppendTheChangesAndLeavingWritesTheCanvasWhole) {
-  testsupport::TempDir dir;
-  const platform::DataFolder data(dir.path());
-  const fs::path folder = dir.path() / "progress" / "pic0";
-  constexpr int kSize = 64;
-  Progress_Saver saver(dir.path(), std::chrono::hours(1));
-  platform::Image board(kSize, kSize);
-  board.fill({0, 0, kSize, kSize}, kWhite);
-  Step_Log log;
-  saver.opened("pic0", std::nullopt, log, white(kSize));
-  auto paint = [&](platform::IntRect block, Rgba32 colour, bool leaving = false) {
-    platform::Image before(kSize, kSize);
-    before.set_pixels32({0, 0, kSize, kSize}, board.get_pixels32({0, 0, kSize, kSize}));
+// A paint picture of 64 x 64 pixels open in the saver: each stroke fills a block, becomes a step
+// and is saved as the painting screen saves it (the changed block, the log).
+struct Painting {
+  static constexpr int kSize = 64;
+  explicit Painting(const fs::path& root, std::chrono::milliseconds retry = std::chrono::hours(1))
+      : data(root), saver(root, retry) {
+    board.fill({0, 0, kSize, kSize}, kWhite);
+    saver.opened("pic0", std::nullopt, log, platform::copy_of(board));
+  }
+  void stroke(platform::IntRect block, Rgba32 colour, bool leaving = false) {
+    const auto before = platform::copy_of(board);
     board.fill(block, colour);
-    log.push({Step::Kind::stroke, {}, make_patch(before, board, block)});
+    log.push({Step::Kind::stroke, {}, make_patch(*before, board, block)});
     Progress_Saver::Job j;
     j.key = "pic0";
     j.colours = {{kWhite}, 0, false};
@@ -291,9 +281,10 @@ TEST(ProgressSaver, SavesWhilePaintingAppendTheChangesAndLeavingWritesTheCanvasW
     j.thumbnail_size = 16;
     saver.save(std::move(j));
     saver.flush();
-  };
-  auto read_back = [&](std::size_t steps) {
-    const auto unit = read_progress(data, "pic0");
+  }
+  // The unit as it reads back, checked to show the board and hold `steps` steps.
+  std::optional<Progress_Files> read_back(std::size_t steps) {
+    auto unit = read_progress(data, "pic0");
     EXPECT_TRUE(unit && unit->canvas);
     if (!unit || !unit->canvas) return unit;
     auto canvas = platform::decode_png(*unit->canvas);
@@ -302,23 +293,65 @@ TEST(ProgressSaver, SavesWhilePaintingAppendTheChangesAndLeavingWritesTheCanvasW
     const auto saved_log = Step_Log::decode(unit->steps, kSize);
     EXPECT_TRUE(saved_log && saved_log->steps().size() == steps);
     return unit;
-  };
-  paint({2, 3, 10, 10}, kRed);
-  const auto first = read_back(1);
+  }
+  const platform::DataFolder data;
+  platform::Image board{kSize, kSize};
+  Step_Log log;
+  Progress_Saver saver;
+};
+
+// The saver's part: each save adds the steps and the canvas blocks the player changed since the
+// one before, a whole PNG only when the picture is left, and what reads back is the picture.
+TEST(ProgressSaver, SavesWhilePaintingAppendTheChangesAndLeavingWritesTheCanvasWhole) {
+  testsupport::TempDir dir;
+  Painting painting(dir.path());
+  painting.stroke({2, 3, 10, 10}, kRed);
+  const auto first = painting.read_back(1);
   ASSERT_TRUE(first);
-  paint({30, 30, 20, 5}, kBlue);
-  const auto second = read_back(2);
+  painting.stroke({30, 30, 20, 5}, kBlue);
+  const auto second = painting.read_back(2);
   ASSERT_TRUE(second);
   EXPECT_EQ(second->layout.canvas, first->layout.canvas) << "no whole PNG while painting";
   EXPECT_FALSE(second->blocks.empty());
   EXPECT_EQ(second->layout.steps->name, first->layout.steps->name) << "the step log is appended to";
-  EXPECT_GT(log.bytes(), 0u) << "the saver packed the strokes' blocks";
+  EXPECT_GT(painting.log.bytes(), 0u) << "the saver packed the strokes' blocks";
 
-  paint({0, 0, 64, 2}, kRed, true);
-  const auto left = read_back(3);
+  painting.stroke({0, 0, 64, 2}, kRed, true);
+  const auto left = painting.read_back(3);
   ASSERT_TRUE(left);
   EXPECT_NE(left->layout.canvas, first->layout.canvas) << "leaving writes the canvas whole";
   EXPECT_TRUE(left->blocks.empty());
+}
+
+// An append that fails (a full disk) leaves the unit as the save before; the saver hands out the
+// picture as painted, and its retry writes every file anew, so nothing half appended counts.
+TEST(ProgressSaver, AFailedAppendIsWrittenWholeByTheRetry) {
+  testsupport::TempDir dir;
+  Painting painting(dir.path(), std::chrono::milliseconds(20));
+  painting.stroke({2, 3, 10, 10}, kRed);
+  const auto first = painting.read_back(1);
+  ASSERT_TRUE(first);
+  {
+    testsupport::FileSizeLimit full(first->layout.steps->size + 10);  // room for a part of the append
+    painting.stroke({30, 30, 20, 5}, kBlue);
+    ASSERT_TRUE(painting.saver.take_failed());
+    const auto unsaved = painting.saver.unsaved(0);
+    ASSERT_TRUE(unsaved && unsaved->canvas);
+    EXPECT_EQ(changed_block(*unsaved->canvas, painting.board), platform::IntRect{}) << "handed out as painted";
+    const auto still = read_progress(painting.data, "pic0");
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->steps, first->steps) << "the unit is the one saved before";
+  }
+  // Room again; the wait only bounds a hang, it measures nothing.
+  for (int i = 0; i < 1000 && painting.saver.unsaved(0); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  painting.saver.flush();
+  const auto retried = painting.read_back(2);
+  ASSERT_TRUE(retried);
+  EXPECT_NE(retried->layout.steps->name, first->layout.steps->name) << "written anew";
+  painting.stroke({5, 40, 8, 8}, kBlue);
+  const auto after = painting.read_back(3);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->layout.steps->name, retried->layout.steps->name) << "appending again after the retry";
 }
 
 Progress_Saver::Job job(std::size_t picture, Rgba32 tint) {
