@@ -15,6 +15,7 @@
 #include "game/pic.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/sdl/ui_renderer.h"
 #include "platform/ui/pointer.h"
 #include "scene/colouring_scene.h"
 
@@ -104,7 +105,8 @@ void BM_OpenPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPicture)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A brush canvas of side x side pixels shown 560 units across, brush size 11, one drag movement.
+// A brush canvas of side x side pixels shown 560 units across, brush size 11, one drag movement and
+// the frame that draws it: the work must not grow with the canvas, so compare 256 with 2048.
 void BM_BrushDragEvent(benchmark::State& state) {
   const int side = int(state.range(0));
   Scene scene({1280, 720});
@@ -119,12 +121,16 @@ void BM_BrushDragEvent(benchmark::State& state) {
   draw.clr = {200, 30, 30, 255};
   draw.on_reset();
   draw.set_BrushSize(11);
-  scene.layout();
+  platform::FontLibrary fonts;
+  platform::UiRenderer renderer(1280, 720, fonts);
+  renderer.draw(scene);
   float x = 400;
   for (auto _ : state) {
     x = x > 900 ? 400 : x + 3;
     draw.on_drag({{x, 360}, {400, 360}, {3, 0}, {0, 0}});
-    draw.texture()->take_changed_rect();  // what the renderer does once a frame
+    // The frame that shows it: the changed block of the canvas redrawn, as the app draws a frame.
+    scene.layout();
+    benchmark::DoNotOptimize(renderer.update(scene));
   }
 }
 BENCHMARK(BM_BrushDragEvent)->Arg(256)->Arg(2048);

@@ -82,8 +82,10 @@ void BM_HundredStrokes(benchmark::State& state) {
       }
       const IntRect rect = drag(canvas, x0, y0, x1, y1, brush, colour);
       state.ResumeTiming();
-      // What the game does at the end of a stroke.
+      // What the game does at the end of a stroke: the frame loop copies the block before and
+      // after, the saver's thread compresses them.
       colouring::Step step{colouring::Step::Kind::stroke, {}, colouring::make_patch(committed, canvas, rect)};
+      benchmark::DoNotOptimize(step.patch->pixels->packed().data());
       const auto pixels = canvas.get_pixels32(rect);
       committed.set_pixels32(rect, pixels);
       log.push(std::move(step));

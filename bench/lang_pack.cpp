@@ -2,13 +2,15 @@
 // language service, beside the floor it stands on: a raw loop of prepared INSERTs in one
 // transaction on the same SQLite file, with the store's own settings (WAL, synchronous=FULL).
 // The pack side also parses the pack, checks every key and refreshes the screen's labels.
-// Goal: the pack at most 1.2x the raw loop. The pack side alternates between two packs and the
+// Goal: the pack at most 1.1x the raw loop, medians over rounds in which the two sides take turns. The pack side alternates between two packs and the
 // raw side between two more sets of texts, so every write of either side changes the text under
 // its key.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <string>
 
 #include "bench/scratch_folder.h"
@@ -101,7 +103,7 @@ void BM_LangPack_2000KeysBesideRawInserts(benchmark::State& state) {
     return;
   }
 
-  double pack_seconds = 0, raw_seconds = 0;
+  std::vector<double> pack_ms, raw_ms;
   int round = 0;
   for (auto _ : state) {
     const int variant = round++ % 2;
@@ -111,15 +113,20 @@ void BM_LangPack_2000KeysBesideRawInserts(benchmark::State& state) {
     raw.write(keys, raw_texts[variant]);
     const auto t2 = Clock::now();
     const double pack = std::chrono::duration<double>(t1 - t0).count();
-    pack_seconds += pack;
-    raw_seconds += std::chrono::duration<double>(t2 - t1).count();
+    pack_ms.push_back(pack * 1e3);
+    raw_ms.push_back(std::chrono::duration<double>(t2 - t1).count() * 1e3);
     state.SetIterationTime(pack);
   }
   if (services.prefs.get_string("app_text_499").empty()) state.SkipWithError("the pack was not applied");
-  const double n = double(state.iterations());
-  state.counters["pack_ms"] = pack_seconds / n * 1e3;
-  state.counters["raw_inserts_ms"] = raw_seconds / n * 1e3;
-  state.counters["pack_over_raw"] = raw_seconds > 0 ? pack_seconds / raw_seconds : 0;
+  // Medians over the rounds, the two sides taking turns in each.
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  const double pack = median(pack_ms), raw_median = median(raw_ms);
+  state.counters["pack_ms"] = pack;
+  state.counters["raw_inserts_ms"] = raw_median;
+  state.counters["pack_over_raw"] = raw_median > 0 ? pack / raw_median : 0;
 }
 
 }  // namespace

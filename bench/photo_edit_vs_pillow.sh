@@ -17,8 +17,8 @@
 #   call (the enhancer makes its grey or black copy of the photo); the ratios are to the first,
 #   the one that is hardest for ours.
 #
-# A figure is the median over REPETITIONS samples, a sample the mean time of a batch of calls that
-# takes at least MIN_TIME seconds, in milliseconds of processor time. A ratio is the other side's
+# A figure is the median over REPETITIONS rounds, the sides taking turns in each, a sample the mean
+# time of a batch of calls that takes at least MIN_TIME seconds, in milliseconds of processor time. A ratio is the other side's
 # time over ours: above 1 ours is faster.
 #
 #   bench/photo_edit_vs_pillow.sh   (BUILD_DIR=... to build elsewhere, CPU=... the core to pin to,
@@ -53,15 +53,18 @@ pinned() { taskset -c "$cpu" "$@"; }
 
 TOLVEK_PHOTO_EDIT_DUMP="$work/photo.rgba" "$build/bench/bench_photo_edit" --benchmark_list_tests=true >/dev/null
 
-# Ours, then Pillow, so that a change in the machine's load touches both sides alike.
-pinned "$build/bench/bench_photo_edit" --benchmark_filter='BM_(Memcpy|BrightenPixels|AdjustBrightness|Saturation|Tint/.*|SliderMove/.*)$' \
-  --benchmark_repetitions="$repetitions" --benchmark_min_time="$min_time" --benchmark_report_aggregates_only=true \
-  --benchmark_format=csv 2>/dev/null |
-  awk -F, 'NR > 1 { n = $1; gsub(/"/, "", n)
-                    if (n ~ /_median$/) { sub(/_median$/, "", n); median[n] = $4 } else if (n !~ /_(mean|stddev|cv)$/) one[n] = $4 }
-           END { for (n in median) print n, median[n]; for (n in one) if (!(n in median)) print n, one[n] }' >"$work/times"
-pinned "$python" "$root/bench/photo_edit_peer_pillow.py" "$work/photo.rgba" 4000 3000 "$repetitions" "$min_time" |
-  sed 's/^/pillow-/' >>"$work/times"
+# The sides take turns, round by round: each round one sample of ours, then one of Pillow, so that a
+# change in the machine's load touches both sides alike; a figure is the median over the rounds.
+for round in $(seq "$repetitions"); do
+  pinned "$build/bench/bench_photo_edit" --benchmark_filter='BM_(Memcpy|BrightenPixels|AdjustBrightness|Saturation|Tint/.*|SliderMove/.*)$' \
+    --benchmark_min_time="$min_time" --benchmark_format=csv 2>/dev/null |
+    awk -F, 'NR > 1 { n = $1; gsub(/"/, "", n); print n, $4 }' >>"$work/samples"
+  pinned "$python" "$root/bench/photo_edit_peer_pillow.py" "$work/photo.rgba" 4000 3000 1 "$min_time" |
+    sed 's/^/pillow-/' >>"$work/samples"
+done
+sort -k1,1 -k2,2g "$work/samples" | awk '
+  { v[$1, ++n[$1]] = $2 }
+  END { for (k in n) { m = n[k]; print k, (m % 2 ? v[k, (m + 1) / 2] : (v[k, m / 2] + v[k, m / 2 + 1]) / 2) } }' >"$work/times"
 
 fig() {
   local v
@@ -76,7 +79,7 @@ pb=$(fig pillow-brightness-enhance)
 pbf=$(fig pillow-brightness-full)
 pc=$(fig pillow-color-enhance)
 pcf=$(fig pillow-color-full)
-echo "12-megapixel RGBA photo, one thread on core $cpu (CPU ms, median of $repetitions; ratio = other / ours)"
+echo "12-megapixel RGBA photo, one thread on core $cpu (CPU ms, median of $repetitions rounds; ratio = other / ours)"
 printf '%-26s %9s %9s %8s %13s %8s %12s %8s\n' tool ours memcpy ratio "Pillow enh." ratio "Pillow full" ratio
 row() {
   local name=$1 ours=$2 pe=$3 pf=$4 mc=${5:-}

@@ -2,7 +2,8 @@
 // redraw of the home screen, of the painting screen and of the painting screen with the colour
 // box open (as after a change that covers the screen), each redraw timed beside one memcpy of the
 // 1280x720 RGBA frame, the ratio of their medians; and one brush drag event on the painting screen from the
-// input to the present in a window, beside a full redraw of that screen presented whole.
+// input to the present in a window, with the progress saver's processor time for the saves the drag
+// causes, beside a full redraw of that screen presented whole.
 //
 // The game runs in a window of SDL's offscreen video driver (no display needed), drawn by SDL's
 // software renderer unless SDL_RENDER_DRIVER names another (this machine has no GPU). Every benchmark
@@ -10,6 +11,7 @@
 // of the ratio), `ratio` (this one over the reference) and `bound` (the most the ratio may be).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +26,7 @@
 #include "game/art_paths.h"
 #include "game/draw_on_image.h"
 #include "game/pic.h"
+#include "game/picture_history.h"
 #include "platform/sdl/desktop_platform.h"
 #include "platform/sdl/desktop_window.h"
 #include "platform/sdl/pointer_router.h"
@@ -82,6 +85,13 @@ void report(benchmark::State& state, double measured_ms, double reference_ms, do
   state.counters["reference_ms"] = reference_ms;
   state.counters["ratio"] = measured_ms / reference_ms;
   state.counters["bound"] = bound;
+}
+
+// The processor time of the whole process, every thread of it, in milliseconds.
+double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // The time of one iteration of the state's loop so far, in milliseconds.
@@ -213,14 +223,28 @@ void BM_BrushDragEvent(benchmark::State& state) {
   game.frames(1);
   float x = left, step = 3;
   IterationTimer timer;
+  // The progress saver's thread saves the drag once a second of game time: its processor time,
+  // up to the last save written, is part of what an event costs.
+  colouring::Picture_History* history = game.scene().find("App")->get_component<colouring::Apps>()->history.get();
+  const double cpu_start = process_cpu_ms();
+  // Strokes of half a second: a stroke's end makes its step, which the next save writes.
+  constexpr int kStrokeEvents = 30;
+  int event = 0;
   for (auto _ : state) {
     if (x + step > right || x + step < left) step = -step;
     x += step;
     const auto start = Clock::now();
-    game.platform().queue_input([&pointer, p = Vec2{x, y}] { pointer.move(p); });
+    const int in_stroke = ++event % kStrokeEvents;
+    game.platform().queue_input([&pointer, p = Vec2{x, y}, in_stroke] {
+      if (in_stroke == 0) pointer.press(p);
+      pointer.move(p);
+      if (in_stroke == kStrokeEvents - 1) pointer.release(p);
+    });
     game.frames(1);
     timer.add(Clock::now() - start);
   }
+  if (history) history->flush();
+  const double with_saver_ms = (process_cpu_ms() - cpu_start) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
   game.platform().queue_input([&] { pointer.release({x, y}); });
   game.frames(1);
 
@@ -232,7 +256,8 @@ void BM_BrushDragEvent(benchmark::State& state) {
     renderer.draw(game.scene());
     window.present(renderer.target().surface(), ScreenRegion::whole(kWidth, kHeight));
   });
-  report(state, timer.ms(), full_ms, 1.0 / 20);
+  report(state, with_saver_ms, full_ms, 1.0 / 20);
+  state.counters["frame_loop_ms"] = timer.ms();  // the event's frame alone, without the saver
 }
 BENCHMARK(BM_BrushDragEvent)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,11 @@
-// Any bytes as the body of a step log file of a 16 x 16 canvas, framed as the file is: the magic
-// before it and its checksum after it recomputed, so mutations reach the steps rather than stop at
-// the checksum. A log that decodes encodes to a file that decodes to the same log; its cursor lies
+// Any bytes as the body of a step log file of a 16 x 16 canvas in both its forms: framed as the
+// whole log of earlier versions is (the magic before it and its checksum after it recomputed, so
+// mutations reach the steps rather than stop at the checksum), and as appended records after the
+// records' magic. A log that decodes encodes to a file that decodes to the same log; its cursor lies
 // within its steps; every canvas block fits the canvas or is refused; undo and redo walk the whole
 // log.
 #include <cstring>
+#include <optional>
 #include <vector>
 #include <zlib.h>
 
@@ -24,11 +26,22 @@ std::vector<std::uint8_t> framed(const std::uint8_t* data, std::size_t size) {
   return file;
 }
 
+void check(std::optional<colouring::Step_Log> log);
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto log = colouring::Step_Log::decode(framed(data, size), kCanvas);
-  if (!log) return 0;
+  check(colouring::Step_Log::decode(framed(data, size), kCanvas));
+  std::vector<std::uint8_t> records = colouring::Step_Log::file_start();
+  records.insert(records.end(), data, data + size);
+  check(colouring::Step_Log::decode(records, kCanvas));
+  return 0;
+}
+
+namespace {
+
+void check(std::optional<colouring::Step_Log> log) {
+  if (!log) return;
   fuzz::expect(log->cursor() <= log->steps().size(), "the cursor lies past the steps");
   fuzz::expect(log->steps().size() <= colouring::Step_Log::kMaxSteps, "more steps than the log keeps");
 
@@ -44,5 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (log->undo()) ++undone;
   while (log->redo()) ++redone;
   fuzz::expect(log->cursor() == steps && redone == steps && undone <= steps, "undo and redo do not walk the log");
-  return 0;
 }
+
+}  // namespace

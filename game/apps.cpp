@@ -150,6 +150,8 @@ void Apps::btn_play(int index_pic) {
 void Apps::btn_back_home() {
   close_finished();
   if (history) history->leave();
+  // Home shows thumbnails only: the picture's full-size art goes until it opens again.
+  if (auto* shelf = object().get_component<Picture_Shelf>()) shelf->close();
   show_ads_Interstitial();
   if (tolvek) tolvek->play_sound_click();
   show(panel_play, false);

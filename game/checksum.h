@@ -11,6 +11,10 @@ namespace colouring {
 inline std::uint32_t crc_of(std::span<const std::uint8_t> bytes) {
   return std::uint32_t(crc32_z(0, bytes.data(), bytes.size()));
 }
+// The checksum of bytes that follow bytes whose checksum is `before`.
+inline std::uint32_t crc_after(std::uint32_t before, std::span<const std::uint8_t> bytes) {
+  return std::uint32_t(crc32_z(before, bytes.data(), bytes.size()));
+}
 inline std::uint32_t crc_of(std::string_view text) {
   return crc_of(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }

@@ -2,6 +2,8 @@
 
 #include "framework/net/resample.h"
 
+#include <algorithm>
+
 namespace colouring {
 
 using platform::Image;
@@ -19,14 +21,50 @@ void blend(Rgba32& under, Rgba32 over, unsigned alpha) {
   under = {mix(over.r, under.r, a), mix(over.g, under.g, a), mix(over.b, under.b, a), 255};
 }
 
-}  // namespace
+Rgba32 tinted(Rgba32 s, Rgba32 tint) {
+  return {std::uint8_t(s.r * tint.r / 255), std::uint8_t(s.g * tint.g / 255), std::uint8_t(s.b * tint.b / 255), s.a};
+}
 
-std::shared_ptr<Image> draw_coloured(const ColouredPicture& picture, int thumbnail_size) {
+bool parts_fit(const ColouredPicture& picture) {
   const int n = picture.size;
   auto fits = [n](const std::shared_ptr<const Image>& image) {
     return !image || (image->width() == n && image->height() == n);
   };
-  if (n <= 0 || !fits(picture.canvas) || !fits(picture.lines)) return nullptr;
+  return n > 0 && fits(picture.canvas) && fits(picture.lines);
+}
+
+// The whole-size picture's pixel (x, y), drawn on its own.
+Rgba32 coloured_pixel(const ColouredPicture& picture, int x, int y) {
+  const std::size_t at = std::size_t(y) * std::size_t(picture.size) + std::size_t(x);
+  Rgba32 out = picture.canvas ? picture.canvas->pixels()[at] : Rgba32{255, 255, 255, 255};
+  out.a = 255;
+  for (const TintedRegion& region : picture.regions) {
+    const Image* shape = region.shape.get();
+    const int rx = x - region.rect.x, ry = y - region.rect.y;
+    if (!shape || rx < 0 || ry < 0 || rx >= std::min(shape->width(), region.rect.w) ||
+        ry >= std::min(shape->height(), region.rect.h)) {
+      continue;
+    }
+    blend(out, tinted(shape->pixels()[std::size_t(ry) * std::size_t(shape->width()) + std::size_t(rx)], region.tint),
+          region.tint.a);
+  }
+  if (picture.lines) blend(out, picture.lines->pixels()[at], 255);
+  return out;
+}
+
+}  // namespace
+
+bool redraw_coloured(const ColouredPicture& picture, platform::IntRect block, Image& thumbnail) {
+  if (!parts_fit(picture)) return false;
+  const int n = picture.size;
+  const platform::IntRect part = tolvek::resampled_part(n, n, thumbnail.width(), thumbnail.height(), block);
+  tolvek::ResampleAndCropPart(n, n, thumbnail, part, [&](int x, int y) { return coloured_pixel(picture, x, y); });
+  return true;
+}
+
+std::shared_ptr<Image> draw_coloured(const ColouredPicture& picture, int thumbnail_size) {
+  const int n = picture.size;
+  if (!parts_fit(picture)) return nullptr;
   Image full(n, n);
   Rgba32* out = full.mutable_pixels();
   const std::size_t count = std::size_t(n) * std::size_t(n);
@@ -43,9 +81,7 @@ std::shared_ptr<Image> draw_coloured(const ColouredPicture& picture, int thumbna
         const int px = region.rect.x + x, py = region.rect.y + y;
         if (!full.contains(px, py)) continue;
         const Rgba32 s = shape->pixels()[std::size_t(y) * std::size_t(shape->width()) + std::size_t(x)];
-        const Rgba32 tinted{std::uint8_t(s.r * region.tint.r / 255), std::uint8_t(s.g * region.tint.g / 255),
-                            std::uint8_t(s.b * region.tint.b / 255), s.a};
-        blend(out[std::size_t(py) * std::size_t(n) + std::size_t(px)], tinted, region.tint.a);
+        blend(out[std::size_t(py) * std::size_t(n) + std::size_t(px)], tinted(s, region.tint), region.tint.a);
       }
     }
   }

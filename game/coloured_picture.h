@@ -25,5 +25,9 @@ struct ColouredPicture {
 
 // The picture at thumbnail_size x thumbnail_size; null when the parts do not fit together.
 std::shared_ptr<platform::Image> draw_coloured(const ColouredPicture& picture, int thumbnail_size);
+// Redraws what of `thumbnail` (as draw_coloured drew it, at its size) shows `block` of the
+// picture, after a change there, with the same bytes draw_coloured would give; false, with the
+// thumbnail as it was, when the parts do not fit together.
+bool redraw_coloured(const ColouredPicture& picture, platform::IntRect block, platform::Image& thumbnail);
 
 }  // namespace colouring

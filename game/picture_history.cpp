@@ -12,6 +12,7 @@
 #include "game/game_controls.h"
 #include "game/paint_manager.h"
 #include "game/picture_shelf.h"
+#include "game/progress_blocks.h"
 #include "game/progress_saver.h"
 #include "game/progress_unit.h"
 #include "platform/base/log.h"
@@ -47,12 +48,6 @@ std::string presses_key(const std::string& picture) {
 }
 Rgba32 colour_of(std::int64_t v) {
   return {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
-}
-
-std::shared_ptr<Image> copy_of(const Image& image) {
-  auto copy = std::make_shared<Image>(image.width(), image.height());
-  std::copy_n(image.pixels(), std::size_t(image.width()) * std::size_t(image.height()), copy->mutable_pixels());
-  return copy;
 }
 
 void show(const platform::Ref<platform::UiObject>& obj, bool shown) {
@@ -169,6 +164,8 @@ void Picture_History::open(Pic& pic) {
   Picture_Colours colours;
   std::shared_ptr<const Image> saved_canvas;
   std::optional<Step_Log> saved_log;
+  std::optional<Unit_Layout> layout;
+  std::vector<std::uint8_t> blocks;
   Image* board = canvas();
   if (auto unsaved = saver_ ? saver_->unsaved(index_) : std::nullopt) {
     colours = std::move(unsaved->colours);
@@ -178,6 +175,9 @@ void Picture_History::open(Pic& pic) {
     colours = std::move(files->colours);
     if (files->canvas) saved_canvas = platform::decode_png(*files->canvas);
     if (board) saved_log = Step_Log::decode(files->steps, board->width());
+    layout = std::move(files->layout);
+    if (!saved_log) layout->steps.reset();  // written anew by the next save
+    blocks = std::move(files->blocks);
   }
   const int regions = int(pic.sp_renderer.size());
   int coloured = 0;
@@ -192,18 +192,31 @@ void Picture_History::open(Pic& pic) {
   canvas_kept_ = false;
   if (board && saved_canvas && saved_canvas->width() == board->width() && saved_canvas->height() == board->height()) {
     std::copy_n(saved_canvas->pixels(), std::size_t(board->width()) * std::size_t(board->height()), board->mutable_pixels());
-    app->paint->Draw->show_changes();
     canvas_kept_ = true;
   }
+  if (board && !blocks.empty()) {
+    if (lay_blocks(blocks, *board)) {
+      canvas_kept_ = true;
+    } else if (layout) {
+      platform::log_line("Progress: the canvas blocks of " + key + " do not fit; the next save writes the canvas whole");
+      layout.reset();
+    }
+  }
+  if (canvas_kept_) app->paint->Draw->show_changes();
   log_ = saved_log.value_or(Step_Log());
-  committed_ = board ? copy_of(*board) : nullptr;
+  committed_ = board ? platform::copy_of(*board) : nullptr;
+  if (saver_ && board) saver_->opened(key, std::move(layout), log_, platform::copy_of(*board));
 }
 
 void Picture_History::leave() {
   if (!pic_) return;
   finish_replay();
   end_stroke();
-  if (dirty_) save_now();
+  if (dirty_ || saved_this_visit_) {
+    save_now(true);
+  } else if (saver_) {
+    saver_->left(key_of(index_));
+  }
   forget();
 }
 
@@ -229,6 +242,8 @@ void Picture_History::forget() {
   stroke_released_ = false;
   replay_.reset();
   dirty_ = false;
+  canvas_changed_.reset();
+  saved_this_visit_ = false;
 }
 
 void Picture_History::push(Step step) {
@@ -252,6 +267,11 @@ void Picture_History::before_paint() { finish_replay(); }
 void Picture_History::painted(IntRect block) {
   if (!pic_ || block.empty()) return;
   stroke_ = stroke_ ? stroke_->united(block) : block;
+  canvas_changed(block);
+}
+
+void Picture_History::canvas_changed(IntRect block) {
+  canvas_changed_ = canvas_changed_ ? canvas_changed_->united(block) : block;
 }
 
 void Picture_History::release_stroke() { stroke_released_ = true; }
@@ -291,7 +311,8 @@ void Picture_History::after_reset() {
   Image* board = canvas();
   if (board && committed_ && committed_->width() == board->width()) {
     step.patch = make_patch(*committed_, *board, changed_block(*committed_, *board));
-    committed_ = copy_of(*board);
+    if (step.patch) canvas_changed(step.patch->rect);
+    committed_ = platform::copy_of(*board);
   }
   if (step.tints.empty() && !step.patch) return;
   note_finished();
@@ -317,6 +338,7 @@ void Picture_History::apply(const Step& step, bool after) {
   Image* board = canvas();
   if (step.patch && board && put_patch(*step.patch, after, *board)) {
     app->paint->Draw->show_changes();
+    canvas_changed(step.patch->rect);
     if (committed_) put_patch(*step.patch, after, *committed_);
   }
 }
@@ -379,12 +401,13 @@ void Picture_History::flush() {
   if (saver_) saver_->flush();
 }
 
-void Picture_History::save_now() {
+void Picture_History::save_now(bool leaving) {
   dirty_ = false;
   last_save_ = scene().time();
   Image* board = canvas();
   const auto* shelf = object().get_component<Picture_Shelf>();
   if (!saver_ || !pic_ || !board || !shelf) return;
+  saved_this_visit_ = true;
   Progress_Saver::Job job;
   job.picture = index_;
   job.key = key_of(index_);
@@ -392,11 +415,17 @@ void Picture_History::save_now() {
   job.colours.presses = presses_;
   job.colours.done = finished(index_);
   job.log = log_;
-  std::shared_ptr<const Image> copy = copy_of(*board);
-  if (canvas_kept_) job.canvas = copy;
+  job.canvas_kept = canvas_kept_;
+  // Only what changed leaves the frame loop; the saver keeps the rest of the canvas.
+  if (const auto changed = std::exchange(canvas_changed_, std::nullopt)) {
+    auto block = std::make_shared<Image>(changed->w, changed->h);
+    block->set_pixels32({0, 0, changed->w, changed->h}, board->get_pixels32(*changed));
+    job.blocks.push_back({std::move(block), *changed});
+  }
+  job.leaving = leaving;
   job.coloured.size = board->width();
   if (pic_->type == pic_type::paint) {
-    job.coloured.canvas = copy;
+    job.thumbnail_of_canvas = true;
   } else {
     for (const auto& region : pic_->sp_renderer) {
       if (!region || !region->picture || !region->picture->image) continue;

@@ -9,7 +9,8 @@
 // Progress is kept across restarts as one unit per picture in the data folder (progress_unit.h):
 // the regions' tints, the presses, the step log, the brush canvas and a coloured thumbnail,
 // written by a Progress_Saver thread at most once every save_period seconds of painting and on
-// leaving the picture. When it cannot be written the player is told once, the picture keeps what
+// leaving the picture. A save while painting hands the saver only the block of the canvas changed
+// since the one before and the steps; a stroke's blocks are compressed on the saver's thread. When it cannot be written the player is told once, the picture keeps what
 // it shows (also when opened again) and the saver tries again. The home screen shows the coloured
 // thumbnails and marks the finished pictures.
 #include <filesystem>
@@ -111,7 +112,8 @@ class Picture_History : public platform::ComponentOf<Picture_History, platform::
   void adopt_old_progress(const std::string& key, std::size_t regions);
   void tell_cannot_save();
   void push(Step step);
-  void save_now();
+  void save_now(bool leaving = false);
+  void canvas_changed(platform::IntRect block);
   void shortcut_keys();
   void show_buttons();
 
@@ -127,6 +129,8 @@ class Picture_History : public platform::ComponentOf<Picture_History, platform::
   std::vector<platform::Rgba32> tints_before_reset_;
   std::optional<Replay> replay_;
   bool canvas_kept_ = false;  // the canvas has a file of its own
+  std::optional<platform::IntRect> canvas_changed_;  // the block of the canvas changed since the last save
+  bool saved_this_visit_ = false;
   bool dirty_ = false;
   double last_save_ = -1e9;
   int presses_ = 0;

@@ -1,6 +1,7 @@
 #include "game/picture_shelf.h"
 
 #include <set>
+#include <utility>
 
 #include "game/apps.h"
 #include "game/art_paths.h"
@@ -62,13 +63,7 @@ bool Picture_Shelf::open(std::size_t index) {
   if (index >= shelved_.size() || !shelved_[index].pic) return false;
   Shelved& shelved = shelved_[index];
   if (open_ == index) return true;
-  if (open_ < shelved_.size()) {
-    Shelved& before = shelved_[open_];
-    if (before.pic) {
-      if (auto* layers = before.pic->object().get_component<Pic_Art>()) layers->release(*before.pic, before.thumbnail);
-    }
-    open_ = SIZE_MAX;
-  }
+  close();
   auto* layers = shelved.pic->object().get_component<Pic_Art>();
   const auto art = layers ? full_art(shelved) : std::nullopt;
   if (!art || !layers->show(*shelved.pic, *art)) {
@@ -78,6 +73,14 @@ bool Picture_Shelf::open(std::size_t index) {
   }
   open_ = index;
   return true;
+}
+
+void Picture_Shelf::close() {
+  if (open_ >= shelved_.size()) return;
+  Shelved& before = shelved_[std::exchange(open_, SIZE_MAX)];
+  if (before.pic) {
+    if (auto* layers = before.pic->object().get_component<Pic_Art>()) layers->release(*before.pic, before.thumbnail);
+  }
 }
 
 void Picture_Shelf::drop(std::size_t index) {

@@ -1,7 +1,7 @@
 #pragma once
 // The picture catalogue as the running game holds it: every picture's thumbnail at the size the
 // home screen shows it, and the full-size art of the open picture only. A picture's art is read
-// when it opens and released when another one opens. Pictures whose entries are stored nowhere
+// when it opens and released when the player leaves it. Pictures whose entries are stored nowhere
 // (art the build did not bake) are drawn on a background thread with the home screen up; their
 // thumbnails appear as they are done, and one opened before that is drawn on the spot.
 #include <filesystem>
@@ -42,6 +42,8 @@ class Picture_Shelf : public platform::ComponentOf<Picture_Shelf, platform::Beha
   // Reads picture `index`'s full-size art into its object and releases the art of the picture
   // open before. False when the picture cannot be drawn: its object is then destroyed.
   bool open(std::size_t index);
+  // Releases the open picture's full-size art: it shows its thumbnail again.
+  void close();
   // Whether the drawing in the background is done.
   bool background_done() const;
 

@@ -69,6 +69,20 @@ std::vector<float> channel_weights(const std::vector<Tap>& columns) {
   return fx;
 }
 
+// One channel of an output pixel from its four neighbours: (lo column, lo row), (lo, hi),
+// (hi, lo), (hi, hi).
+inline std::uint8_t blend_channel(std::uint8_t c11, std::uint8_t c12, std::uint8_t c21, std::uint8_t c22, float fx,
+                                  float fy) {
+  const float v11 = float(c11) / 255.0f, v12 = float(c12) / 255.0f;
+  const float v21 = float(c21) / 255.0f, v22 = float(c22) / 255.0f;
+  const float da = (v12 - v11) * fy;
+  const float db = (v22 - v21) * fy;
+  const float a = v11 + da;
+  const float b = v21 + db;
+  const float dx = (b - a) * fx;
+  return unit_to_byte(a + dx);
+}
+
 // The build targets every x86-64, whose vectors hold four floats; where the processor has AVX2 the
 // blend below runs on eight at a time instead, chosen once when the program loads. AVX2 brings no
 // fused multiply-add, so both versions round every step alike and give the same bytes.
@@ -87,16 +101,7 @@ TOLVEK_ALSO_FOR_AVX2 void blend_row(const Neighbours& n, const float* __restrict
   const std::uint8_t* __restrict c21 = channels(n.c21);
   const std::uint8_t* __restrict c22 = channels(n.c22);
   const std::size_t count = n.c11.size() * 4;
-  for (std::size_t i = 0; i < count; ++i) {
-    const float v11 = float(c11[i]) / 255.0f, v12 = float(c12[i]) / 255.0f;
-    const float v21 = float(c21[i]) / 255.0f, v22 = float(c22[i]) / 255.0f;
-    const float da = (v12 - v11) * fy;
-    const float db = (v22 - v21) * fy;
-    const float a = v11 + da;
-    const float b = v21 + db;
-    const float dx = (b - a) * fx[i];
-    out[i] = unit_to_byte(a + dx);
-  }
+  for (std::size_t i = 0; i < count; ++i) out[i] = blend_channel(c11[i], c12[i], c21[i], c22[i], fx[i], fy);
 }
 
 bool target_size_ok(int w, int h) {
@@ -144,6 +149,45 @@ std::shared_ptr<Image> ResampleAndCrop(const Image& source, int targetWidth, int
   }
   out->apply();
   return out;
+}
+
+void ResampleAndCropPart(int source_width, int source_height, Image& out, platform::IntRect part,
+                         const std::function<Rgba32(int x, int y)>& pixel) {
+  const int tw = out.width(), th = out.height();
+  if (source_width <= 0 || source_height <= 0 || tw <= 0 || th <= 0) return;
+  const ResampleCrop plan = plan_resample_and_crop(source_width, source_height, tw, th);
+  const int x0 = std::max(part.x, 0), y0 = std::max(part.y, 0);
+  const int x1 = std::min(part.x + part.w, tw), y1 = std::min(part.y + part.h, th);
+  for (int y = y0; y < y1; ++y) {
+    const Tap row = tap_at(plan.y_offset, y, plan.factor, source_height);
+    Rgba32* dst = out.mutable_pixels() + std::size_t(y) * std::size_t(tw);
+    for (int x = x0; x < x1; ++x) {
+      const Tap column = tap_at(plan.x_offset, x, plan.factor, source_width);
+      const Rgba32 p11 = pixel(column.lo, row.lo), p12 = pixel(column.lo, row.hi);
+      const Rgba32 p21 = pixel(column.hi, row.lo), p22 = pixel(column.hi, row.hi);
+      const float fx = column.weight, fy = row.weight;
+      dst[x] = {blend_channel(p11.r, p12.r, p21.r, p22.r, fx, fy), blend_channel(p11.g, p12.g, p21.g, p22.g, fx, fy),
+                blend_channel(p11.b, p12.b, p21.b, p22.b, fx, fy), blend_channel(p11.a, p12.a, p21.a, p22.a, fx, fy)};
+    }
+  }
+  out.apply();
+}
+
+platform::IntRect resampled_part(int source_width, int source_height, int target_width, int target_height,
+                                 platform::IntRect block) {
+  if (source_width <= 0 || source_height <= 0 || target_width <= 0 || target_height <= 0 || block.empty()) return {};
+  const ResampleCrop plan = plan_resample_and_crop(source_width, source_height, target_width, target_height);
+  // Output i samples source lo..hi around offset + i / factor: it reads [b0, b1) when that
+  // position lies within (b0 - 1, b1). A pixel more each side covers the rounding.
+  auto span = [&](int offset, int b0, int b1, int source, int size) {
+    const int lo = std::max(0, int(std::floor(float(b0 - 1 - offset) * plan.factor)) - 1);
+    // Positions past the source's last pixel read that pixel.
+    const int hi = b1 >= source ? size : std::min(size, int(std::ceil(float(b1 - offset) * plan.factor)) + 2);
+    return std::pair{lo, std::max(lo, hi)};
+  };
+  const auto [x0, x1] = span(plan.x_offset, block.x, block.x + block.w, source_width, target_width);
+  const auto [y0, y1] = span(plan.y_offset, block.y, block.y + block.h, source_height, target_height);
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace tolvek

@@ -2,6 +2,7 @@
 // ResampleAndCrop: scales an image so that it covers a target size and crops the excess equally
 // from both sides, sampling the four neighbours of each output pixel bilinearly in float.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/image/image.h"
@@ -23,6 +24,16 @@ ResampleCrop plan_resample_and_crop(int source_width, int source_height, int tar
 // A new image of exactly targetWidth x targetHeight. Nothing, with a log line, when the source has
 // no pixels or the target size is not positive or over the decoders' size limits.
 std::shared_ptr<platform::Image> ResampleAndCrop(const platform::Image& source, int targetWidth, int targetHeight);
+
+// The pixels `part` of what ResampleAndCrop makes of a source_width x source_height source, the
+// same bytes, written into `out` (of the target size); the source is read through `pixel`, only
+// where those pixels sample it. For redrawing what a change of the source touches.
+void ResampleAndCropPart(int source_width, int source_height, platform::Image& out, platform::IntRect part,
+                         const std::function<platform::Rgba32(int x, int y)>& pixel);
+// The output pixels of a ResampleAndCrop to target_width x target_height that sample `block` of
+// the source (a few more at its edges, never fewer).
+platform::IntRect resampled_part(int source_width, int source_height, int target_width, int target_height,
+                                 platform::IntRect block);
 
 // The byte platform::channel_to_byte gives (clamp to 0..1, x255 in float, round halves to even)
 // for every v from -1000 to 1000, in a form whose loops the compiler vectorises: adding and

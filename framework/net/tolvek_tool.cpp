@@ -69,12 +69,12 @@ void Tolvek_tool::create_folder(const std::string& s_name_folder) const {
   if (const platform::DataFolder* folder = data()) folder->create_folder(s_name_folder);
 }
 
-std::shared_ptr<Image> Tolvek_tool::load_image_file(const std::string& name_file) const {
+std::shared_ptr<Image> Tolvek_tool::load_image_file(const std::string& name_file, int cover_size) const {
   const platform::DataFolder* folder = data();
   if (!folder) return nullptr;
   const auto bytes = folder->read(name_file);
   if (!bytes) return nullptr;
-  return platform::decode_image(*bytes);
+  return platform::decode_image_covering(*bytes, cover_size, cover_size);
 }
 
 PictureRef Tolvek_tool::load_file_img(const std::string& name_file) const {
@@ -92,7 +92,7 @@ void Tolvek_tool::load_file_img(const std::string& name_file, platform::ScenePic
 
 void Tolvek_tool::load_file_img(const std::string& name_file, platform::ImageWidget* img, int size_crop) const {
   if (!img) return;
-  const std::shared_ptr<Image> image = load_image_file(name_file);
+  const std::shared_ptr<Image> image = load_image_file(name_file, size_crop);
   if (!image) return;
   if (std::shared_ptr<Image> square = ResampleAndCrop(*image, size_crop, size_crop)) {
     show_image_in(*img, std::move(square));

@@ -80,7 +80,8 @@ class Tolvek_tool {
   platform::PrefStore* prefs() const { return services_ ? services_->prefs : nullptr; }
   platform::DataFolder* data() const { return services_ ? services_->data : nullptr; }
   platform::HttpClient* http() const { return services_ ? services_->http : nullptr; }
-  std::shared_ptr<platform::Image> load_image_file(const std::string& name_file) const;
+  // cover_size: the image is for a square of that size, so a JPEG may decode smaller (0: whole).
+  std::shared_ptr<platform::Image> load_image_file(const std::string& name_file, int cover_size = 0) const;
 
   const platform::Services* services_ = nullptr;
 };

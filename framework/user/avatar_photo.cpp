@@ -30,7 +30,7 @@ std::shared_ptr<platform::Image> read_avatar_photo(const std::string& path, std:
   std::ifstream in(path, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) return fail("could not be read");
-  const auto image = platform::decode_image(bytes);
+  const auto image = platform::decode_image_covering(bytes, kAvatarPixels, kAvatarPixels);
   if (!image) return fail("not a PNG or JPEG picture");
   auto avatar = avatar_of(*image);
   if (!avatar) return fail("no pixels");

@@ -113,4 +113,10 @@ PictureRef make_picture(std::shared_ptr<Image> image, Vec2 pivot) {
   return make_picture(std::move(image), whole, pivot);
 }
 
+std::shared_ptr<Image> copy_of(const Image& image) {
+  auto copy = std::make_shared<Image>(image.width(), image.height());
+  std::copy_n(image.pixels(), std::size_t(image.width()) * std::size_t(image.height()), copy->mutable_pixels());
+  return copy;
+}
+
 }  // namespace platform

@@ -61,6 +61,9 @@ class Image {
   std::uint64_t version_ = 1;
 };
 
+// A new image holding the same pixels.
+std::shared_ptr<Image> copy_of(const Image& image);
+
 // Borders of a 9-slice picture, in pixels of its image.
 struct Border {
   float left = 0, bottom = 0, right = 0, top = 0;

@@ -16,5 +16,9 @@ std::shared_ptr<Image> decode_jpeg(std::span<const std::uint8_t> bytes);
 
 // Decodes PNG or JPEG, told apart by their signatures; anything else gives nothing and a log line.
 std::shared_ptr<Image> decode_image(std::span<const std::uint8_t> bytes);
+// The same for an image that is to be scaled down to cover width x height: a JPEG decodes at 1/2,
+// 1/4 or 1/8 of its size (libjpeg scales in its inverse DCT, at a fraction of the cost) when that
+// still covers it; a PNG decodes whole.
+std::shared_ptr<Image> decode_image_covering(std::span<const std::uint8_t> bytes, int width, int height);
 
 }  // namespace platform

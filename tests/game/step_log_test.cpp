@@ -118,6 +118,40 @@ TEST(StepLog, TheFileFormKeepsEveryStepAndTheCursor) {
   EXPECT_EQ(changed_block(canvas, after), IntRect{});
 }
 
+// Records appended after each change (as the saver appends them) read back as the log: steps put
+// over undone ones, cursor moves, and the oldest steps going beyond the bound.
+TEST(StepLog, AppendedRecordsReadBackAsTheLog) {
+  Step_Log log;
+  std::vector<std::uint8_t> file = Step_Log::file_start();
+  std::size_t written = 0;  // steps the file holds as they are
+  auto save = [&] {
+    log.encode_tail(written, file);
+    written = log.steps().size();
+    const auto read = Step_Log::decode(file, 32);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->first(), log.first());
+    EXPECT_EQ(read->cursor(), log.cursor());
+    ASSERT_EQ(read->steps().size(), log.steps().size());
+    for (std::size_t i = 0; i < log.steps().size(); ++i) {
+      EXPECT_EQ(read->steps()[i].tints[0].region, log.steps()[i].tints[0].region) << i;
+    }
+  };
+  for (int i = 0; i < 3; ++i) log.push(fill(i, kWhite, kRed));
+  save();
+  log.undo();
+  log.undo();
+  written = 1;  // the file's steps from here on are undone
+  save();
+  log.push(fill(7, kWhite, kBlue));
+  written = 1;
+  save();
+  // More steps than the log keeps between two saves: the file never held the first of them.
+  for (std::size_t i = 0; i < Step_Log::kMaxSteps; ++i) log.push(fill(100 + int(i), kWhite, kRed));
+  written = 0;
+  save();
+  EXPECT_GT(log.first(), 0u);
+}
+
 TEST(StepLog, ADamagedFileReadsAsNothing) {
   const std::vector<std::uint8_t> file = TwoSteps({0, 0, 8, 8}).log.encode();
   std::vector<std::uint8_t> flipped = file;

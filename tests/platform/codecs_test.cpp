@@ -504,6 +504,47 @@ Bytes with_garbled_header(Bytes jpeg) {
   return jpeg;
 }
 
+// For a smaller target a JPEG decodes at the largest of 1/2, 1/4, 1/8 that still covers it, and
+// the scaled pixels are the full decode's averaged over each block, within JPEG's own error.
+TEST(JpegDecode, ForASmallerTargetItDecodesScaledInTheDctAndStillCoversIt) {
+  constexpr int w = 800, h = 600;
+  Bytes samples;
+  for (int row = 0; row < h; ++row)
+    for (int x = 0; x < w; ++x) samples.insert(samples.end(), {std::uint8_t(x * 255 / w), std::uint8_t(row * 255 / h), 128});
+  const Bytes jpeg = compress_jpeg(samples, w, h, 3);
+  const auto full = decode_image(jpeg);
+  ASSERT_NE(full, nullptr);
+  const struct {
+    int cover_w, cover_h;
+    int scale;
+  } cases[] = {{0, 0, 1}, {800, 600, 1}, {401, 300, 1}, {400, 300, 2}, {100, 100, 4}, {100, 75, 8}, {64, 64, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cover_w) + "x" + std::to_string(c.cover_h));
+    const auto scaled = decode_image_covering(jpeg, c.cover_w, c.cover_h);
+    ASSERT_NE(scaled, nullptr);
+    ASSERT_EQ(scaled->width(), w / c.scale);
+    ASSERT_EQ(scaled->height(), h / c.scale);
+    int worst = 0;
+    for (int y = 0; y < scaled->height(); y += 7)
+      for (int x = 0; x < scaled->width(); x += 7) {
+        int sum[3] = {0, 0, 0};
+        for (int dy = 0; dy < c.scale; ++dy)
+          for (int dx = 0; dx < c.scale; ++dx) {
+            const Rgba32 p = full->get_pixel32(x * c.scale + dx, y * c.scale + dy);
+            sum[0] += p.r, sum[1] += p.g, sum[2] += p.b;
+          }
+        const Rgba32 got = scaled->get_pixel32(x, y);
+        const int n = c.scale * c.scale;
+        worst = std::max({worst, std::abs(got.r - sum[0] / n), std::abs(got.g - sum[1] / n), std::abs(got.b - sum[2] / n)});
+      }
+    EXPECT_LE(worst, 6);
+  }
+  Image picture(64, 48);
+  const auto png = decode_image_covering(encode_png(picture), 8, 8);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(png->width(), 64) << "a PNG decodes whole";
+}
+
 TEST(JpegDecode, BadInputGivesNoImageAndALogLine) {
   const Bytes valid = quadrant_jpeg();
   const std::vector<BadInput> cases = {

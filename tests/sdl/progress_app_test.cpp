@@ -12,6 +12,7 @@
 #include <set>
 
 #include "framework/hub/pref_keys.h"
+#include "game/progress_blocks.h"
 #include "game/progress_unit.h"
 #include "game/step_log.h"
 #include "platform/base/json.h"
@@ -279,6 +280,7 @@ TEST(ProgressApp, KilledWhileSavingItLosesAtMostTheLastSecondAndNeverASavedPictu
     const auto image = decode_png(*unit->canvas);
     ASSERT_TRUE(image) << "the saved canvas does not decode";
     ASSERT_EQ(image->width(), kCanvasPixels);
+    if (!unit->blocks.empty()) ASSERT_TRUE(colouring::lay_blocks(unit->blocks, *image)) << "the saved blocks do not fit";
     EXPECT_TRUE(colouring::Step_Log::decode(unit->steps, kCanvasPixels)) << "the saved step log does not read";
     auto painted = [&](int r) { return image->get_pixel32(100 + 15 * r, 300 + 7 * (r % 5)) == kBrush; };
     for (int r : saved) EXPECT_TRUE(painted(r)) << "the pixel of round " << r << " was lost";
