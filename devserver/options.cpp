@@ -37,7 +37,9 @@ std::filesystem::path beside_sqlite_file(const Options& options, const std::stri
 // The options that take a value, each applied by apply() below.
 constexpr std::string_view kValueOptions[] = {"--host",         "--port",      "--db",          "--media-dir",
                                               "--action-path",  "--public-url", "--threads",    "--hash-threads",
-                                              "--hash-queue",   "--smtp-url",  "--mail-from",   "--seed-players"};
+                                              "--hash-queue",   "--smtp-url",  "--mail-from",   "--seed-players",
+                                              "--max-connections", "--max-client-connections", "--body-memory",
+                                              "--min-body-rate"};
 
 bool takes_value(const std::string& name) {
   return std::find(std::begin(kValueOptions), std::end(kValueOptions), name) != std::end(kValueOptions);
@@ -72,6 +74,22 @@ std::string apply(Options& o, const std::string& name, const std::string& value)
     const auto queue = parse_int(value, 0, 100'000);
     if (!queue) return "--hash-queue needs a number from 0 to 100000";
     o.hash_queue = *queue;
+  } else if (name == "--max-connections") {
+    const auto connections = parse_int(value, 1, 1'000'000);
+    if (!connections) return "--max-connections needs a number from 1 to 1000000";
+    o.max_connections = *connections;
+  } else if (name == "--max-client-connections") {
+    const auto connections = parse_int(value, 1, 1'000'000);
+    if (!connections) return "--max-client-connections needs a number from 1 to 1000000";
+    o.max_client_connections = *connections;
+  } else if (name == "--body-memory") {
+    const auto mib = parse_int(value, 1, 1'000'000);
+    if (!mib) return "--body-memory needs a number of MiB from 1 to 1000000";
+    o.body_memory_mib = *mib;
+  } else if (name == "--min-body-rate") {
+    const auto rate = parse_int(value, 0, 1'000'000'000);
+    if (!rate) return "--min-body-rate needs a number of bytes a second from 0 to 1000000000";
+    o.min_body_rate = *rate;
   } else if (name == "--smtp-url") {
     o.smtp_url = value;
   } else if (name == "--mail-from") {
@@ -204,6 +222,17 @@ std::string usage_text() {
          "                        hashing (default: one per core, at most 3)\n"
          "  --hash-queue N        requests that may wait for a hashing thread; more are told\n"
          "                        that the server is busy (default 64)\n"
+         "  --max-connections N   open connections in all (default 16384; the descriptor limit\n"
+         "                        is raised for them); when full, the idle and the slowest go\n"
+         "                        first, and a new one gets a 503 when only ones being answered\n"
+         "                        are left\n"
+         "  --max-client-connections N\n"
+         "                        open connections from one client address; more get a 503\n"
+         "                        (default 256)\n"
+         "  --body-memory MIB     request bodies held in memory at once (default 64); a body\n"
+         "                        past it gets a 503, to be tried again\n"
+         "  --min-body-rate B     bytes a second a body must keep up after its first 5 s, else\n"
+         "                        its connection is closed (default 8192; 0 for no minimum)\n"
          "  --smtp-url URL        send mail through this SMTP server, e.g. smtp://localhost:1025\n"
          "                        (default: none; mail is written as .eml files to the outbox\n"
          "                        <db name>-outbox beside a SQLite file, or <media dir>-outbox)\n"

@@ -22,6 +22,10 @@ struct Options {
   int hash_queue = 64;                  // requests that may wait for the hashing pool
   int seed_players = 0;                 // extra generated ranked players made at first seeding
   std::size_t max_body_bytes = 8 * 1024 * 1024;
+  int max_connections = 16384;          // open connections in all
+  int max_client_connections = 256;     // open connections from one client address
+  int body_memory_mib = 64;             // request bodies held in memory at once, by all connections
+  int min_body_rate = 8 * 1024;         // bytes a second a body must keep up after its first 5 s
   std::string smtp_url;                 // "" = recovery mail goes to the outbox folder
   std::string mail_from = "tolvek-devserver@localhost";
   bool log_requests = true;

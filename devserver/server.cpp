@@ -203,6 +203,10 @@ bool DevServer::start() {
   settings.port = s.options.port;
   settings.threads = threads_of(s.options);
   settings.max_body_bytes = s.options.max_body_bytes;
+  settings.max_connections = std::size_t(s.options.max_connections);
+  settings.max_connections_per_client = std::size_t(s.options.max_client_connections);
+  settings.max_buffered_body_bytes = std::size_t(s.options.body_memory_mib) * 1024 * 1024;
+  settings.min_body_rate = std::size_t(s.options.min_body_rate);
   s.http = std::make_unique<HttpServer>(
       settings, [&s](HttpRequest request, Respond respond) { s.answer(std::move(request), std::move(respond)); },
       [&s](const HttpRequest& request, const Reply& reply) {
