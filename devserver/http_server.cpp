@@ -18,6 +18,7 @@
 
 #include "devserver/connection_table.h"
 #include "devserver/log.h"
+#include "devserver/work_pool.h"
 
 namespace devserver {
 namespace {
@@ -456,8 +457,7 @@ void HttpServer::serve() {
   s.accept();
   for (int i = 0; i < s.shared.settings.threads; ++i) {
     s.threads.emplace_back([&s] {
-      // On Linux a thread's nice value is its own.
-      if (s.shared.settings.nice != 0) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), s.shared.settings.nice);
+      run_on_cpus(s.shared.settings.cpus);
       s.io.run();
     });
   }

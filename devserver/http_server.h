@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "devserver/reply.h"
 
@@ -50,8 +51,8 @@ struct HttpSettings {
   std::size_t max_connections_per_client = 256;
   // The bodies held in memory at once, by all connections; a body past it gets a 503.
   std::size_t max_buffered_body_bytes = 64 * 1024 * 1024;
-  // The event loop's threads' nice value (0 keeps the process's priority).
-  int nice = 0;
+  // The cores the event loop's threads run on; empty = the process's own.
+  std::vector<int> cpus;
 };
 
 class HttpServer {

@@ -14,10 +14,17 @@
 namespace devserver {
 namespace {
 
-int cores_available() {
-  cpu_set_t cpus;
-  return sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? std::max(CPU_COUNT(&cpus), 1) : 1;
+std::vector<int> cpus_available() {
+  cpu_set_t set;
+  std::vector<int> cpus;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return cpus;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
+  }
+  return cpus;
 }
+
+int cores_available() { return std::max(int(cpus_available().size()), 1); }
 
 std::optional<int> parse_int(const std::string& text, int min, int max) {
   int value = 0;
@@ -124,8 +131,18 @@ std::filesystem::path default_db_path() {
 // keeps the connections of several instances under PostgreSQL's default limit of 100.
 int threads_of(const Options& options) {
   if (options.threads > 0) return options.threads;
-  if (engine_of(options.db) == Engine::Postgres) return std::min(kPostgresThreadsPerCore * cores_available(), 24);
-  return cores_available();
+  const CoreSplit split = core_split(options);
+  const int cores = split.serving.empty() ? cores_available() : int(split.serving.size());
+  if (engine_of(options.db) == Engine::Postgres) return std::min(kPostgresThreadsPerCore * cores, 24);
+  return cores;
+}
+
+CoreSplit core_split(const Options& options) {
+  const std::vector<int> cpus = cpus_available();
+  const auto hashing = std::size_t(hash_threads_of(options));
+  if (cpus.size() < hashing + 2) return {};
+  return {std::vector<int>(cpus.begin(), cpus.end() - std::ptrdiff_t(hashing)),
+          std::vector<int>(cpus.end() - std::ptrdiff_t(hashing), cpus.end())};
 }
 
 int hash_threads_of(const Options& options) {
@@ -219,9 +236,13 @@ std::string usage_text() {
          "                        (default: one per core; with PostgreSQL four per core,\n"
          "                        at most 24, each holding a connection while it reads)\n"
          "  --hash-threads N      threads that hash and check passwords, 64 MiB each while\n"
-         "                        hashing (default: one per core, at most 3)\n"
-         "  --hash-queue N        requests that may wait for a hashing thread; more are told\n"
-         "                        that the server is busy (default 64)\n"
+         "                        hashing (default: one per core, at most 3); with two cores or\n"
+         "                        more to spare they run on the last cores alone, and the\n"
+         "                        connections are served on the others\n"
+         "  --hash-queue N        requests that may wait for a hashing thread, each client\n"
+         "                        address served in turn; when full, a client with fewer waiting\n"
+         "                        takes the place of the newest of the client with the most, and\n"
+         "                        otherwise is told that the server is busy (default 64)\n"
          "  --max-connections N   open connections in all (default 16384; the descriptor limit\n"
          "                        is raised for them); when full, the idle and the slowest go\n"
          "                        first, and a new one gets a 503 when only ones being answered\n"

@@ -37,12 +37,22 @@ std::filesystem::path default_db_path();
 
 inline constexpr int kPostgresThreadsPerCore = 4;
 
-// The threads of the event loop for `options`: its setting, or one per core this process may run
-// on (kPostgresThreadsPerCore with PostgreSQL, at most 24).
+// The threads of the event loop for `options`: its setting, or one per core it serves on
+// (kPostgresThreadsPerCore with PostgreSQL, at most 24).
 int threads_of(const Options& options);
 // The size of the hashing pool for `options`: its setting, or one per core this process may run
 // on, at most 3 (each hash holds 64 MiB while it runs).
 int hash_threads_of(const Options& options);
+
+// The cores that the event loop and the hashing pool run on. When the process may run on at least
+// two more cores than it has hashing threads, the hashing threads get the last of them to
+// themselves and the event loop the others, so that a load of reads never takes the hashing's
+// time (a login then waits for its hash, not for the reads); otherwise both lists are empty and
+// every thread runs anywhere.
+struct CoreSplit {
+  std::vector<int> serving, hashing;
+};
+CoreSplit core_split(const Options& options);
 
 // The media folder actually used for `options`; "" for PostgreSQL without one.
 std::filesystem::path media_dir_of(const Options& options);

@@ -21,10 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Hashing threads run at the lowest priority: when the cores are busy serving, a burst of logins
-// slows the logins, not everything else.
-constexpr int kHashingNice = 19;
-
 // The "function" of a request, for the log: a name made of a-z, 0-9 and "_", else "?".
 std::string function_for_log(const std::string& name) {
   if (name.empty()) return "-";
@@ -144,11 +140,13 @@ void DevServer::Impl::answer_action(HttpRequest& request, Exchange exchange) {
   const Operation& operation = found->second;
   form.set_client_address(std::move(request.client_address));
   if (operation.runs == Runs::Inline) return finish(exchange, run_operation(operation, form, *context));
+  const std::string client = form.client_address();
   auto job = std::make_shared<std::pair<Form, Exchange>>(std::move(form), std::move(exchange));
-  if (!hashing->try_post([this, &operation, job] {
-        finish(job->second, run_operation(operation, job->first, *context));
-      })) {
-    finish(job->second, busy_reply());
+  const auto refuse = [this, job] { finish(job->second, busy_reply()); };
+  if (!hashing->try_post(
+          client, [this, &operation, job] { finish(job->second, run_operation(operation, job->first, *context)); },
+          refuse)) {
+    refuse();
   }
 }
 
@@ -202,6 +200,8 @@ bool DevServer::start() {
   settings.host = s.options.host;
   settings.port = s.options.port;
   settings.threads = threads_of(s.options);
+  const CoreSplit cores = core_split(s.options);
+  settings.cpus = cores.serving;
   settings.max_body_bytes = s.options.max_body_bytes;
   settings.max_connections = std::size_t(s.options.max_connections);
   settings.max_connections_per_client = std::size_t(s.options.max_client_connections);
@@ -221,12 +221,12 @@ bool DevServer::start() {
   s.own_origins = {origin_of(url()), origin_of(public_url())};
   const int hash_threads = hash_threads_of(s.options);
   s.hashing = std::make_unique<WorkPool>(std::size_t(hash_threads), std::size_t(s.options.hash_queue),
-                                         kHashingNice);
+                                         cores.hashing);
   s.http->serve();
   s.running = true;
   log("devserver: listening on " + url() + ", action path " + s.options.action_path + ", " +
       std::to_string(settings.threads) + " threads, " + std::to_string(hash_threads) +
-      " hashing threads");
+      " hashing threads" + (cores.hashing.empty() ? "" : " on cores of their own"));
   return true;
 }
 
