@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <vector>
 
 #include "devserver/context.h"
 #include "devserver/db.h"
@@ -36,6 +37,22 @@ std::string origin_of(const std::string& url) {
   const auto scheme = url.find("://");
   if (scheme == std::string::npos) return "";
   return ascii_lower(url.substr(0, url.find('/', scheme + 3)));
+}
+
+// The origins a page served by this server itself may have: its own URL's and its public URL's,
+// and, when it listens on loopback, its port under each name of the loopback host.
+std::vector<std::string> own_origins_of(const std::string& host, int port, const std::string& url,
+                                        const std::string& public_url) {
+  std::vector<std::string> origins = {origin_of(url), origin_of(public_url)};
+  const std::string name = ascii_lower(host);
+  const bool on_loopback = name == "localhost" || name == "::1" || name.starts_with("127.") ||
+                           name == "0.0.0.0" || name == "::" || name.empty();
+  if (on_loopback) {
+    for (const char* loopback : {"localhost", "127.0.0.1", "[::1]"}) {
+      origins.push_back(std::string("http://") + loopback + ":" + std::to_string(port));
+    }
+  }
+  return origins;
 }
 
 Reply run_operation(const Operation& operation, const Form& form, Context& context) {
@@ -218,7 +235,7 @@ bool DevServer::start() {
   }
   s.mailer = make_mailer(s.options);
   s.context.reset(new Context{*s.db, *s.media, *s.mailer, public_url(), {}});
-  s.own_origins = {origin_of(url()), origin_of(public_url())};
+  s.own_origins = own_origins_of(s.options.host, port(), url(), public_url());
   const int hash_threads = hash_threads_of(s.options);
   s.hashing = std::make_unique<WorkPool>(std::size_t(hash_threads), std::size_t(s.options.hash_queue),
                                          cores.hashing);
