@@ -161,8 +161,18 @@ class Session : public Droppable, public std::enable_shared_from_this<Session> {
 
   void read_header() {
     if (!enter(ConnectionTable::Phase::Waiting)) return;
+    if (buffer_.size() > 0) return read_rest_of_header();  // pipelined
     // A long body grew the buffer; an idle connection keeps none of that.
-    if (buffer_.size() == 0) buffer_.shrink_to_fit();
+    buffer_.shrink_to_fit();
+    stream_.expires_after(server_.settings.idle_time);
+    stream_.async_read_some(buffer_.prepare(512), [self = shared_from_this()](beast::error_code error, std::size_t bytes) {
+      if (error) return self->close();
+      self->buffer_.commit(bytes);
+      self->read_rest_of_header();
+    });
+  }
+
+  void read_rest_of_header() {
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(server_.settings.max_header_bytes));
     parser_->body_limit(server_.settings.max_body_bytes);
@@ -228,13 +238,14 @@ class Session : public Droppable, public std::enable_shared_from_this<Session> {
     read_body();
   }
 
-  // The deadline moves on with every byte that arrives, at the minimum rate.
+  // The deadline moves on with every byte that arrives, at the minimum rate, but never by more
+  // than the grace past now.
   void read_body() {
     auto allowed = server_.settings.body_grace;
     if (server_.settings.min_body_rate > 0) {
       allowed += std::chrono::milliseconds(body_received_ * 1000 / server_.settings.min_body_rate);
     }
-    stream_.expires_at(body_started_ + allowed);
+    stream_.expires_at(std::min(body_started_ + allowed, std::chrono::steady_clock::now() + server_.settings.body_grace));
     http::async_read_some(stream_, buffer_, *parser_,
                           [self = shared_from_this()](beast::error_code error, std::size_t bytes) {
                             self->body_received_ += bytes;

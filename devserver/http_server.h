@@ -35,13 +35,15 @@ struct HttpSettings {
   int threads = 1;
   std::size_t max_body_bytes = 0;
   std::size_t max_header_bytes = 16 * 1024;
-  // From the accept, or from the previous reply of a kept-alive connection, the whole header of the
-  // next request must arrive within this time: it bounds both slow headers and idle connections.
+  // A connection may wait this long for the first byte of a request, from the accept or from the
+  // previous reply of a kept-alive one (a full server drops the waiting ones first anyway); from
+  // that byte, the whole header must arrive within header_time.
+  std::chrono::milliseconds idle_time{60000};
   std::chrono::milliseconds header_time{5000};
   // A reply is written within this time.
   std::chrono::milliseconds body_time{30000};
-  // A body may take body_grace, plus one second for every min_body_rate bytes of it that arrived:
-  // a client that sends slower than that is answered 408 and closed.
+  // A body may take body_grace, plus one second for every min_body_rate bytes of it that arrived,
+  // and never pause for longer than body_grace: a client slower than that is closed.
   std::chrono::milliseconds body_grace{5000};
   std::size_t min_body_rate = 8 * 1024;
   unsigned requests_per_connection = 1000;
