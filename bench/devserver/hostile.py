@@ -8,7 +8,8 @@
 A connection that the server closes or answers is opened again at once, as an attacker would. Every second the connections open are counted.
 
   hostile.py PORT PATH IDLE SLOW_HEADERS SLOW_BODIES DURATION
-Prints: RESULT idle_min=N slow_headers_min=N slow_bodies_min=N opened=N refused_503=N
+Prints: RESULT idle_min=N slow_headers_min=N slow_bodies_min=N opened=N refused_503=N slow_bodies_cut=N
+(slow_bodies_cut: slow-body connections that the server closed without a reply)
 """
 import asyncio
 import sys
@@ -59,8 +60,12 @@ async def hold(kind, port, path, source, deadline, stats):
                     sent += len(part)
                     await asyncio.wait_for(writer.drain(), timeout=max(0.1, deadline - time.monotonic()))
             await asyncio.wait([answered], timeout=max(0.0, deadline - time.monotonic()))
-            if answered.done() and not answered.cancelled() and answered.result().startswith(b"HTTP/1.1 503"):
-                stats["refused_503"] += 1
+            if answered.done() and not answered.cancelled():
+                reply = answered.result()
+                if reply.startswith(b"HTTP/1.1 503"):
+                    stats["refused_503"] += 1
+                elif kind == "slow_bodies" and not reply:
+                    stats["slow_bodies_cut"] += 1
         except (OSError, asyncio.TimeoutError):
             pass
         finally:
@@ -74,7 +79,7 @@ async def main():
     idle, slow_headers, slow_bodies, duration = (int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]),
                                                   float(sys.argv[6]))
     deadline = time.monotonic() + duration
-    stats = {"opened": 0, "refused_503": 0, "idle": 0, "slow_headers": 0, "slow_bodies": 0}
+    stats = {"opened": 0, "refused_503": 0, "slow_bodies_cut": 0, "idle": 0, "slow_headers": 0, "slow_bodies": 0}
     sources = Sources()
     tasks = []
     for kind, count in (("idle", idle), ("slow_headers", slow_headers), ("slow_bodies", slow_bodies)):
@@ -89,7 +94,8 @@ async def main():
             lows[kind] = min(lows[kind], stats[kind])
     await asyncio.gather(*tasks, return_exceptions=True)
     print(f"RESULT idle_min={lows['idle']} slow_headers_min={lows['slow_headers']} "
-          f"slow_bodies_min={lows['slow_bodies']} opened={stats['opened']} refused_503={stats['refused_503']}",
+          f"slow_bodies_min={lows['slow_bodies']} opened={stats['opened']} refused_503={stats['refused_503']} "
+          f"slow_bodies_cut={stats['slow_bodies_cut']}",
           flush=True)
 
 

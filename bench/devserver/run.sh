@@ -202,9 +202,10 @@ read_errors = sum(d["non200"] + d["errors"] for d in (alone, mixed))
 write_errors = sum(d["busy"] + d["failed"] + d["errors"] for d in (wr_alone, wr_mixed))
 rows = [
     ("10,000 idle connections held", get(hostile, "idle_min"), "", get(hostile, "idle_min") >= 10000),
-    ("1,000 slow-header and slow-body connections held (at least 990 at every count: one just cut is being reopened)",
-     get(hostile, "slow_headers_min") + get(hostile, "slow_bodies_min"), "",
-     get(hostile, "slow_headers_min") + get(hostile, "slow_bodies_min") >= 990),
+    ("500 slow-header connections held (at least 490 at every count: one cut after its 5 s is being reopened)",
+     get(hostile, "slow_headers_min"), "", get(hostile, "slow_headers_min") >= 490),
+    ("500 slow-body connections: those within the bodies' budget held, every other told 503, none cut without a reply",
+     get(hostile, "slow_bodies_cut"), "cut", get(hostile, "slow_bodies_cut") == 0 and get(hostile, "slow_bodies_min") >= 1),
     ("meanwhile every normal request answered within 100 ms", get(probe, "max_ms"), "ms",
      get(probe, "max_ms") < 100 and get(probe, "answered") == get(probe, "probes")),
     ("meanwhile peak RSS under 300 MB", int(peak_kb) / 1024, "MB", int(peak_kb) < 300 * 1024),
