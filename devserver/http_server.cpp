@@ -84,18 +84,22 @@ std::string address_of(const tcp::socket& socket) {
   return error ? std::string() : peer.address().to_string();
 }
 
-// A raw HTTP reply, as it goes on the wire, that closes the connection.
-std::string wire_reply(const Reply& reply) {
-  http::response<http::string_body> response(static_cast<http::status>(reply.status), 11);
+http::response<http::string_body> response_of(Reply reply, unsigned version, bool keep_alive) {
+  http::response<http::string_body> response(static_cast<http::status>(reply.status), version);
   response.set(http::field::content_type, reply.content_type);
   if (reply.retry_after_seconds > 0) {
     response.set(http::field::retry_after, std::to_string(reply.retry_after_seconds));
   }
-  response.body() = reply.body;
-  response.keep_alive(false);
+  response.body() = std::move(reply.body);
+  response.keep_alive(keep_alive);
   response.prepare_payload();
+  return response;
+}
+
+// A raw HTTP reply, as it goes on the wire, that closes the connection.
+std::string wire_reply(Reply reply) {
   std::ostringstream out;
-  out << response;
+  out << response_of(std::move(reply), 11, false);
   return out.str();
 }
 
@@ -299,14 +303,7 @@ class Session : public Droppable, public std::enable_shared_from_this<Session> {
     ++served_;
     keep_alive_ = keep_alive_ && parser_ && parser_->is_done() && parser_->get().keep_alive() &&
                   served_ < server_.settings.requests_per_connection;
-    response_.emplace(static_cast<http::status>(reply.status), version);
-    response_->set(http::field::content_type, reply.content_type);
-    if (reply.retry_after_seconds > 0) {
-      response_->set(http::field::retry_after, std::to_string(reply.retry_after_seconds));
-    }
-    response_->body() = std::move(reply.body);
-    response_->keep_alive(keep_alive_);
-    response_->prepare_payload();
+    response_.emplace(response_of(std::move(reply), version, keep_alive_));
     stream_.expires_after(server_.settings.body_time);
     http::async_write(stream_, *response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
       self->on_sent(error);
