@@ -146,6 +146,7 @@ TEST_F(ConnectionLimitsTest, AClientPastItsShareGetsABusyReplyNotASilentClose) {
 TEST_F(ConnectionLimitsTest, BodiesPastTheMemoryBudgetAreToldToComeBack) {
   RawClient holder(server->port());
   holder.send(post_header("/tolvek/action", 900 * 1024) + "function=search");
+  std::this_thread::sleep_for(200ms);  // its header is read before the others come
   EXPECT_TRUE(eventually([&] { return status_of(search_request(300 * 1024)) == "HTTP/1.1 503 Service Unavailable"; }));
   // A chunked body counts each chunk as it is announced.
   EXPECT_EQ(status_of("POST /tolvek/action HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
