@@ -9,7 +9,8 @@ A connection that the server closes or answers is opened again at once, as an at
 
   hostile.py PORT PATH IDLE SLOW_HEADERS SLOW_BODIES DURATION
 Prints: RESULT idle_min=N slow_headers_min=N slow_bodies_min=N opened=N refused_503=N slow_bodies_cut=N
-(slow_bodies_cut: slow-body connections that the server closed without a reply)
+(slow_bodies_cut: slow-body connections that the server closed without a reply while the body
+was still coming; one that paused for its last byte longer than the server's 5 s is cut by design)
 """
 import asyncio
 import sys
@@ -18,6 +19,8 @@ import time
 PER_ADDRESS = 200
 BODY_BYTES = 8_000_000
 CHUNK = b"a" * 65536
+# The server cuts a body that pauses for longer than this (its grace, 5 s), by design.
+PAUSE_ALLOWED = 4.5
 
 
 class Sources:
@@ -40,6 +43,7 @@ async def hold(kind, port, path, source, deadline, stats):
             continue
         stats["opened"] += 1
         stats[kind] += 1
+        last_sent = time.monotonic()
         answered = asyncio.ensure_future(reader.read(4096))
         try:
             if kind == "slow_headers":
@@ -59,12 +63,13 @@ async def hold(kind, port, path, source, deadline, stats):
                     writer.write(part)
                     sent += len(part)
                     await asyncio.wait_for(writer.drain(), timeout=max(0.1, deadline - time.monotonic()))
+                    last_sent = time.monotonic()
             await asyncio.wait([answered], timeout=max(0.0, deadline - time.monotonic()))
             if answered.done() and not answered.cancelled():
                 reply = answered.result()
                 if reply.startswith(b"HTTP/1.1 503"):
                     stats["refused_503"] += 1
-                elif kind == "slow_bodies" and not reply:
+                elif kind == "slow_bodies" and not reply and time.monotonic() - last_sent < PAUSE_ALLOWED:
                     stats["slow_bodies_cut"] += 1
         except (OSError, asyncio.TimeoutError):
             pass

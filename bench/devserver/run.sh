@@ -204,7 +204,7 @@ rows = [
     ("10,000 idle connections held", get(hostile, "idle_min"), "", get(hostile, "idle_min") >= 10000),
     ("500 slow-header connections held (at least 490 at every count: one cut after its 5 s is being reopened)",
      get(hostile, "slow_headers_min"), "", get(hostile, "slow_headers_min") >= 490),
-    ("500 slow-body connections: those within the bodies' budget held, every other told 503, none cut without a reply",
+    ("500 slow-body connections: those within the bodies' budget held, every other told 503, none cut while sending (one that pauses past 5 s is, by design)",
      get(hostile, "slow_bodies_cut"), "cut", get(hostile, "slow_bodies_cut") == 0 and get(hostile, "slow_bodies_min") >= 1),
     ("meanwhile every normal request answered within 100 ms", get(probe, "max_ms"), "ms",
      get(probe, "max_ms") < 100 and get(probe, "answered") == get(probe, "probes")),
