@@ -1,5 +1,6 @@
 #include "devserver/http_server.h"
 
+#include <arpa/inet.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 
 #include "devserver/connection_table.h"
 #include "devserver/log.h"
+#include "devserver/text.h"
 #include "devserver/work_pool.h"
 
 namespace devserver {
@@ -94,6 +96,15 @@ http::response<http::string_body> response_of(Reply reply, unsigned version, boo
   response.keep_alive(keep_alive);
   response.prepare_payload();
   return response;
+}
+
+// The address the proxy saw, the last of an X-Forwarded-For list; nothing when it is no address.
+std::optional<std::string> forwarded_client(std::string_view header) {
+  const auto comma = header.rfind(',');
+  const std::string last(trimmed_view(comma == std::string_view::npos ? header : header.substr(comma + 1)));
+  unsigned char bytes[16];
+  if (inet_pton(AF_INET, last.c_str(), bytes) == 1 || inet_pton(AF_INET6, last.c_str(), bytes) == 1) return last;
+  return std::nullopt;
 }
 
 // A raw HTTP reply, as it goes on the wire, that closes the connection.
@@ -281,6 +292,9 @@ class Session : public Droppable, public std::enable_shared_from_this<Session> {
     out.origin = text(message[http::field::origin]);
     out.body = std::move(message.body());
     out.client_address = entry_.address;
+    if (!server_.settings.trusted_proxy.empty() && entry_.address == server_.settings.trusted_proxy) {
+      if (auto forwarded = forwarded_client(text(message["X-Forwarded-For"]))) out.client_address = *forwarded;
+    }
     return out;
   }
 

@@ -53,6 +53,9 @@ struct HttpSettings {
   std::size_t max_connections_per_client = 256;
   // The bodies held in memory at once, by all connections; a body past it gets a 503.
   std::size_t max_buffered_body_bytes = 64 * 1024 * 1024;
+  // A proxy in front (nginx) whose X-Forwarded-For is believed: a request from this address is
+  // counted as coming from the last address of that header. "" believes no one.
+  std::string trusted_proxy;
   // The cores the event loop's threads run on; empty = the process's own.
   std::vector<int> cpus;
 };

@@ -46,7 +46,7 @@ constexpr std::string_view kValueOptions[] = {"--host",         "--port",      "
                                               "--action-path",  "--public-url", "--threads",    "--hash-threads",
                                               "--hash-queue",   "--smtp-url",  "--mail-from",   "--seed-players",
                                               "--max-connections", "--max-client-connections", "--body-memory",
-                                              "--min-body-rate"};
+                                              "--min-body-rate", "--trusted-proxy"};
 
 bool takes_value(const std::string& name) {
   return std::find(std::begin(kValueOptions), std::end(kValueOptions), name) != std::end(kValueOptions);
@@ -97,6 +97,8 @@ std::string apply(Options& o, const std::string& name, const std::string& value)
     const auto rate = parse_int(value, 0, 1'000'000'000);
     if (!rate) return "--min-body-rate needs a number of bytes a second from 0 to 1000000000";
     o.min_body_rate = *rate;
+  } else if (name == "--trusted-proxy") {
+    o.trusted_proxy = value;
   } else if (name == "--smtp-url") {
     o.smtp_url = value;
   } else if (name == "--mail-from") {
@@ -254,6 +256,10 @@ std::string usage_text() {
          "                        past it gets a 503, to be tried again\n"
          "  --min-body-rate B     bytes a second a body must keep up after its first 5 s, else\n"
          "                        its connection is closed (default 8192; 0 for no minimum)\n"
+         "  --trusted-proxy ADDRESS\n"
+         "                        a proxy in front (nginx): requests from this address count as\n"
+         "                        from the last address of their X-Forwarded-For, for the turns\n"
+         "                        of the hashing queue and the recovery limits (default: none)\n"
          "  --smtp-url URL        send mail through this SMTP server, e.g. smtp://localhost:1025\n"
          "                        (default: none; mail is written as .eml files to the outbox\n"
          "                        <db name>-outbox beside a SQLite file, or <media dir>-outbox)\n"

@@ -26,6 +26,7 @@ struct Options {
   int max_client_connections = 256;     // open connections from one client address
   int body_memory_mib = 64;             // request bodies held in memory at once, by all connections
   int min_body_rate = 8 * 1024;         // bytes a second a body must keep up after its first 5 s
+  std::string trusted_proxy;            // an address whose X-Forwarded-For names the client
   std::string smtp_url;                 // "" = recovery mail goes to the outbox folder
   std::string mail_from = "tolvek-devserver@localhost";
   bool log_requests = true;

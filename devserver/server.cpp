@@ -224,6 +224,7 @@ bool DevServer::start() {
   settings.max_connections_per_client = std::size_t(s.options.max_client_connections);
   settings.max_buffered_body_bytes = std::size_t(s.options.body_memory_mib) * 1024 * 1024;
   settings.min_body_rate = std::size_t(s.options.min_body_rate);
+  settings.trusted_proxy = s.options.trusted_proxy;
   s.http = std::make_unique<HttpServer>(
       settings, [&s](HttpRequest request, Respond respond) { s.answer(std::move(request), std::move(respond)); },
       [&s](const HttpRequest& request, const Reply& reply) {

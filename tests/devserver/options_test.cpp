@@ -25,7 +25,7 @@ TEST(Options, EveryOptionInBothSpellings) {
                      "--host", "127.0.0.2", "--hash-threads", "2", "--hash-queue=9",
                      "--smtp-url", "smtp://127.0.0.1:1025", "--mail-from=dev@example.org", "--quiet",
                      "--max-connections=20000", "--max-client-connections", "32", "--body-memory=16",
-                     "--min-body-rate", "0"});
+                     "--min-body-rate", "0", "--trusted-proxy=127.0.0.1"});
   ASSERT_EQ(parsed.error, "");
   const Options& o = parsed.options;
   EXPECT_EQ(o.port, 0);
@@ -45,6 +45,7 @@ TEST(Options, EveryOptionInBothSpellings) {
   EXPECT_EQ(o.max_client_connections, 32);
   EXPECT_EQ(o.body_memory_mib, 16);
   EXPECT_EQ(o.min_body_rate, 0);
+  EXPECT_EQ(o.trusted_proxy, "127.0.0.1");
   EXPECT_TRUE(parse_options({"--help"}).show_help);
   EXPECT_TRUE(parse_options({"--version"}).show_version);
 }

@@ -100,7 +100,8 @@ TEST(Proxy, AnInstanceKilledUnderLoadFailsOnlyTheRequestsItHadAndTheOthersCarryT
   for (int i = 0; i < 3; ++i) {
     instances.push_back(std::make_unique<testsupport::ServerProcess>(
         std::vector<std::string>{TOLVEK_DEVSERVER_BIN, "--port", "0", "--db", options.db, "--media-dir", media,
-                                 "--threads", "2", "--max-client-connections", "1024", "--quiet"},
+                                 "--threads", "2", "--max-client-connections", "1024", "--trusted-proxy", "127.0.0.1",
+                                 "--quiet"},
         dir / ("instance" + std::to_string(i) + ".log")));
     ASSERT_FALSE(instances.back()->url().empty()) << read_file(dir / ("instance" + std::to_string(i) + ".log"));
     ports.push_back(port_of(instances.back()->url()));

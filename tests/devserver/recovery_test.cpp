@@ -146,6 +146,36 @@ TEST_F(RecoveryTest, RecoveryIsLimitedPerAccountAndPerNetwork) {
   EXPECT_NE(other_loopback.read_until_closed(std::chrono::seconds(30)).find("msg_reset_limited"), std::string::npos);
 }
 
+class ProxiedRecoveryTest : public RecoveryTest {
+ protected:
+  Options options() const override {
+    Options o = RecoveryTest::options();
+    o.trusted_proxy = "127.0.0.1";
+    return o;
+  }
+  Json recover_for(const std::string& client, const std::string& inp_info) {
+    const HttpReply reply = send(form("get_password", {{"inp_info", inp_info}}), {{"X-Forwarded-For", client}});
+    return platform::parse_json(reply.body).value_or(Json());
+  }
+};
+
+// Behind a trusted proxy the limit counts the network of the client it names, and no one else's
+// X-Forwarded-For is believed.
+TEST_F(ProxiedRecoveryTest, TheProxysClientIsCountedAndNoOneElsesHeaderIsBelieved) {
+  for (int i = 0; i < kRecoveriesPerNetwork; ++i) {
+    expect_mail_sent(recover_for("10.9.8.7, 203.0.113.5", "someone" + std::to_string(i)));
+  }
+  EXPECT_EQ(member_text(recover_for("203.0.113.77", "someone-else"), "msg"), "msg_reset_limited");
+  expect_mail_sent(recover_for("198.51.100.7", "someone-else"));
+  // From another address the header is only text: the request counts as loopback's, which is free.
+  const std::string body = platform::encode_form(form("get_password", {{"inp_info", "another"}})).body;
+  std::string request = post_header(options().action_path, body.size());
+  request.insert(request.size() - 2, "X-Forwarded-For: 203.0.113.5\r\n");
+  RawClient elsewhere(server->port(), "127.0.0.2");
+  elsewhere.send(request + body);
+  EXPECT_NE(elsewhere.read_until_closed(std::chrono::seconds(30)).find("msg_password_mail_sent"), std::string::npos);
+}
+
 TEST(RecoveryLimit, ClientsAreCountedByNetwork) {
   const std::pair<const char*, const char*> cases[] = {
       {"127.0.0.1", "loopback"},
