@@ -9,6 +9,7 @@
 //
 // Queries are written once, with SQLite's numbered placeholders ?1, ?2, ...; the PostgreSQL
 // connection turns them into $1, $2, ... The SQL itself is what both engines accept.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,6 +63,8 @@ class Connection {
   // Whether the connection can serve the next lease: it is not broken and not inside a
   // transaction. A connection that is not is dropped, and a new one made in its place.
   virtual bool reusable() = 0;
+  // Told when the connection is leased: what it runs from now on is one caller's.
+  virtual void leased() {}
 
  private:
   friend class Query;
@@ -145,23 +148,41 @@ class Database {
   };
   using Lease = std::unique_ptr<Connection, Returner>;
 
-  // A connection for the caller alone until the lease ends; null (logged) when none can be had,
-  // e.g. while the database server is down. A broken connection is replaced at the next lease,
-  // so the server reconnects by itself once the database is back.
+  // A connection for the caller alone until the lease ends; null when none can be had, e.g. while
+  // the database server is down. A broken connection is replaced at the next lease, so the server
+  // reconnects by itself once the database is back. While it is away (a connection cannot be
+  // made), connecting is tried again
+  // after a pause that doubles from kFirstRetry up to kLastRetry, and the leases in between fail
+  // at once; one log line tells that the database went away, one that it came back, with the
+  // requests that failed meanwhile.
   Lease lease();
 
+  static constexpr std::chrono::milliseconds kFirstRetry{25};
+  static constexpr std::chrono::milliseconds kLastRetry{500};
+
  private:
-  using Connect = std::function<std::unique_ptr<Connection>()>;
+  using Clock = std::chrono::steady_clock;
+  // A new connection, or null with the reason in `error` (never a password).
+  using Connect = std::function<std::unique_ptr<Connection>(std::string& error)>;
   Database(Engine engine, Connect connect) : engine_(engine), connect_(std::move(connect)) {}
+
+  Lease connect();
 
   const Engine engine_;
   const Connect connect_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;
+  // Whether the database is away, since when, and what was tried meanwhile.
+  bool away_ = false;
+  bool connecting_ = false;
+  Clock::time_point away_since_, next_try_;
+  Clock::duration retry_after_{};
+  std::uint64_t failed_requests_ = 0, tries_ = 0;
 };
 
-// The engines' connections, for Database::open.
-std::unique_ptr<Connection> open_sqlite(const std::string& path);
-std::unique_ptr<Connection> open_postgres(const std::string& uri);
+// The engines' connections, for Database::open: null, with the reason in `error`, when the
+// database cannot be reached.
+std::unique_ptr<Connection> open_sqlite(const std::string& path, std::string& error);
+std::unique_ptr<Connection> open_postgres(const std::string& uri, std::string& error);
 
 }  // namespace devserver

@@ -83,9 +83,17 @@ class PostgresCursor : public Cursor {
   bool unique_violation_ = false;
 };
 
+// Whether the server ended the session: it says so with a FATAL message before it closes.
+bool ends_session(const PGresult* result) {
+  const char* severity = result ? PQresultErrorField(result, PG_DIAG_SEVERITY_NONLOCALIZED) : nullptr;
+  return severity && (std::string_view(severity) == "FATAL" || std::string_view(severity) == "PANIC");
+}
+
 class PostgresConnection : public Connection {
  public:
-  explicit PostgresConnection(PGconn* handle) : handle_(handle) {}
+  explicit PostgresConnection(PGconn* handle) : handle_(handle) {
+    PQsetNoticeReceiver(handle_, on_notice, this);
+  }
   ~PostgresConnection() override { PQfinish(handle_); }
 
   Engine engine() const override { return Engine::Postgres; }
@@ -120,13 +128,45 @@ class PostgresConnection : public Connection {
 
   // Reads what the server sent while the connection idled: when the server went away, that is the
   // end of the connection, found here rather than by the next request's query.
+  // A server shutting down sends each idle session a FATAL message before it closes it; that
+  // message is read and parsed here (PQisBusy parses), as a notice, so the connection is not
+  // leased again.
   bool reusable() override {
-    return PQstatus(handle_) == CONNECTION_OK && PQtransactionStatus(handle_) == PQTRANS_IDLE &&
-           PQconsumeInput(handle_) == 1 && PQstatus(handle_) == CONNECTION_OK;
+    if (broken() || PQtransactionStatus(handle_) != PQTRANS_IDLE || PQconsumeInput(handle_) != 1) return false;
+    PQisBusy(handle_);
+    return !broken();
+  }
+  // Whether the connection lost the database server (which went away or restarted).
+  bool broken() const { return ended_ || PQstatus(handle_) != CONNECTION_OK; }
+  void leased() override { sent_in_lease_ = 0; }
+
+  // The statement's result, or null (logged) when it could not be prepared. A connection that broke
+  // before the lease's first statement was sent is made again first: that statement had not reached
+  // the database. So is one whose first statement, a read, met the server ending the session.
+  PGresult* execute(const std::string& sql, const std::vector<Param>& params) {
+    if (sent_in_lease_ == 0 && broken()) reconnect();
+    PGresult* result = send(sql, params);
+    const bool first = ++sent_in_lease_ == 1;
+    if (first && broken() && ends_session(result) && sql.starts_with("SELECT")) {
+      PQclear(result);
+      reconnect();
+      result = send(sql, params);
+    }
+    return result;
   }
 
-  // The statement's result, or null (logged) when it could not be prepared.
-  PGresult* execute(const std::string& sql, const std::vector<Param>& params) {
+ private:
+  static void on_notice(void* self, const PGresult* message) {
+    if (ends_session(message)) static_cast<PostgresConnection*>(self)->ended_ = true;
+  }
+
+  void reconnect() {
+    PQreset(handle_);
+    statements_.clear();
+    ended_ = false;
+  }
+
+  PGresult* send(const std::string& sql, const std::vector<Param>& params) {
     const std::string* name = prepared(sql);
     if (!name) return nullptr;
     std::vector<std::string> numbers(params.size());
@@ -142,7 +182,6 @@ class PostgresConnection : public Connection {
     return PQexecPrepared(handle_, name->c_str(), int(params.size()), values.data(), nullptr, nullptr, 0);
   }
 
- private:
   std::unique_ptr<Cursor> start(std::string_view sql, std::vector<Param> params) override {
     return std::make_unique<PostgresCursor>(*this, sql, std::move(params));
   }
@@ -155,7 +194,10 @@ class PostgresConnection : public Connection {
     std::string name = "s" + std::to_string(statements_.size());
     PGresult* result = PQprepare(handle_, name.c_str(), postgres_placeholders(sql).c_str(), 0, nullptr);
     const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
-    if (!ok) log("db: cannot prepare (" + printable(sql, 60) + "): " + first_line(PQresultErrorMessage(result)));
+    // A lost connection is the pool's to tell, once for all of them.
+    if (!ok && !broken()) {
+      log("db: cannot prepare (" + printable(sql, 60) + "): " + first_line(PQresultErrorMessage(result)));
+    }
     PQclear(result);
     if (!ok) return nullptr;
     return &statements_.emplace(sql, std::move(name)).first->second;
@@ -163,6 +205,8 @@ class PostgresConnection : public Connection {
 
   PGconn* handle_;
   std::unordered_map<std::string, std::string> statements_;
+  bool ended_ = false;  // the server said it ended the session
+  int sent_in_lease_ = 0;
 };
 
 bool PostgresCursor::next() {
@@ -175,7 +219,9 @@ bool PostgresCursor::next() {
       if (result_) {
         const char* state = PQresultErrorField(result_, PG_DIAG_SQLSTATE);
         unique_violation_ = state && std::string_view(state) == "23505";
-        log("db: step failed (" + printable(sql_, 60) + "): " + first_line(PQresultErrorMessage(result_)));
+        if (!connection_.broken()) {
+          log("db: step failed (" + printable(sql_, 60) + "): " + first_line(PQresultErrorMessage(result_)));
+        }
       }
     }
   }
@@ -184,22 +230,19 @@ bool PostgresCursor::next() {
   return true;
 }
 
-void ignore_notice(void*, const char*) {}
-
 }  // namespace
 
-std::unique_ptr<Connection> open_postgres(const std::string& uri) {
+std::unique_ptr<Connection> open_postgres(const std::string& uri, std::string& error) {
   // Later entries win, so settings in the URI override these defaults.
   const char* keys[] = {"connect_timeout", "application_name", "dbname", nullptr};
   const char* values[] = {kConnectTimeoutSeconds, "tolvek-devserver", uri.c_str(), nullptr};
   PGconn* handle = PQconnectdbParams(keys, values, 1);
   if (PQstatus(handle) != CONNECTION_OK) {
     // The URI may hold a password: only libpq's message, which never does, is logged.
-    log("db: cannot connect to PostgreSQL: " + first_line(PQerrorMessage(handle)));
+    error = "cannot connect to PostgreSQL: " + first_line(PQerrorMessage(handle));
     PQfinish(handle);
     return nullptr;
   }
-  PQsetNoticeProcessor(handle, ignore_notice, nullptr);
   return std::make_unique<PostgresConnection>(handle);
 }
 

@@ -214,14 +214,14 @@ bool set_wal_mode(sqlite3* handle, const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<Connection> open_sqlite(const std::string& path) {
+std::unique_ptr<Connection> open_sqlite(const std::string& path, std::string& error_text) {
   std::error_code error;
   const std::filesystem::path file(path);
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
   sqlite3* handle = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
-    log("db: cannot open " + path + ": " + (handle ? sqlite3_errmsg(handle) : "out of memory"));
+    error_text = "cannot open " + path + ": " + (handle ? sqlite3_errmsg(handle) : "out of memory");
     sqlite3_close(handle);
     return nullptr;
   }
@@ -229,6 +229,7 @@ std::unique_ptr<Connection> open_sqlite(const std::string& path) {
   auto connection = std::make_unique<SqliteConnection>(handle, path);
   if (!set_wal_mode(handle, path) ||
       !connection->exec_script("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;")) {
+    error_text = "cannot set up " + path;
     return nullptr;
   }
   return connection;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "devserver/reply.h"
 
@@ -34,12 +35,29 @@ struct HttpSettings {
   int threads = 1;
   std::size_t max_body_bytes = 0;
   std::size_t max_header_bytes = 16 * 1024;
-  // From the accept, or from the previous reply of a kept-alive connection, the whole header of the
-  // next request must arrive within this time: it bounds both slow headers and idle connections.
+  // A connection may wait this long for the first byte of a request, from the accept or from the
+  // previous reply of a kept-alive one (a full server drops the waiting ones first anyway); from
+  // that byte, the whole header must arrive within header_time.
+  std::chrono::milliseconds idle_time{60000};
   std::chrono::milliseconds header_time{5000};
+  // A reply is written within this time.
   std::chrono::milliseconds body_time{30000};
+  // A body may take body_grace, plus one second for every min_body_rate bytes of it that arrived,
+  // and never pause for longer than body_grace: a client slower than that is closed.
+  std::chrono::milliseconds body_grace{5000};
+  std::size_t min_body_rate = 8 * 1024;
   unsigned requests_per_connection = 1000;
-  std::size_t max_connections = 512;
+  // Past these, the connections waiting for a request go first, then the slowest bodies; when only
+  // connections being answered are left, or the client has its share, a new one gets a 503.
+  std::size_t max_connections = 16384;
+  std::size_t max_connections_per_client = 256;
+  // The bodies held in memory at once, by all connections; a body past it gets a 503.
+  std::size_t max_buffered_body_bytes = 64 * 1024 * 1024;
+  // A proxy in front (nginx) whose X-Forwarded-For is believed: a request from this address is
+  // counted as coming from the last address of that header. "" believes no one.
+  std::string trusted_proxy;
+  // The cores the event loop's threads run on; empty = the process's own.
+  std::vector<int> cpus;
 };
 
 class HttpServer {
@@ -49,7 +67,9 @@ class HttpServer {
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
-  // Binds; connections wait in the backlog until serve(). False, with a log line, when it cannot.
+  // Raises the limit of open descriptors to what the connections need (said in a log line when the
+  // system allows fewer, and the connections are then fewer) and binds; connections wait in the
+  // backlog until serve(). False, with a log line, when it cannot bind.
   bool listen();
   // Starts the threads, which accept and answer.
   void serve();

@@ -14,10 +14,17 @@
 namespace devserver {
 namespace {
 
-int cores_available() {
-  cpu_set_t cpus;
-  return sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? std::max(CPU_COUNT(&cpus), 1) : 1;
+std::vector<int> cpus_available() {
+  cpu_set_t set;
+  std::vector<int> cpus;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return cpus;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
+  }
+  return cpus;
 }
+
+int cores_available() { return std::max(int(cpus_available().size()), 1); }
 
 std::optional<int> parse_int(const std::string& text, int min, int max) {
   int value = 0;
@@ -37,7 +44,9 @@ std::filesystem::path beside_sqlite_file(const Options& options, const std::stri
 // The options that take a value, each applied by apply() below.
 constexpr std::string_view kValueOptions[] = {"--host",         "--port",      "--db",          "--media-dir",
                                               "--action-path",  "--public-url", "--threads",    "--hash-threads",
-                                              "--hash-queue",   "--smtp-url",  "--mail-from",   "--seed-players"};
+                                              "--hash-queue",   "--smtp-url",  "--mail-from",   "--seed-players",
+                                              "--max-connections", "--max-client-connections", "--body-memory",
+                                              "--min-body-rate", "--trusted-proxy"};
 
 bool takes_value(const std::string& name) {
   return std::find(std::begin(kValueOptions), std::end(kValueOptions), name) != std::end(kValueOptions);
@@ -72,6 +81,24 @@ std::string apply(Options& o, const std::string& name, const std::string& value)
     const auto queue = parse_int(value, 0, 100'000);
     if (!queue) return "--hash-queue needs a number from 0 to 100000";
     o.hash_queue = *queue;
+  } else if (name == "--max-connections") {
+    const auto connections = parse_int(value, 1, 1'000'000);
+    if (!connections) return "--max-connections needs a number from 1 to 1000000";
+    o.max_connections = *connections;
+  } else if (name == "--max-client-connections") {
+    const auto connections = parse_int(value, 1, 1'000'000);
+    if (!connections) return "--max-client-connections needs a number from 1 to 1000000";
+    o.max_client_connections = *connections;
+  } else if (name == "--body-memory") {
+    const auto mib = parse_int(value, 1, 1'000'000);
+    if (!mib) return "--body-memory needs a number of MiB from 1 to 1000000";
+    o.body_memory_mib = *mib;
+  } else if (name == "--min-body-rate") {
+    const auto rate = parse_int(value, 0, 1'000'000'000);
+    if (!rate) return "--min-body-rate needs a number of bytes a second from 0 to 1000000000";
+    o.min_body_rate = *rate;
+  } else if (name == "--trusted-proxy") {
+    o.trusted_proxy = value;
   } else if (name == "--smtp-url") {
     o.smtp_url = value;
   } else if (name == "--mail-from") {
@@ -106,8 +133,18 @@ std::filesystem::path default_db_path() {
 // keeps the connections of several instances under PostgreSQL's default limit of 100.
 int threads_of(const Options& options) {
   if (options.threads > 0) return options.threads;
-  if (engine_of(options.db) == Engine::Postgres) return std::min(kPostgresThreadsPerCore * cores_available(), 24);
-  return cores_available();
+  const CoreSplit split = core_split(options);
+  const int cores = split.serving.empty() ? cores_available() : int(split.serving.size());
+  if (engine_of(options.db) == Engine::Postgres) return std::min(kPostgresThreadsPerCore * cores, 24);
+  return cores;
+}
+
+CoreSplit core_split(const Options& options) {
+  const std::vector<int> cpus = cpus_available();
+  const auto hashing = std::size_t(hash_threads_of(options));
+  if (cpus.size() < hashing + 2) return {};
+  return {std::vector<int>(cpus.begin(), cpus.end() - std::ptrdiff_t(hashing)),
+          std::vector<int>(cpus.end() - std::ptrdiff_t(hashing), cpus.end())};
 }
 
 int hash_threads_of(const Options& options) {
@@ -201,9 +238,28 @@ std::string usage_text() {
          "                        (default: one per core; with PostgreSQL four per core,\n"
          "                        at most 24, each holding a connection while it reads)\n"
          "  --hash-threads N      threads that hash and check passwords, 64 MiB each while\n"
-         "                        hashing (default: one per core, at most 3)\n"
-         "  --hash-queue N        requests that may wait for a hashing thread; more are told\n"
-         "                        that the server is busy (default 64)\n"
+         "                        hashing (default: one per core, at most 3); with two cores or\n"
+         "                        more to spare they run on the last cores alone, and the\n"
+         "                        connections are served on the others\n"
+         "  --hash-queue N        requests that may wait for a hashing thread, each client\n"
+         "                        address served in turn; when full, a client with fewer waiting\n"
+         "                        takes the place of the newest of the client with the most, and\n"
+         "                        otherwise is told that the server is busy (default 64)\n"
+         "  --max-connections N   open connections in all (default 16384; the descriptor limit\n"
+         "                        is raised for them); when full, the idle and the slowest go\n"
+         "                        first, and a new one gets a 503 when only ones being answered\n"
+         "                        are left\n"
+         "  --max-client-connections N\n"
+         "                        open connections from one client address; more get a 503\n"
+         "                        (default 256)\n"
+         "  --body-memory MIB     request bodies held in memory at once (default 64); a body\n"
+         "                        past it gets a 503, to be tried again\n"
+         "  --min-body-rate B     bytes a second a body must keep up after its first 5 s, else\n"
+         "                        its connection is closed (default 8192; 0 for no minimum)\n"
+         "  --trusted-proxy ADDRESS\n"
+         "                        a proxy in front (nginx): requests from this address count as\n"
+         "                        from the last address of their X-Forwarded-For, for the turns\n"
+         "                        of the hashing queue and the recovery limits (default: none)\n"
          "  --smtp-url URL        send mail through this SMTP server, e.g. smtp://localhost:1025\n"
          "                        (default: none; mail is written as .eml files to the outbox\n"
          "                        <db name>-outbox beside a SQLite file, or <media dir>-outbox)\n"

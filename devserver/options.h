@@ -22,6 +22,11 @@ struct Options {
   int hash_queue = 64;                  // requests that may wait for the hashing pool
   int seed_players = 0;                 // extra generated ranked players made at first seeding
   std::size_t max_body_bytes = 8 * 1024 * 1024;
+  int max_connections = 16384;          // open connections in all
+  int max_client_connections = 256;     // open connections from one client address
+  int body_memory_mib = 64;             // request bodies held in memory at once, by all connections
+  int min_body_rate = 8 * 1024;         // bytes a second a body must keep up after its first 5 s
+  std::string trusted_proxy;            // an address whose X-Forwarded-For names the client
   std::string smtp_url;                 // "" = recovery mail goes to the outbox folder
   std::string mail_from = "tolvek-devserver@localhost";
   bool log_requests = true;
@@ -33,12 +38,22 @@ std::filesystem::path default_db_path();
 
 inline constexpr int kPostgresThreadsPerCore = 4;
 
-// The threads of the event loop for `options`: its setting, or one per core this process may run
-// on (kPostgresThreadsPerCore with PostgreSQL, at most 24).
+// The threads of the event loop for `options`: its setting, or one per core it serves on
+// (kPostgresThreadsPerCore with PostgreSQL, at most 24).
 int threads_of(const Options& options);
 // The size of the hashing pool for `options`: its setting, or one per core this process may run
 // on, at most 3 (each hash holds 64 MiB while it runs).
 int hash_threads_of(const Options& options);
+
+// The cores that the event loop and the hashing pool run on. When the process may run on at least
+// two more cores than it has hashing threads, the hashing threads get the last of them to
+// themselves and the event loop the others, so that a load of reads never takes the hashing's
+// time (a login then waits for its hash, not for the reads); otherwise both lists are empty and
+// every thread runs anywhere.
+struct CoreSplit {
+  std::vector<int> serving, hashing;
+};
+CoreSplit core_split(const Options& options);
 
 // The media folder actually used for `options`; "" for PostgreSQL without one.
 std::filesystem::path media_dir_of(const Options& options);

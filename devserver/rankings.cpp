@@ -65,7 +65,8 @@ std::optional<std::string> read_ranking(Connection& connection, const std::strin
 }
 
 // Score kind "type", 0 when the form has none. The kept reply serves while the ranking's version
-// in the database is the one it was read at.
+// in the database is the one it was read at; after a change, the readers asking at once share one
+// read of the new version.
 Reply list_top_player(const Form& form, Context& context) {
   const auto type = form.has("type") ? parse_whole(form.text("type"), 0, 1'000'000) : 0;
   if (!type) return json_reply(Json::array());
@@ -74,10 +75,9 @@ Reply list_top_player(const Form& form, Context& context) {
   if (!connection) return server_error_reply();
   const auto version = ranking_version(*connection, app_id, *type);
   if (!version) return server_error_reply();
-  if (auto cached = context.rankings.find(app_id, *type, *version)) return {200, std::move(*cached)};
-  auto body = read_ranking(*connection, app_id, *type, context);
+  auto body = context.rankings.find_or_read(app_id, *type, *version,
+                                           [&] { return read_ranking(*connection, app_id, *type, context); });
   if (!body) return server_error_reply();
-  context.rankings.store(app_id, *type, *version, *body);
   return {200, std::move(*body)};
 }
 

@@ -17,8 +17,12 @@ std::int64_t unix_now() {
       .count();
 }
 
-// User names and e-mail addresses are matched without regard to (ASCII) case; so is the limit.
-std::string account_key(std::string_view inp_info) { return ascii_lower(inp_info); }
+// What the limit counts: an account by its id, so that its name and its e-mail address are one;
+// what was typed, in lower case (user names and e-mail addresses are matched without regard to
+// ASCII case), for an account that does not exist.
+std::string account_key(const std::optional<User>& user, std::string_view inp_info) {
+  return user ? "id:" + std::to_string(user->id) : "typed:" + ascii_lower(inp_info);
+}
 
 Mail recovery_mail(const User& user, const std::string& password) {
   const std::string& greeting = user.name.empty() ? user.user_name : user.name;
@@ -37,7 +41,8 @@ Reply get_password(const Form& form, Context& context) {
   auto connection = context.db.lease();
   if (!connection) return server_error_reply();
   const std::int64_t now = unix_now();
-  const Recovery allowed = allow_recovery(*connection, account_key(inp_info), form.client_address(), now);
+  const auto user = find_user_by_login(*connection, inp_info);
+  const Recovery allowed = allow_recovery(*connection, account_key(user, inp_info), form.client_address(), now);
   if (allowed == Recovery::Failed) return server_error_reply();
   if (allowed == Recovery::Limited) return status_reply(false, msg::reset_limited);
   const std::string password = temporary_password();
@@ -46,7 +51,6 @@ Reply get_password(const Form& form, Context& context) {
   if (!Query(*connection, "DELETE FROM password_resets WHERE expires_at <= ?1", now).run()) {
     return server_error_reply();
   }
-  const auto user = find_user_by_login(*connection, inp_info);
   if (user && !user->email.empty()) {
     if (!Query(*connection,
                "INSERT INTO password_resets (user_id, password_hash, expires_at) VALUES (?1, ?2, ?3) "

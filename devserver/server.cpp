@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <vector>
 
 #include "build_info.h"
 #include "devserver/context.h"
@@ -22,10 +23,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Hashing threads run at the lowest priority: when the cores are busy serving, a burst of logins
-// slows the logins, not everything else.
-constexpr int kHashingNice = 19;
-
 // The "function" of a request, for the log: a name made of a-z, 0-9 and "_", else "?".
 std::string function_for_log(const std::string& name) {
   if (name.empty()) return "-";
@@ -41,6 +38,22 @@ std::string origin_of(const std::string& url) {
   const auto scheme = url.find("://");
   if (scheme == std::string::npos) return "";
   return ascii_lower(url.substr(0, url.find('/', scheme + 3)));
+}
+
+// The origins a page served by this server itself may have: its own URL's and its public URL's,
+// and, when it listens on loopback, its port under each name of the loopback host.
+std::vector<std::string> own_origins_of(const std::string& host, int port, const std::string& url,
+                                        const std::string& public_url) {
+  std::vector<std::string> origins = {origin_of(url), origin_of(public_url)};
+  const std::string name = ascii_lower(host);
+  const bool on_loopback = name == "localhost" || name == "::1" || name.starts_with("127.") ||
+                           name == "0.0.0.0" || name == "::" || name.empty();
+  if (on_loopback) {
+    for (const char* loopback : {"localhost", "127.0.0.1", "[::1]"}) {
+      origins.push_back(std::string("http://") + loopback + ":" + std::to_string(port));
+    }
+  }
+  return origins;
 }
 
 Reply run_operation(const Operation& operation, const Form& form, Context& context) {
@@ -150,11 +163,13 @@ void DevServer::Impl::answer_action(HttpRequest& request, Exchange exchange) {
   const Operation& operation = found->second;
   form.set_client_address(std::move(request.client_address));
   if (operation.runs == Runs::Inline) return finish(exchange, run_operation(operation, form, *context));
+  const std::string client = form.client_address();
   auto job = std::make_shared<std::pair<Form, Exchange>>(std::move(form), std::move(exchange));
-  if (!hashing->try_post([this, &operation, job] {
-        finish(job->second, run_operation(operation, job->first, *context));
-      })) {
-    finish(job->second, busy_reply());
+  const auto refuse = [this, job] { finish(job->second, busy_reply()); };
+  if (!hashing->try_post(
+          client, [this, &operation, job] { finish(job->second, run_operation(operation, job->first, *context)); },
+          refuse)) {
+    refuse();
   }
 }
 
@@ -208,7 +223,14 @@ bool DevServer::start() {
   settings.host = s.options.host;
   settings.port = s.options.port;
   settings.threads = threads_of(s.options);
+  const CoreSplit cores = core_split(s.options);
+  settings.cpus = cores.serving;
   settings.max_body_bytes = s.options.max_body_bytes;
+  settings.max_connections = std::size_t(s.options.max_connections);
+  settings.max_connections_per_client = std::size_t(s.options.max_client_connections);
+  settings.max_buffered_body_bytes = std::size_t(s.options.body_memory_mib) * 1024 * 1024;
+  settings.min_body_rate = std::size_t(s.options.min_body_rate);
+  settings.trusted_proxy = s.options.trusted_proxy;
   s.http = std::make_unique<HttpServer>(
       settings, [&s](HttpRequest request, Respond respond) { s.answer(std::move(request), std::move(respond)); },
       [&s](const HttpRequest& request, const Reply& reply) {
@@ -220,15 +242,15 @@ bool DevServer::start() {
   }
   s.mailer = make_mailer(s.options);
   s.context.reset(new Context{*s.db, *s.media, *s.mailer, public_url(), {}});
-  s.own_origins = {origin_of(url()), origin_of(public_url())};
+  s.own_origins = own_origins_of(s.options.host, port(), url(), public_url());
   const int hash_threads = hash_threads_of(s.options);
   s.hashing = std::make_unique<WorkPool>(std::size_t(hash_threads), std::size_t(s.options.hash_queue),
-                                         kHashingNice);
+                                         cores.hashing);
   s.http->serve();
   s.running = true;
   log("devserver: listening on " + url() + ", action path " + s.options.action_path + ", " +
       std::to_string(settings.threads) + " threads, " + std::to_string(hash_threads) +
-      " hashing threads");
+      " hashing threads" + (cores.hashing.empty() ? "" : " on cores of their own"));
   return true;
 }
 

@@ -24,7 +24,7 @@ packages=(
 
 # Developing: the tests are built with clang, whose sanitizers need its runtime (libclang-rt-dev)
 # and print their stack traces through llvm-symbolizer (llvm); the development server's tests run
-# on a throwaway PostgreSQL server too; window tests run under Xvfb, the full-screen ones with
+# on a throwaway PostgreSQL server too, and behind nginx; window tests run under Xvfb, the full-screen ones with
 # openbox; the installed packages are checked with dpkg-shlibdeps (dpkg-dev), the validators of
 # the desktop entry and the metainfo, lintian, hardening-check (devscripts), systemd-analyze and
 # man; the printed pages are read back with poppler-utils.
@@ -33,7 +33,7 @@ if [ "${1:-}" = "--dev" ]; then
   packages+=(
     git clang libclang-rt-dev llvm
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-    postgresql
+    postgresql nginx
     xvfb xauth openbox wmctrl
     dpkg-dev desktop-file-utils appstream lintian devscripts systemd man-db
     poppler-utils

@@ -3,10 +3,14 @@
 #   1. one dev server on SQLite;
 #   2. one dev server on PostgreSQL;
 #   3. two dev servers on the same PostgreSQL database, wrk's threads (and so its connections) split
-#      between them, as a load balancer would.
+#      between them, as a load balancer would;
+#   4. the cache-miss path, on SQLite and on PostgreSQL: reads that take turns over 65 apps, one more
+#      than the ranking cache keeps, each ranked by 10,000 of the players, so that every read
+#      reads its ranking from the database (miss.lua).
 # Each dev server gets two cores of its own, PostgreSQL four others, wrk the rest (at least 4). The same wrk
 # settings load every case; each figure is the median of ROUNDS rounds, the cases taking turns.
-# PostgreSQL is a throwaway cluster (scripts/with-postgres.sh: fsync off, which reads do not feel).
+# PostgreSQL is a throwaway cluster (scripts/with-postgres.sh), with fsync and full-page writes
+# turned on again here, as a real server has them.
 # Ends with the goals and whether each was met (exit status 1 when one was not).
 #   bench/devserver/storage.sh   (DURATION=5s ROUNDS=3 PLAYERS=1000000 BUILD=build/bench-devserver)
 set -euo pipefail
@@ -44,6 +48,8 @@ trap cleanup EXIT
 
 scripts/with-postgres.sh up "$work/postgres.state"
 postgres_uri=$(sed -n 2p "$work/postgres.state")
+psql -q "$postgres_uri" -c "ALTER SYSTEM SET fsync = on" -c "ALTER SYSTEM SET full_page_writes = on" \
+  -c "SELECT pg_reload_conf()" >/dev/null
 # Backends are forked by the postmaster and keep its cores.
 taskset -a -cp "$postgres_cpus" "$(head -n 1 "$(sed -n 1p "$work/postgres.state")/data/postmaster.pid")" >/dev/null
 
@@ -68,6 +74,16 @@ postgres1=$url
 start postgres2 "$second_cpus" --db "$postgres_uri" --media-dir "$work/media"
 postgres2=$url
 
+# The apps of the cache-miss path: each ranks the best 10,000 players of the seeded app.
+miss_apps=$(( 64 + 1 ))
+miss_sql="INSERT INTO scores (app_id, user_id, type, score, achieved_at) SELECT 'miss' || n.n, s.user_id, s.type,
+  s.score + n.n, s.achieved_at FROM (SELECT user_id, type, score, achieved_at FROM scores
+  WHERE app_id = 'tolvek.colouring' AND type = 0 ORDER BY score DESC LIMIT 10000) s,
+  (WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < $miss_apps) SELECT n FROM k) n"
+python3 -c "import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute(sys.argv[2]); c.commit()" \
+  "$work/bench.sqlite" "$miss_sql"
+psql -q "$postgres_uri" -c "$miss_sql" -c "ANALYZE scores" >/dev/null
+
 body="function=list_top_player&lang=en&lang_name=English&lang_sys=English&id_device=bench&os=window&store=tolvek_store&id_app=tolvek.colouring"
 # Prints the RESULT line of a wrk run over TARGETS: NAME TARGETS...
 load() {
@@ -77,7 +93,16 @@ load() {
   grep '^RESULT' "$work/$name.txt" | sed 's/^RESULT //'
 }
 
+# Prints the RESULT line of a wrk run of the cache-miss path: NAME TARGET.
+load_misses() {
+  BODY="${body%&id_app=*}" APPS=$miss_apps taskset -c "$wrk_cpus" wrk -t8 -c"$connections" -d"$duration" \
+    --latency -s bench/devserver/miss.lua "http://$2/tolvek/action" >"$work/$1.txt"
+  grep '^RESULT' "$work/$1.txt" | sed 's/^RESULT //'
+}
+
 for round in $(seq 1 "$rounds"); do
+  echo "round $round: sqlite misses $(load_misses "sqlite_miss$round" "$sqlite")"
+  echo "round $round: postgres misses $(load_misses "postgres_miss$round" "$postgres1")"
   echo "round $round: sqlite $(load "sqlite$round" "$sqlite")"
   echo "round $round: postgres $(load "postgres$round" "$postgres1")"
   echo "round $round: two postgres $(load "two$round" "$postgres1" "$postgres2")"
@@ -90,15 +115,17 @@ def median(name, key):
     runs = [open(f"{work}/{name}{r}.txt").read() for r in range(1, rounds + 1)]
     return statistics.median(float(re.search(key + r"=([0-9.]+)", run).group(1)) for run in runs)
 rows = {name: (median(name, "requests_per_s"), median(name, "p99_ms"), median(name, "non200") + median(name, "errors"))
-        for name in ("sqlite", "postgres", "two")}
+        for name in ("sqlite", "postgres", "two", "sqlite_miss", "postgres_miss")}
 print(f"\nmedians of {rounds} rounds:")
 for name, label in (("sqlite", "one instance on SQLite"), ("postgres", "one instance on PostgreSQL"),
-                    ("two", "two instances on one PostgreSQL")):
+                    ("two", "two instances on one PostgreSQL"),
+                    ("sqlite_miss", "cache-miss path on SQLite"), ("postgres_miss", "cache-miss path on PostgreSQL")):
     rps, p99, bad = rows[name]
     print(f"  {label}: requests_per_s={rps:.0f} p99_ms={p99:.2f} failed={bad:.0f}")
 goals = [
     ("PostgreSQL at least 0.5x SQLite", rows["postgres"][0] / rows["sqlite"][0], 0.5),
     ("two PostgreSQL instances at least 1.6x one", rows["two"][0] / rows["postgres"][0], 1.6),
+    ("on the cache-miss path, PostgreSQL at least 0.5x SQLite", rows["postgres_miss"][0] / rows["sqlite_miss"][0], 0.5),
 ]
 print("\ngoals:")
 for name, ratio, goal in goals:

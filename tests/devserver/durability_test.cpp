@@ -15,6 +15,7 @@
 
 #include "devserver/seed.h"
 #include "tests/devserver/devserver_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/server_process.h"
 
 namespace devserver {
@@ -137,8 +138,15 @@ Outcome outcome_of(const HttpReply& reply) {
   return Outcome::Other;
 }
 
+// The lines of the log that start with `prefix`.
+int lines_starting(const testsupport::LogCapture& log, std::string_view prefix) {
+  return int(std::count_if(log.lines().begin(), log.lines().end(),
+                           [&](const std::string& line) { return line.starts_with(prefix); }));
+}
+
 TEST(Durability, ADatabaseRestartUnderLoadGivesJsonErrorsUntilItIsBack) {
   if (TestDatabases::engine() != Engine::Postgres) GTEST_SKIP() << "a PostgreSQL server restarts here";
+  testsupport::LogCapture log;
   testsupport::TempDir dir;
   OwnPostgres postgres(dir.path());
   ASSERT_FALSE(postgres.uri().empty());
@@ -178,6 +186,12 @@ TEST(Durability, ADatabaseRestartUnderLoadGivesJsonErrorsUntilItIsBack) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(outcome_of(ask(client, i)), Outcome::JsonError) << i;
   EXPECT_EQ(outcome_of(post_form(client, login)), Outcome::JsonError);
   ASSERT_TRUE(postgres.run("resume"));
+  // Connecting is tried again after a pause of at most Database::kLastRetry.
+  const auto back = std::chrono::steady_clock::now();
+  while (outcome_of(ask(client, 0)) != Outcome::Answered &&
+         std::chrono::steady_clock::now() - back < std::chrono::seconds(5)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   for (int i = 0; i < 6; ++i) EXPECT_EQ(outcome_of(ask(client, i)), Outcome::Answered) << i;
   EXPECT_EQ(member_text(*platform::parse_json(post_form(client, login).body), "error"), "0");
   const int answered_after = answered;
@@ -189,6 +203,44 @@ TEST(Durability, ADatabaseRestartUnderLoadGivesJsonErrorsUntilItIsBack) {
   EXPECT_GE(answered.load(), answered_after + 200) << "the load did not recover";
   EXPECT_GT(json_errors.load(), 0);
   EXPECT_EQ(others.load(), 0);
+  server.stop();
+  // One line when it went, one when it came back; none for each failed request.
+  EXPECT_EQ(lines_starting(log, "db: the database went away"), 1);
+  EXPECT_EQ(lines_starting(log, "db: the database is back"), 1);
+  EXPECT_LE(lines_starting(log, "db:"), 2 + lines_starting(log, "db: applied migration"));
+}
+
+// Every connection of the pool outlives the database server's restart unused; none of them fails
+// a request afterwards.
+TEST(Durability, AnIdleServerAnswersEveryRequestAfterTheDatabaseRestarted) {
+  if (TestDatabases::engine() != Engine::Postgres) GTEST_SKIP() << "a PostgreSQL server restarts here";
+  testsupport::TempDir dir;
+  OwnPostgres postgres(dir.path());
+  ASSERT_FALSE(postgres.uri().empty());
+  TestDatabases databases(dir.path());
+  DevServer server(databases.options_for(postgres.uri()));
+  ASSERT_TRUE(server.start());
+  const auto ask = [&] {
+    httplib::Client client(server.url());
+    client.set_read_timeout(std::chrono::seconds(60));
+    return outcome_of(post_form(client, DevServerTest::form("list_top_player", {{"id_app", seed_app_id()}})));
+  };
+  const auto all_answered = [&] {
+    int answered = 0;
+    for (const HttpReply& reply : at_once(8, [&](int) {
+           HttpReply outcome;
+           outcome.status = ask() == Outcome::Answered ? 200 : 0;
+           return outcome;
+         })) {
+      answered += reply.status == 200;
+    }
+    return answered;
+  };
+  ASSERT_EQ(all_answered(), 8);  // the pool holds several connections now
+  ASSERT_TRUE(postgres.run("stop"));
+  ASSERT_TRUE(postgres.run("resume"));
+  EXPECT_EQ(all_answered(), 8);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(ask(), Outcome::Answered) << i;
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ TEST(Options, EveryOptionInBothSpellings) {
       parse_options({"--port=0", "--db", "/tmp/x/s.db", "--action-path", "api/act.php/", "--public-url",
                      "http://h:1/base/", "--threads=3", "--seed-players", "500", "--media-dir=/tmp/m",
                      "--host", "127.0.0.2", "--hash-threads", "2", "--hash-queue=9",
-                     "--smtp-url", "smtp://127.0.0.1:1025", "--mail-from=dev@example.org", "--quiet"});
+                     "--smtp-url", "smtp://127.0.0.1:1025", "--mail-from=dev@example.org", "--quiet",
+                     "--max-connections=20000", "--max-client-connections", "32", "--body-memory=16",
+                     "--min-body-rate", "0", "--trusted-proxy=127.0.0.1"});
   ASSERT_EQ(parsed.error, "");
   const Options& o = parsed.options;
   EXPECT_EQ(o.port, 0);
@@ -39,6 +41,11 @@ TEST(Options, EveryOptionInBothSpellings) {
   EXPECT_EQ(o.smtp_url, "smtp://127.0.0.1:1025");
   EXPECT_EQ(o.mail_from, "dev@example.org");
   EXPECT_FALSE(o.log_requests);
+  EXPECT_EQ(o.max_connections, 20000);
+  EXPECT_EQ(o.max_client_connections, 32);
+  EXPECT_EQ(o.body_memory_mib, 16);
+  EXPECT_EQ(o.min_body_rate, 0);
+  EXPECT_EQ(o.trusted_proxy, "127.0.0.1");
   EXPECT_TRUE(parse_options({"--help"}).show_help);
   EXPECT_TRUE(parse_options({"--version"}).show_version);
 }
@@ -46,7 +53,8 @@ TEST(Options, EveryOptionInBothSpellings) {
 TEST(Options, MistakesAreReported) {
   const std::vector<std::vector<std::string>> cases = {
       {"--port", "70000"}, {"--port", "80x"}, {"--port"}, {"--threads=0"}, {"--seed-players=-1"},
-      {"--hash-threads=0"}, {"--hash-queue=-1"}, {"--mail-from=Dev <dev@example.org>"},
+      {"--hash-threads=0"}, {"--hash-queue=-1"}, {"--max-connections=0"},
+      {"--max-client-connections=x"}, {"--body-memory=0"}, {"--min-body-rate=-5"}, {"--mail-from=Dev <dev@example.org>"},
       {"--colour", "red"}, {"stray"},
       // Servers sharing a PostgreSQL database must be told the media folder they share.
       {"--db", "postgresql://127.0.0.1/app"},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "devserver/ranking_cache.h"
 #include "devserver/seed.h"
 #include "tests/devserver/devserver_fixture.h"
@@ -119,6 +122,27 @@ TEST(RankingCache, ServesOnlyTheVersionItReadAndDropsTheOneUsedLongestAgo) {
   EXPECT_FALSE(cache.find("first.app", 1, 7));  // another score kind
   cache.store("first.app", 0, 8, "[2]");
   EXPECT_EQ(cache.find("first.app", 0, 8), "[2]");
+}
+
+TEST(RankingCache, ReadersAskingAtOnceShareOneRead) {
+  RankingCache cache;
+  std::atomic<int> reads{0};
+  const auto slow_read = [&]() -> std::optional<std::string> {
+    ++reads;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return "[3]";
+  };
+  std::vector<std::thread> readers;
+  std::vector<std::optional<std::string>> got(8);
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    readers.emplace_back([&, i] { got[i] = cache.find_or_read("a.app", 0, 3, slow_read); });
+  }
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(reads.load(), 1);
+  for (const auto& body : got) EXPECT_EQ(body, "[3]");
+  // A failed read keeps nothing; the next one reads again.
+  EXPECT_FALSE(cache.find_or_read("a.app", 0, 4, [] { return std::optional<std::string>(); }));
+  EXPECT_EQ(cache.find_or_read("a.app", 0, 4, [] { return std::optional<std::string>("[4]"); }), "[4]");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "devserver/recovery.h"
 #include "devserver/recovery_limiter.h"
 #include "tests/devserver/devserver_fixture.h"
+#include "tests/devserver/raw_client.h"
 #include "tests/devserver/smtp_sink.h"
 
 namespace devserver {
@@ -123,22 +124,74 @@ TEST_F(RecoveryTest, UnknownAccountGetsTheSameReplyAndNoMail) {
   EXPECT_EQ(outbox_mails().size(), 1u);
 }
 
-TEST_F(RecoveryTest, RecoveryIsLimitedPerAccountAndPerAddress) {
+TEST_F(RecoveryTest, RecoveryIsLimitedPerAccountAndPerNetwork) {
   auto refused = [](const Json& reply) {
     return member_text(reply, "error") == "1" && member_text(reply, "msg") == "msg_reset_limited";
   };
-  // Per account, known or not, so that the limit says nothing about which accounts exist.
-  for (const char* inp_info : {"dora", "nobody"}) {
-    SCOPED_TRACE(inp_info);
-    for (int i = 0; i < kRecoveriesPerAccount; ++i) expect_mail_sent(recover(inp_info));
-    EXPECT_TRUE(refused(recover(inp_info)));
-  }
+  // An account's name and e-mail address, in any case, count as one.
+  for (const char* inp_info : {"dora", "Dora@Example.org", "DORA"}) expect_mail_sent(recover(inp_info));
+  EXPECT_TRUE(refused(recover("dora@example.org")));
+  EXPECT_TRUE(refused(recover("dora")));
+  // An unknown one is limited as typed, so that the limit says nothing about which accounts exist.
+  for (int i = 0; i < kRecoveriesPerAccount; ++i) expect_mail_sent(recover("nobody"));
+  EXPECT_TRUE(refused(recover("Nobody")));
   EXPECT_EQ(outbox_mails().size(), std::size_t(kRecoveriesPerAccount));
-  // Per client address, whatever the account.
-  for (int i = 2 * kRecoveriesPerAccount; i < kRecoveriesPerAddress; ++i) {
+  // Per client network, whatever the account; every loopback address is the same network.
+  for (int i = 2 * kRecoveriesPerAccount; i < kRecoveriesPerNetwork; ++i) {
     expect_mail_sent(recover("someone" + std::to_string(i)));
   }
-  EXPECT_TRUE(refused(recover("someone-else")));
+  const std::string body = platform::encode_form(form("get_password", {{"inp_info", "someone-else"}})).body;
+  RawClient other_loopback(server->port(), "127.0.0.2");
+  other_loopback.send(post_header(options().action_path, body.size()) + body);
+  EXPECT_NE(other_loopback.read_until_closed(std::chrono::seconds(30)).find("msg_reset_limited"), std::string::npos);
+}
+
+class ProxiedRecoveryTest : public RecoveryTest {
+ protected:
+  Options options() const override {
+    Options o = RecoveryTest::options();
+    o.trusted_proxy = "127.0.0.1";
+    return o;
+  }
+  Json recover_for(const std::string& client, const std::string& inp_info) {
+    const HttpReply reply = send(form("get_password", {{"inp_info", inp_info}}), {{"X-Forwarded-For", client}});
+    return platform::parse_json(reply.body).value_or(Json());
+  }
+};
+
+// Behind a trusted proxy the limit counts the network of the client it names, and no one else's
+// X-Forwarded-For is believed.
+TEST_F(ProxiedRecoveryTest, TheProxysClientIsCountedAndNoOneElsesHeaderIsBelieved) {
+  for (int i = 0; i < kRecoveriesPerNetwork; ++i) {
+    expect_mail_sent(recover_for("10.9.8.7, 203.0.113.5", "someone" + std::to_string(i)));
+  }
+  EXPECT_EQ(member_text(recover_for("203.0.113.77", "someone-else"), "msg"), "msg_reset_limited");
+  expect_mail_sent(recover_for("198.51.100.7", "someone-else"));
+  // From another address the header is only text: the request counts as loopback's, which is free.
+  const std::string body = platform::encode_form(form("get_password", {{"inp_info", "another"}})).body;
+  std::string request = post_header(options().action_path, body.size());
+  request.insert(request.size() - 2, "X-Forwarded-For: 203.0.113.5\r\n");
+  RawClient elsewhere(server->port(), "127.0.0.2");
+  elsewhere.send(request + body);
+  EXPECT_NE(elsewhere.read_until_closed(std::chrono::seconds(30)).find("msg_password_mail_sent"), std::string::npos);
+}
+
+TEST(RecoveryLimit, ClientsAreCountedByNetwork) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"127.0.0.1", "loopback"},
+      {"127.3.2.1", "loopback"},
+      {"::1", "loopback"},
+      {"::ffff:127.0.0.1", "loopback"},
+      {"203.0.113.7", "203.0.113.0/24"},
+      {"203.0.113.250", "203.0.113.0/24"},
+      {"::ffff:203.0.113.9", "203.0.113.0/24"},
+      {"203.0.114.7", "203.0.114.0/24"},
+      {"2001:db8:1:2::5", "2001:db8:1:2::/64"},
+      {"2001:db8:1:2:ffff:1:2:3", "2001:db8:1:2::/64"},
+      {"2001:db8:1:3::5", "2001:db8:1:3::/64"},
+      {"", ""},
+  };
+  for (const auto& [address, network] : cases) EXPECT_EQ(client_network(address), network) << address;
 }
 
 class SmtpRecoveryTest : public RecoveryTest {

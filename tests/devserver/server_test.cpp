@@ -119,8 +119,14 @@ TEST_F(ServerTest, RequestsFromAWebPageOfAnotherOriginAreRefused) {
     EXPECT_EQ(get("/media/flags/en.png", {{"Origin", origin}}).status, status);
   }
   EXPECT_EQ(member_text(login("webpage", "secret-1"), "error"), "1");  // nothing was registered
-  // The server's own origin, and no origin at all, are served.
-  EXPECT_EQ(get("/media/flags/en.png", {{"Origin", server->url()}}).status, 200);
+  // The server's own origin, under each name of the loopback host, and no origin at all, are served.
+  const std::string port = std::to_string(server->port());
+  for (const std::string& own : {server->url(), "http://localhost:" + port, "http://LocalHost:" + port,
+                                 "http://[::1]:" + port}) {
+    EXPECT_EQ(get("/media/flags/en.png", {{"Origin", own}}).status, 200) << own;
+  }
+  EXPECT_EQ(get("/media/flags/en.png", {{"Origin", "http://localhost:" + std::to_string(server->port() + 1)}}).status,
+            403);
   EXPECT_EQ(member_text(post("register", account), "error"), "0");
 }
 
