@@ -13,6 +13,7 @@ struct AppOptions {
   double scale = 1;                // --scale S: headless, pixels per window unit (a HiDPI display)
   int server_port = 8765;          // --server-port N: the development server on the loopback host
   bool develop = false;            // --develop: the framework's development mode (activity log)
+  std::string frame_log;           // --frame-log FILE: a window's time per frame, one line each
   bool show_help = false;          // --help: the usage text, nothing else
   bool show_version = false;       // --version
 };
@@ -22,7 +23,7 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
 
 inline constexpr const char* kUsage =
     "usage: tolvek-colouring [--automation] [--headless] [--size WIDTHxHEIGHT] [--scale S] [--server-port N]\n"
-    "                        [--develop]\n"
+    "                        [--develop] [--frame-log FILE]\n"
     "       tolvek-colouring --help | --version\n"
     "  --automation  read one JSON command per line on stdin, answer one JSON line on stdout\n"
     "                (docs/automation.md)\n"
@@ -34,6 +35,8 @@ inline constexpr const char* kUsage =
     "  --server-port the development server's port on 127.0.0.1, 8765 by default\n"
     "  --develop     development mode: the settings box offers the activity log, and the log\n"
     "                goes to the console too\n"
+    "  --frame-log   in a window, write each frame's start and working time to FILE\n"
+    "                (docs/frame-log.md)\n"
     "  --help        show this text\n"
     "  --version     show the version\n";
 
