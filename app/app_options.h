@@ -36,7 +36,7 @@ inline constexpr const char* kUsage =
     "  --develop     development mode: the settings box offers the activity log, and the log\n"
     "                goes to the console too\n"
     "  --frame-log   in a window, write each frame's start and working time to FILE\n"
-    "                (docs/frame-log.md)\n"
+    "                (docs/frame-loop.md)\n"
     "  --help        show this text\n"
     "  --version     show the version\n";
 

@@ -2,8 +2,9 @@
 // The window's time per frame, written on request (--frame-log FILE) so a scripted session can be
 // judged from outside: one line a frame, "START WORK", the frame's start in seconds since the log
 // opened and the time its work took in milliseconds (input, updates, tasks, layout, drawing and
-// the present; not the sleep after it). Lines are written by a thread of their own, a block at a
-// time, so the log costs the frame loop no file write.
+// the present; not the sleep after it), for every frame, those an automation command runs too.
+// Lines are written by a thread of their own, a block at a time, so the log costs the frame loop
+// no file write.
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
