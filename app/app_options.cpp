@@ -73,6 +73,12 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
         error = "--server-port needs a number from 1 to 65535";
         return std::nullopt;
       }
+    } else if (arg == "--frame-log") {
+      if (++i >= argc || !*argv[i]) {
+        error = "--frame-log needs a file name";
+        return std::nullopt;
+      }
+      options.frame_log = argv[i];
     } else {
       error = "unknown option " + std::string(arg);
       return std::nullopt;
@@ -80,6 +86,10 @@ std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& 
   }
   if (options.headless && !options.automation) {
     error = "--headless runs only under --automation (nothing would drive it)";
+    return std::nullopt;
+  }
+  if (!options.frame_log.empty() && options.headless) {
+    error = "--frame-log is for a window; headless frames run only as commands ask";
     return std::nullopt;
   }
   if (options.scale != 1 && !options.headless) {

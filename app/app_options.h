@@ -13,6 +13,7 @@ struct AppOptions {
   double scale = 1;                // --scale S: headless, pixels per window unit (a HiDPI display)
   int server_port = 8765;          // --server-port N: the development server on the loopback host
   bool develop = false;            // --develop: the framework's development mode (activity log)
+  std::string frame_log;           // --frame-log FILE: a window's time per frame, one line each
   bool show_help = false;          // --help: the usage text, nothing else
   bool show_version = false;       // --version
 };
@@ -34,6 +35,8 @@ inline constexpr const char* kUsage =
     "  --server-port N       the development server's port on 127.0.0.1, 8765 by default\n"
     "  --develop             development mode: the settings box offers the activity log, and\n"
     "                        the log goes to the console too\n"
+    "  --frame-log FILE      in a window, write each frame's start and working time to FILE\n"
+    "                        (docs/frame-loop.md)\n"
     "  --help                show this text\n"
     "  --version             show the version\n";
 

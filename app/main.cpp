@@ -5,22 +5,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/app_options.h"
+#include "app/frame_log.h"
 #include "build_info.h"
 #include "platform/automation/automation_channel.h"
 #include "platform/automation/line_reader.h"
 #include "platform/sdl/desktop_automation.h"
 #include "platform/sdl/desktop_platform.h"
+#include "platform/sdl/window_loop.h"
 #include "game/art_paths.h"
 #include "scene/colouring_scene.h"
 #include "scene/splash.h"
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr double kLongestFrame = 0.1;  // a stall does not make the game jump further
+constexpr double kFrameSeconds = platform::kWindowFrameSeconds;
 
 void answer(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
@@ -35,29 +37,6 @@ void run_headless(platform::AutomationChannel& channel, platform::DesktopPlatfor
     const auto line = input.next(-1);
     if (!line) break;
     answer(channel.handle(*line));
-  }
-}
-
-// In a window: real-time frames; commands, if any, are taken between frames.
-void run_window(platform::FrameLoop& loop, platform::DesktopPlatform& platform,
-                platform::AutomationChannel* channel) {
-  platform::LineReader input(STDIN_FILENO);
-  std::uint64_t last = SDL_GetPerformanceCounter();
-  const double ticks_per_second = double(SDL_GetPerformanceFrequency());
-  while (!platform.quit_requested() && !(channel && channel->quit_requested())) {
-    if (channel) {
-      while (!channel->quit_requested() && !platform.quit_requested()) {
-        const auto line = input.next(0);
-        if (!line) break;
-        answer(channel->handle(*line));
-      }
-      if (input.ended()) break;
-    }
-    const std::uint64_t now = SDL_GetPerformanceCounter();
-    loop.frame(std::min(double(now - last) / ticks_per_second, kLongestFrame));
-    last = now;
-    const double spent = double(SDL_GetPerformanceCounter() - now) / ticks_per_second;
-    if (spent < kFrameSeconds) SDL_Delay(std::uint32_t((kFrameSeconds - spent) * 1000));
   }
 }
 
@@ -133,7 +112,17 @@ int main(int argc, char** argv) {
   if (options->headless) {
     run_headless(channel, platform);
   } else {
-    run_window(loop, platform, options->automation ? &channel : nullptr);
+    std::optional<app::FrameLog> log;
+    if (!options->frame_log.empty()) log.emplace(options->frame_log);
+    if (log && log->ok()) loop.set_frame_timer([&log](auto start, auto end) { log->add(start, end); });
+    platform::WindowLoopOptions run;
+    if (options->automation) {
+      run.channel = &channel;
+      run.command_fd = STDIN_FILENO;
+      run.answer = answer;
+    }
+    platform::run_window_loop(loop, platform, run);
+    loop.set_frame_timer(nullptr);
   }
   scene::end_colouring_scene(scene);
   return 0;

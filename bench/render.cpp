@@ -1,12 +1,17 @@
-// Frames of the real game at 1280x720, drawn by the desktop renderer as the app draws them: a full
-// redraw of the home screen, of the painting screen and of the painting screen with the colour
-// box open (as after a change that covers the screen), each redraw timed beside one memcpy of the
-// 1280x720 RGBA frame, the ratio of their medians; and one brush drag event on the painting screen from the
-// input to the present in a window, with the progress saver's processor time for the saves the drag
-// causes, beside a full redraw of that screen presented whole.
+// Frames of the real game at 1280x720, drawn by the desktop renderer as the app draws them and
+// presented in a window as the app presents them: a full redraw of the home screen, of the
+// painting screen and of the painting screen with the colour box open (as after a change that
+// covers the screen), each redraw with its present timed beside one memcpy of the 1280x720 RGBA
+// frame, the ratio of their medians (`without_present_ms`: the redraw alone); one frame of a drag
+// that scrolls the colour box, from the input to the present, beside the same copy; and one brush
+// drag event on the painting screen from the input to the present, with the progress saver's
+// processor time for the saves the drag causes, beside a full redraw of that screen presented
+// whole.
 //
-// The game runs in a window of SDL's offscreen video driver (no display needed), drawn by SDL's
-// software renderer unless SDL_RENDER_DRIVER names another (this machine has no GPU). Every benchmark
+// With a DISPLAY (run it under xvfb-run for a player's X server) the windows are real X windows;
+// without one they are windows of SDL's offscreen video driver, whose present costs next to
+// nothing. Drawing is SDL's software renderer unless SDL_RENDER_DRIVER names another (this
+// machine has no GPU). Every benchmark
 // reports the same counters, so every output format can hold them: `reference_ms` (the other side
 // of the ratio), `ratio` (this one over the reference) and `bound` (the most the ratio may be).
 #include <benchmark/benchmark.h>
@@ -29,6 +34,7 @@
 #include "game/picture_history.h"
 #include "platform/sdl/desktop_platform.h"
 #include "platform/sdl/desktop_window.h"
+#include "platform/sdl/image_resampler.h"
 #include "platform/sdl/pointer_router.h"
 #include "platform/sdl/ui_renderer.h"
 #include "platform/ui/pointer.h"
@@ -168,7 +174,7 @@ class WindowedGame {
 
  private:
   static DesktopOptions options() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
     static benchsupport::ScratchFolder root;  // the picture cache is made once a run
@@ -183,36 +189,96 @@ class WindowedGame {
   FrameLoop loop_;
 };
 
-// A full redraw of the screen with every texture made, beside a burst of frame copies every 32
-// redraws; the ratio is of their medians.
+// A full redraw of the screen with every texture made and its present, beside a burst of frame
+// copies every 32 redraws; the ratio is of their medians.
 void BM_FullRedraw(benchmark::State& state) {
   WindowedGame game(WindowedGame::Screen(state.range(0)));
-  if (!game.ok()) return state.SkipWithError("no window on the offscreen video driver");
+  if (!game.ok()) return state.SkipWithError("no window on the video driver");
   FontLibrary fonts;
   UiRenderer renderer(kWidth, kHeight, fonts);
+  DesktopWindow window("full redraw", {kWidth, kHeight});
   renderer.draw(game.scene());
   FrameCopy copy;
-  std::vector<double> redraws, copies;
+  std::vector<double> frames, redraws, copies;
   for (auto _ : state) {
     const auto start = Clock::now();
     renderer.draw(game.scene());
-    redraws.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    if (redraws.size() % 32 == 1) {
+    const auto drawn = Clock::now();
+    window.present(renderer.target().surface(), ScreenRegion::whole(kWidth, kHeight));
+    const auto end = Clock::now();
+    frames.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    redraws.push_back(std::chrono::duration<double, std::milli>(drawn - start).count());
+    if (frames.size() % 32 == 1) {
       state.PauseTiming();
       for (int i = 0; i < 11; ++i) copies.push_back(copy.time_ms());
       state.ResumeTiming();
     }
   }
-  report(state, median_of(redraws), median_of(copies), 10);
+  report(state, median_of(frames), median_of(copies), 10);
+  state.counters["without_present_ms"] = median_of(redraws);
 }
 BENCHMARK(BM_FullRedraw)->ArgName("home0_painting1_box2")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One frame of a drag that scrolls the colour box's list up and down: the frame that takes the
+// event, scrolls, redraws what moved and presents it; beside bursts of frame copies, the ratio of
+// their medians.
+void BM_ColourBoxScrollFrame(benchmark::State& state) {
+  WindowedGame game(WindowedGame::Screen::ColourBox);
+  if (!game.ok()) return state.SkipWithError("no window on the video driver");
+  UiObject* body = game.scene().find("body");
+  if (!body) return state.SkipWithError("the colour box is not open");
+  game.scene().layout();
+  const Rect area = body->world_rect();
+  const float x = area.x + area.w * 0.5f, low = area.y + area.h * 0.3f, high = area.y + area.h * 0.7f;
+  PointerRouter& pointer = game.platform().pointer();
+  game.platform().queue_input([&] { pointer.press({x, low}); });
+  game.frames(1);
+  float y = low, step = 4;
+  FrameCopy copy;
+  std::vector<double> frames, copies;
+  for (auto _ : state) {
+    if (y + step > high || y + step < low) step = -step;
+    y += step;
+    const auto start = Clock::now();
+    game.platform().queue_input([&pointer, p = Vec2{x, y}] { pointer.move(p); });
+    game.frames(1);
+    frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (frames.size() % 32 == 1) {
+      state.PauseTiming();
+      for (int i = 0; i < 11; ++i) copies.push_back(copy.time_ms());
+      state.ResumeTiming();
+    }
+  }
+  game.platform().queue_input([&] { pointer.release({x, y}); });
+  game.frames(1);
+  report(state, median_of(frames), median_of(copies), 5);
+}
+BENCHMARK(BM_ColourBoxScrollFrame)->Unit(benchmark::kMillisecond);
+
+// What a zoom step costs the frame it lands in: the game's 1024x1024 canvas resampled to the
+// size it is shown at next (a quarter larger, and at twice that), as the texture cache makes it.
+void BM_ZoomStepResample(benchmark::State& state) {
+  Image canvas(1024, 1024);
+  for (int y = 0; y < 1024; ++y) {
+    for (int x = 0; x < 1024; ++x) canvas.set_pixel32(x, y, {std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y), 255});
+  }
+  const int side = int(state.range(0));
+  const SDL_Rect target{0, 0, side, side};
+  std::vector<Rgba32> out(std::size_t(side) * std::size_t(side));
+  for (auto _ : state) {
+    ImageResampler resampler(canvas, {0, 0, 1024, 1024}, target);
+    resampler.write(target, out.data(), side, 0, 0);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_ZoomStepResample)->Arg(540)->Arg(675)->Arg(1350)->Unit(benchmark::kMillisecond);
 
 // One movement of a brush drag on the painting screen: the frame that takes the event, paints the
 // dab, redraws what it changed and presents it. Beside it, the same screen redrawn whole and
 // presented whole in a window of its own.
 void BM_BrushDragEvent(benchmark::State& state) {
   WindowedGame game(WindowedGame::Screen::Painting);
-  if (!game.ok()) return state.SkipWithError("no window on the offscreen video driver");
+  if (!game.ok()) return state.SkipWithError("no window on the video driver");
   UiObject* canvas = game.canvas();
   if (!canvas) return state.SkipWithError("the painting screen shows no brush canvas");
   game.scene().layout();

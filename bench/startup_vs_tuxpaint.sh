@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Start-up of the game beside Tux Paint, both in a 1280x720 virtual display: the time from starting
-# the program until its screen first equals its own final screen, pinned to one core and on all
-# cores; and the peak memory (VmHWM) of each at its first screen, and of the game with a picture
+# Start-up of the game beside Tux Paint, both in a 1280x720 virtual display, and beside the floor
+# of any start-up, a bare SDL program that opens a 1280x720 window and presents one filled frame
+# (bench/bare_sdl_window.c): the time from starting the program until its screen first equals its
+# own final screen, pinned to one core and on all cores; and the peak memory (VmHWM) of each at its first screen, and of the game with a picture
 # open as well.
 #
 #   bench/startup_vs_tuxpaint.sh            (RUNS=... runs each, BUILD_DIR=... to build elsewhere)
@@ -20,29 +21,16 @@ build=${BUILD_DIR:-$root/build/release}
 runs=${RUNS:-5}
 core=${CORE:-2}  # the core a pinned program runs on
 
-if [ -z "${TOLVEK_IN_XVFB:-}" ]; then
-  need=()
-  command -v tuxpaint >/dev/null || need+=(tuxpaint)
-  command -v xvfb-run >/dev/null || need+=(xvfb xauth)
-  command -v cc >/dev/null || need+=(gcc)
-  pkg-config --exists x11 2>/dev/null || need+=(libx11-dev)
-  if [ ${#need[@]} -gt 0 ]; then
-    if [ "$(id -u)" -ne 0 ]; then
-      echo "missing: sudo apt-get install ${need[*]}" >&2
-      exit 1
-    fi
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${need[@]}" >/dev/null ||
-      { apt-get update >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${need[@]}" >/dev/null; }
-  fi
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVEK_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$build" --parallel "${JOBS:-4}" --target tolvek-colouring >/dev/null
-  TOLVEK_IN_XVFB=1 BUILD_DIR="$build" RUNS="$runs" CORE="$core" exec xvfb-run -a -s "-screen 0 1280x720x24" "$0"
-fi
+# shellcheck source=bench/in_xvfb.sh
+. "$root/bench/in_xvfb.sh"
+in_xvfb tuxpaint:tuxpaint xvfb-run:xvfb xvfb-run:xauth cc:gcc libx11-dev libsdl2-dev
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 watch="$work/screen_watch"
 cc -O2 -o "$watch" "$root/bench/screen_watch.c" $(pkg-config --cflags --libs x11)
+bare="$work/bare_sdl_window"
+cc -O2 -o "$bare" "$root/bench/bare_sdl_window.c" $(pkg-config --cflags --libs sdl2)
 game="$build/app/tolvek-colouring"
 tux=(tuxpaint --nosound --windowed --1280x720 --nolockfile)
 blank=$("$watch" hash)
@@ -109,6 +97,7 @@ median_ms() {
 mkdir -p "$work/data" "$work/home"
 game_final=$(XDG_DATA_HOME="$work/data" calibrate "$game")
 tux_final=$(HOME="$work/home" calibrate "${tux[@]}")
+bare_final=$(calibrate "$bare")
 
 pin=(taskset -c "$core")
 game_first_pinned=$(median_ms "$game_final" 1 "${pin[@]}" "$game")
@@ -118,6 +107,8 @@ game_later_pinned=$(median_ms "$game_final" 0 "${pin[@]}" "$game")
 game_later=$(median_ms "$game_final" 0 "$game")
 tux_pinned=$(median_ms "$tux_final" 0 "${pin[@]}" "${tux[@]}")
 tux_all=$(median_ms "$tux_final" 0 "${tux[@]}")
+bare_pinned=$(median_ms "$bare_final" 0 "${pin[@]}" "$bare")
+bare_all=$(median_ms "$bare_final" 0 "$bare")
 
 # Peak memory: each program at its final screen; the game then opens the first picture, goes back
 # home and opens the second, driven through its automation channel.
@@ -150,6 +141,9 @@ printf '%-36s %14s %14s\n' "" "one core ($core)" "all cores"
 printf '%-36s %14s %14s\n' "tolvek-colouring, first start" "$game_first_pinned" "$game_first"
 printf '%-36s %14s %14s\n' "tolvek-colouring, later start" "$game_later_pinned" "$game_later"
 printf '%-36s %14s %14s\n' "tuxpaint" "$tux_pinned" "$tux_all"
+printf '%-36s %14s %14s\n' "bare SDL window (the floor)" "$bare_pinned" "$bare_all"
+printf '%-36s %14s %14s\n' "ratio, first start / bare SDL" "$(ratio "$game_first_pinned" "$bare_pinned")" "$(ratio "$game_first" "$bare_all")"
+printf '%-36s %14s %14s\n' "ratio, later start / bare SDL" "$(ratio "$game_later_pinned" "$bare_pinned")" "$(ratio "$game_later" "$bare_all")"
 printf '%-36s %14s %14s\n' "ratio, first start / tuxpaint" "$(ratio "$game_first_pinned" "$tux_pinned")" "$(ratio "$game_first" "$tux_all")"
 printf '%-36s %14s %14s\n' "ratio, later start / tuxpaint" "$(ratio "$game_later_pinned" "$tux_pinned")" "$(ratio "$game_later" "$tux_all")"
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/picture_cache.h"
+#include "platform/ui/frame_wake.h"
 
 namespace colouring {
 
@@ -29,11 +30,17 @@ void BackgroundBaker::run(std::stop_token stop) {
       thumbnail = std::move(baked->thumbnail);
     }
     job.svg = {};
-    std::lock_guard lock(mutex_);
-    done_.push_back({job.index, std::move(thumbnail)});
+    {
+      std::lock_guard lock(mutex_);
+      done_.push_back({job.index, std::move(thumbnail)});
+    }
+    platform::wake_frame_loop();
   }
-  std::lock_guard lock(mutex_);
-  finished_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+  }
+  platform::wake_frame_loop();
 }
 
 std::vector<BackgroundBaker::Done> BackgroundBaker::take_done() {

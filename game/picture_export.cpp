@@ -166,14 +166,17 @@ void Picture_Export::btn_export() {
   job_ = std::async(std::launch::async, [layers = std::move(*layers), folders = export_folders(places),
                                          stem = std::move(stem)] { return save_png(*compose(layers), folders, stem); })
              .share();
+  tasks().start(show_when_written());
 }
 
 void Picture_Export::wait() const {
   if (job_.valid()) job_.wait();
 }
 
-void Picture_Export::update(float) {
-  if (!job_.valid() || job_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+platform::FrameTask Picture_Export::show_when_written() {
+  co_await platform::wait_until(
+      [this] { return !job_.valid() || job_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  if (!job_.valid()) co_return;
   const auto file = job_.get();
   job_ = {};
   show_outcome(file);

@@ -78,11 +78,13 @@ class Picture_Export : public platform::ComponentOf<Picture_Export, platform::Be
   // Blocks until the export in hand is written (its message comes with the next frame).
   void wait() const;
 
-  void update(float dt) override;
   void visit_refs(platform::RefVisitor& v) override { v(paint); }
 
  private:
   void show_outcome(const std::optional<std::filesystem::path>& file);
+  // Polls the job once a frame (so the loop does not sleep while it is written) and shows how it
+  // went.
+  platform::FrameTask show_when_written();
 
   std::shared_future<std::optional<std::filesystem::path>> job_;  // shared: components are copyable
 };

@@ -25,6 +25,8 @@ class DesktopCamera final : public Camera {
   std::unique_ptr<CameraFeed> open_feed(std::string_view device_name) override;
   // Shows the newest frame of each running feed's device, if it has a new one.
   void pump();
+  // Whether a feed is running: its frames come while nothing else changes.
+  bool feeding() const { return !running_->empty(); }
 
   struct Capture;
 

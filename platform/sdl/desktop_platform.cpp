@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
 #include "platform/headless/headless_audio.h"
 #include "platform/base/log.h"
 #include "platform/sdl/desktop_window.h"
@@ -13,12 +17,26 @@
 #include "platform/sdl/sdl_library.h"
 #include "platform/widgets/text_entry.h"
 #include "platform/sdl/ui_renderer.h"
+#include "platform/ui/frame_wake.h"
 
 namespace platform {
 
 namespace {
 
 constexpr std::uint32_t kHeadlessRandomSeed = 1;
+
+// The event that wakes a sleeping window loop; one at a time is enough, so a busy worker does not
+// fill SDL's queue.
+std::atomic<std::uint32_t> wake_event_type{0};
+std::atomic<bool> wake_queued{false};
+
+void push_wake_event() {
+  const std::uint32_t type = wake_event_type.load();
+  if (type == 0 || wake_queued.exchange(true)) return;
+  SDL_Event event{};
+  event.type = type;
+  if (SDL_PushEvent(&event) != 1) wake_queued = false;
+}
 
 // The folder of the app's stored data, created (readable by the user only) when missing.
 std::filesystem::path prepare_root(const DesktopOptions& options) {
@@ -86,12 +104,21 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options, const Clock& game_clock
     if (!window_->ok()) return;
     size = window_->drawable_size();
     SDL_StartTextInput();
+    const std::uint32_t type = SDL_RegisterEvents(1);
+    if (type != std::uint32_t(-1)) {
+      wake_event_type = type;
+      set_frame_waker(push_wake_event);
+    }
   }
   audio = make_audio(options_.headless, game_clock);  // after the window: no device is opened for nothing
   renderer_ = make_renderer(size);
 }
 
 DesktopPlatform::~DesktopPlatform() {
+  if (window_) {
+    set_frame_waker(nullptr);
+    wake_event_type = 0;
+  }
   if (window_ && window_->ok()) write_window_placement(placement_file(), window_->placement());
 }
 
@@ -135,8 +162,10 @@ void DesktopPlatform::attach(Scene& scene, FrameLoop& loop) {
   }
   loop.add_input_hook([this] {
     input.begin_frame();
+    moving_ = !queued_.empty();
     deliver_queued_input();
-    if (events_) events_->poll();
+    wake_queued = false;  // before the poll: a wake posted from now on comes in another event
+    if (events_ && events_->poll() > 0) moving_ = true;
   });
   loop.add_service_hook([this] {
     http.pump();
@@ -224,7 +253,19 @@ void DesktopPlatform::render() {
   } else if (!changed.empty()) {
     window_->present(renderer_->target().surface(), changed);
   }
+  if (redraw_ || !changed.empty()) moving_ = true;
   redraw_ = false;
+}
+
+double DesktopPlatform::seconds_to_sleep(double longest) const {
+  if (moving_ || !queued_.empty() || http.active_count() > 0 || camera.feeding() || !scene_) return 0;
+  return std::min(longest, scene_->scheduler().seconds_to_next_wake());
+}
+
+void DesktopPlatform::sleep(double seconds) {
+  if (seconds <= 0) return;
+  // A null event leaves what comes in SDL's queue for the next frame's input phase.
+  SDL_WaitEventTimeout(nullptr, std::max(1, int(std::ceil(seconds * 1000))));
 }
 
 void DesktopPlatform::queue_input(std::function<void()> event) { queued_.push_back(std::move(event)); }

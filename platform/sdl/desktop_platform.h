@@ -79,6 +79,14 @@ class DesktopPlatform {
   // The window was closed or the app asked to quit.
   bool quit_requested() const { return quit_; }
 
+  // --- a window's frame loop sleeps while nothing changes ---
+  // How long the loop may wait before its next frame: 0 while something moves (the last frame
+  // showed a change or took input, a transfer or a camera feed runs, a task waits for a frame
+  // or a condition), else until the first timed task is due, at most `longest`.
+  double seconds_to_sleep(double longest) const;
+  // Sleeps up to `seconds`, until an event comes or a thread wakes the loop (wake_frame_loop).
+  void sleep(double seconds);
+
   // --- the screen: a window, or headless its offscreen stand-in ---
   // Its size in window units and in the pixels the scene is drawn in.
   WindowSpace window_space() const;
@@ -140,6 +148,8 @@ class DesktopPlatform {
   std::vector<std::function<void()>> queued_;
   bool quit_ = false;
   bool display_missing_ = false;
+  // Whether this frame took input or showed a change.
+  bool moving_ = true;
 };
 
 }  // namespace platform

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -144,14 +147,40 @@ WindowPlacement DesktopWindow::placement() const {
   return p;
 }
 
+namespace {
+
+// Whether the window's surface holds pixels as the frame does, but for an alpha byte the window
+// does not show (XRGB8888 against ARGB8888): then a row is copied as it is, with no conversion.
+bool same_colour_layout(const SDL_PixelFormat& a, const SDL_PixelFormat& b) {
+  return a.BytesPerPixel == 4 && b.BytesPerPixel == 4 && a.Rmask == b.Rmask && a.Gmask == b.Gmask &&
+         a.Bmask == b.Bmask;
+}
+
+void copy_rows(const SDL_Surface& from, SDL_Surface& to, const SDL_Rect& r) {
+  const auto* source = static_cast<const std::uint8_t*>(from.pixels) + std::ptrdiff_t(r.y) * from.pitch + r.x * 4;
+  auto* target = static_cast<std::uint8_t*>(to.pixels) + std::ptrdiff_t(r.y) * to.pitch + r.x * 4;
+  const std::size_t bytes = std::size_t(r.w) * 4;
+  for (int row = 0; row < r.h; ++row, source += from.pitch, target += to.pitch) std::memcpy(target, source, bytes);
+}
+
+}  // namespace
+
 void DesktopWindow::present(SDL_Surface* frame, const ScreenRegion& region) {
   if (!window_ || !frame || region.empty()) return;
   SDL_Surface* shown = SDL_GetWindowSurface(window_);  // changes when the window is resized
   if (!shown) return;
-  SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+  const SDL_Rect bounds{0, 0, std::min(frame->w, shown->w), std::min(frame->h, shown->h)};
+  const bool copy = same_colour_layout(*frame->format, *shown->format) && !SDL_MUSTLOCK(shown) && !SDL_MUSTLOCK(frame);
+  if (!copy) SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
   for (const SDL_Rect& r : region) {
-    SDL_Rect source = r, target = r;
-    SDL_BlitSurface(frame, &source, shown, &target);
+    SDL_Rect part{};
+    if (!SDL_IntersectRect(&r, &bounds, &part)) continue;
+    if (copy) {
+      copy_rows(*frame, *shown, part);
+    } else {
+      SDL_Rect target = part;
+      SDL_BlitSurface(frame, &part, shown, &target);
+    }
   }
   SDL_UpdateWindowSurfaceRects(window_, region.begin(), int(region.size()));
 }

@@ -66,6 +66,14 @@ void draw_sliced(DrawContext& ctx, const Affine& world, const Rect& rect, const 
 }
 
 // The picture as the quad shows it (the quad mirrors it when the copy is drawn).
+// The part of a quad's shown area the clip lets through, in the area's pixels (top row first).
+SDL_Rect needed_part(const DrawContext& ctx, const ScreenQuad& q) {
+  if (q.mirror_x || q.mirror_y) return {0, 0, q.pixels.w, q.pixels.h};
+  SDL_Rect visible;
+  if (!SDL_IntersectRect(&ctx.clip.current(), &q.pixels, &visible)) return {0, 0, 0, 0};
+  return {visible.x - q.pixels.x, visible.y - q.pixels.y, visible.w, visible.h};
+}
+
 ShownArea shown_area(const ImageWidget& image, const Picture& picture, const ScreenQuad& q) {
   ShownArea area{picture.rect, q.pixels.w, q.pixels.h, {}, {}};
   if (image.type != ImageWidget::Type::Sliced || !picture.border.any()) return area;
@@ -101,8 +109,9 @@ std::array<SDL_Rect, 2> opaque_covers(DrawContext& ctx, const ImageWidget& image
   covers[0] = q.pixels;
   const Picture* picture = image.picture.get();
   if (picture && picture->image) {
+    const SDL_Rect needed = needed_part(ctx, q);
     const ShownTexture shown =
-        ctx.textures.shown(image, shown_area(image, *picture, q), to_rgba32(drawn_color(image)));
+        ctx.textures.shown(image, shown_area(image, *picture, q), to_rgba32(drawn_color(image)), &needed);
     if (!shown.pixels) return {};
     const std::array<SDL_Rect, 2> inside = shown.pixels->opaque_areas();
     for (std::size_t i = 0; i < covers.size(); ++i) {
@@ -129,7 +138,8 @@ FoldedImages fold_images(DrawContext& ctx, const ImageWidget& below, const Image
     q = to_screen(obj.world_matrix(), obj.rect(), ctx.screen_height);
     // Nothing is made for an image the clip hides: drawing would not make it either.
     if (q.empty() || !q.axis_aligned || q.mirror_x || q.mirror_y || !ctx.clip.visible(q.bounds())) return nullptr;
-    return ctx.textures.shown(image, shown_area(image, *picture, q), color).pixels;
+    const SDL_Rect needed = needed_part(ctx, q);
+    return ctx.textures.shown(image, shown_area(image, *picture, q), color, &needed).pixels;
   };
   FoldedImages folded;
   ScreenQuad top;
@@ -153,7 +163,8 @@ void draw_image(DrawContext& ctx, const ImageWidget& image) {
   const ScreenQuad q = to_screen(obj.world_matrix(), obj.rect(), ctx.screen_height);
   if (q.empty() || !ctx.clip.visible(q.bounds()) || measure_only(ctx, q.bounds())) return;
   if (q.axis_aligned) {
-    if (const ShownTexture texture = ctx.textures.shown(image, shown_area(image, *picture, q), color)) {
+    const SDL_Rect needed = needed_part(ctx, q);
+    if (const ShownTexture texture = ctx.textures.shown(image, shown_area(image, *picture, q), color, &needed)) {
       copy_texture(ctx, q, texture);
       return;
     }

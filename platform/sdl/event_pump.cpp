@@ -17,9 +17,11 @@ EventPump::EventPump(Scene& scene, PointerRouter& pointer, DesktopInput& input)
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 }
 
-void EventPump::poll() {
+int EventPump::poll() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handle(event);
+  int count = 0;
+  for (; SDL_PollEvent(&event); ++count) handle(event);
+  return count;
 }
 
 void EventPump::handle(const SDL_Event& e) {

@@ -30,8 +30,8 @@ class EventPump {
   // How window units map to the scene's pixels; until set, one unit is one pixel.
   void set_window_space(WindowSpace space) { space_ = space; }
 
-  // Handles every event waiting in SDL's queue.
-  void poll();
+  // Handles every event waiting in SDL's queue; answers how many there were.
+  int poll();
   void handle(const SDL_Event& event);
 
  private:

@@ -58,33 +58,67 @@ ImageResampler::ImageResampler(const Image& image, const Rect& area, const SDL_R
       // Target rows run top first, image rows bottom first.
       y_(area.y, area.h, std::max(1, target.h), !mirror_y, image.height()) {}
 
+// Separably: each image row the region reads is first resampled across (its colours weighted by
+// alpha), once for all the target rows that read it, and those rows are then weighted down.
 void ImageResampler::write(const SDL_Rect& region, Rgba32* out, int stride, int origin_x, int origin_y) const {
   SDL_Rect todo;
   if (!SDL_IntersectRect(&region, &target_, &todo)) return;
   const Rgba32* pixels = image_.pixels();
-  const int width = image_.width();
-  for (int ty = todo.y; ty < todo.y + todo.h; ++ty) {
-    const int row = ty - target_.y;
-    Rgba32* line = out + std::size_t(ty - origin_y) * std::size_t(stride);
-    for (int tx = todo.x; tx < todo.x + todo.w; ++tx) {
-      const int col = tx - target_.x;
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int j = y_.first[std::size_t(row)]; j < y_.first[std::size_t(row) + 1]; ++j) {
-        const Axis::Tap ty_tap = y_.taps[std::size_t(j)];
-        const Rgba32* source = pixels + std::size_t(ty_tap.index) * std::size_t(width);
-        for (int i = x_.first[std::size_t(col)]; i < x_.first[std::size_t(col) + 1]; ++i) {
-          const Axis::Tap tx_tap = x_.taps[std::size_t(i)];
-          const Rgba32 p = source[tx_tap.index];
-          const float w = tx_tap.weight * ty_tap.weight * float(p.a);
-          r += w * float(p.r), g += w * float(p.g), b += w * float(p.b), a += w;
-        }
+  const std::size_t width = std::size_t(image_.width());
+  const int first_col = todo.x - target_.x, cols = todo.w;
+  const int first_row = todo.y - target_.y, rows = todo.h;
+  // A target row reads a run of neighbouring image rows; a ring of that many resampled rows holds
+  // every row it needs, and the next target rows mostly find theirs there already.
+  int ring = 1;
+  for (int row = first_row; row < first_row + rows; ++row) {
+    ring = std::max(ring, y_.first[std::size_t(row) + 1] - y_.first[std::size_t(row)]);
+  }
+  // Red, green, blue and alpha, each weighted by alpha but the last.
+  struct alignas(16) Sums {
+    float v[4];
+  };
+  std::vector<Sums> across(std::size_t(ring) * std::size_t(cols), Sums{{0, 0, 0, 0}});
+  std::vector<int> held(std::size_t(ring), -1);
+  std::vector<Sums> sums(std::size_t(cols), Sums{{0, 0, 0, 0}});
+  auto resampled_row = [&](int index) -> const Sums* {
+    const std::size_t slot = std::size_t(index % ring);
+    Sums* into = across.data() + slot * std::size_t(cols);
+    if (held[slot] == index) return into;
+    held[slot] = index;
+    const Rgba32* source = pixels + std::size_t(index) * width;
+    for (int c = 0; c < cols; ++c) {
+      const std::size_t col = std::size_t(first_col + c);
+      Sums s{{0, 0, 0, 0}};
+      for (int i = x_.first[col]; i < x_.first[col + 1]; ++i) {
+        const Axis::Tap tap = x_.taps[std::size_t(i)];
+        const Rgba32 p = source[tap.index];
+        const float w = tap.weight * float(p.a);
+        const float colour[4] = {float(p.r), float(p.g), float(p.b), 1.0f};
+        for (int k = 0; k < 4; ++k) s.v[k] += w * colour[k];
       }
-      Rgba32& o = line[tx - origin_x];
+      into[c] = s;
+    }
+    return into;
+  };
+  for (int row = first_row; row < first_row + rows; ++row) {
+    std::fill(sums.begin(), sums.end(), Sums{{0, 0, 0, 0}});
+    for (int j = y_.first[std::size_t(row)]; j < y_.first[std::size_t(row) + 1]; ++j) {
+      const Axis::Tap tap = y_.taps[std::size_t(j)];
+      const Sums* line = resampled_row(tap.index);
+      const float w = tap.weight;
+      for (int c = 0; c < cols; ++c) {
+        for (int k = 0; k < 4; ++k) sums[std::size_t(c)].v[k] += w * line[c].v[k];
+      }
+    }
+    Rgba32* target = out + std::size_t(target_.y + row - origin_y) * std::size_t(stride) + (todo.x - origin_x);
+    for (int c = 0; c < cols; ++c) {
+      const float* s = sums[std::size_t(c)].v;
+      const float a = s[3];
       if (a < 0.5f) {
-        o = {0, 0, 0, 0};
+        target[c] = {0, 0, 0, 0};
       } else {
-        o = {std::uint8_t(std::min(255.0f, r / a + 0.5f)), std::uint8_t(std::min(255.0f, g / a + 0.5f)),
-             std::uint8_t(std::min(255.0f, b / a + 0.5f)), std::uint8_t(std::min(255.0f, a + 0.5f))};
+        target[c] = {std::uint8_t(std::min(255.0f, s[0] / a + 0.5f)), std::uint8_t(std::min(255.0f, s[1] / a + 0.5f)),
+                     std::uint8_t(std::min(255.0f, s[2] / a + 0.5f)), std::uint8_t(std::min(255.0f, a + 0.5f))};
       }
     }
   }

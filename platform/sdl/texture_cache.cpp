@@ -107,7 +107,8 @@ std::optional<IntRect> TextureCache::sync(const ImageWidget& widget) {
   return changed;
 }
 
-ShownTexture TextureCache::shown(const ImageWidget& widget, const ShownArea& area, Rgba32 tint) {
+ShownTexture TextureCache::shown(const ImageWidget& widget, const ShownArea& area, Rgba32 tint,
+                                 const SDL_Rect* needed) {
   if (area.width <= 0 || area.height <= 0) return {};
   if (std::int64_t(area.width) * area.height > kMaxShownPixels) return {};
   sync(widget);
@@ -118,16 +119,49 @@ ShownTexture TextureCache::shown(const ImageWidget& widget, const ShownArea& are
     if (!entry.in_memory.empty()) return {nullptr, &entry.in_memory};
     return {entry.texture, nullptr};
   };
-  if (made(entry) && !entry.is_whole && entry.area == area && entry.tint == tint) return answer();
+  const SDL_Rect all{0, 0, area.width, area.height};
+  SDL_Rect wanted = all;
+  // A texture of the renderer is written whole: what it holds unwritten is undefined.
+  if (needed && software_ && !SDL_IntersectRect(needed, &all, &wanted)) wanted = {0, 0, 0, 0};
   const std::shared_ptr<Image> image = entry.image.lock();
+  if (made(entry) && !entry.is_whole && entry.area == area && entry.tint == tint) {
+    extend(entry, *image, wanted);
+    return answer();
+  }
   entry.is_whole = false;
   entry.area = area;
   entry.tint = tint;
   entry.pieces.clear();
   for (const Piece& p : pieces(area)) entry.pieces.emplace_back(*image, p.source, p.target);
   if (!make(entry, *image, area.width, area.height)) return {};
-  write(entry, *image, {0, 0, area.width, area.height});
+  if (entry.in_memory.empty()) wanted = all;
+  extend(entry, *image, wanted);
   return answer();
+}
+
+void TextureCache::extend(Entry& entry, const Image& image, const SDL_Rect& wanted) {
+  if (wanted.w <= 0 || wanted.h <= 0) return;
+  SDL_Rect& had = entry.written;
+  if (had.w <= 0 || had.h <= 0) {
+    write(entry, image, wanted);
+    had = wanted;
+    return;
+  }
+  SDL_Rect grown;
+  SDL_UnionRect(&had, &wanted, &grown);
+  if (SDL_RectEquals(&grown, &had)) return;
+  // What the grown rectangle holds beyond the written one: bands above and below, strips beside.
+  const int had_bottom = had.y + had.h, had_right = had.x + had.w;
+  const SDL_Rect parts[] = {
+      {grown.x, grown.y, grown.w, had.y - grown.y},
+      {grown.x, had_bottom, grown.w, grown.y + grown.h - had_bottom},
+      {grown.x, had.y, had.x - grown.x, had.h},
+      {had_right, had.y, grown.x + grown.w - had_right, had.h},
+  };
+  for (const SDL_Rect& part : parts) {
+    if (part.w > 0 && part.h > 0) write(entry, image, part);
+  }
+  had = grown;
 }
 
 SDL_Texture* TextureCache::whole(const ImageWidget& widget) {
@@ -232,13 +266,15 @@ void TextureCache::patch(Entry& entry, const Image& image, const IntRect& change
       SDL_UnionRect(&region, &reached, &region);
     }
   }
-  if (region.w > 0 && region.h > 0) write(entry, image, region);
+  // What is not written yet is resampled from the image as it is then.
+  if (region.w > 0 && region.h > 0 && SDL_IntersectRect(&region, &entry.written, &region)) write(entry, image, region);
 }
 
 void TextureCache::free(Entry& entry) {
   if (entry.texture) SDL_DestroyTexture(entry.texture);
   entry.texture = nullptr;
   entry.in_memory.reset(0, 0);
+  entry.written = {0, 0, 0, 0};
   entry.folded.reset();
 }
 

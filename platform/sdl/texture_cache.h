@@ -64,8 +64,10 @@ class TextureCache {
   std::optional<IntRect> sync(const ImageWidget& widget);
 
   // The widget's texture of `area` tinted with `tint`, to be copied 1:1; nullptr when it cannot be
-  // made (logged) or when the area is too large to keep (then draw from `whole`).
-  ShownTexture shown(const ImageWidget& widget, const ShownArea& area, Rgba32 tint);
+  // made (logged) or when the area is too large to keep (then draw from `whole`). `needed`: the
+  // part of the area (its pixels, top row first) the frame copies; in memory only that much is
+  // resampled until more is needed, so a picture zoomed in past its frame costs what it shows.
+  ShownTexture shown(const ImageWidget& widget, const ShownArea& area, Rgba32 tint, const SDL_Rect* needed = nullptr);
   // The widget's texture of its whole image at the image's size, untinted.
   SDL_Texture* whole(const ImageWidget& widget);
 
@@ -100,6 +102,7 @@ class TextureCache {
     RunImage in_memory;  // instead of `texture` for a shown area on the software renderer
     bool is_whole = false;  // the whole image 1:1, untinted; else `area` with `tint`
     ShownArea area;
+    SDL_Rect written{0, 0, 0, 0};  // of `area`, in its pixels: the part resampled so far
     std::vector<ImageResampler> pieces;  // of `area`: one, or the nine of a 9-slice
     Rgba32 tint{};
     std::uint64_t seen = 0;  // the frame that last synced it
@@ -113,6 +116,8 @@ class TextureCache {
   std::optional<IntRect> change_of(const std::shared_ptr<Image>& image);
   bool make(Entry& entry, const Image& image, int width, int height);
   void write(Entry& entry, const Image& image, const SDL_Rect& region);
+  // Resamples what of `wanted` the entry's shown area does not hold yet.
+  void extend(Entry& entry, const Image& image, const SDL_Rect& wanted);
   void patch(Entry& entry, const Image& image, const IntRect& changed);
   void free(Entry& entry);
   static bool made(const Entry& entry) { return entry.texture || !entry.in_memory.empty(); }

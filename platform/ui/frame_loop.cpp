@@ -7,6 +7,13 @@ void FrameLoop::run(const std::vector<Hook>& hooks) {
 }
 
 void FrameLoop::frame(double dt) {
+  if (!timer_) return run_phases(dt);
+  const auto start = std::chrono::steady_clock::now();
+  run_phases(dt);
+  timer_(start, std::chrono::steady_clock::now());
+}
+
+void FrameLoop::run_phases(double dt) {
   scene_.begin_frame(dt);
   run(input_hooks_);
   scene_.run_updates(float(dt));

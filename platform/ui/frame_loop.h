@@ -9,6 +9,7 @@
 //   7. layout
 //   8. render hooks
 //   9. objects destroyed during the frame are freed
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -31,11 +32,17 @@ class FrameLoop {
 
   void frame(double dt);
 
+  // Told of every frame's start and end (a frame-time log); none by default.
+  using FrameTimer = std::function<void(std::chrono::steady_clock::time_point, std::chrono::steady_clock::time_point)>;
+  void set_frame_timer(FrameTimer timer) { timer_ = std::move(timer); }
+
  private:
+  void run_phases(double dt);
   static void run(const std::vector<Hook>& hooks);
   Scene& scene_;
   PointerDispatcher pointer_;
   std::vector<Hook> input_hooks_, service_hooks_, render_hooks_;
+  FrameTimer timer_;
 };
 
 }  // namespace platform

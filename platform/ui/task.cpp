@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "platform/base/log.h"
@@ -247,6 +248,22 @@ void TaskScheduler::resume_end_of_frame() {
             (t.wait.after_frame == frame_ && !t.registered_at_end_of_frame));
   });
   in_end_of_frame_ = false;
+}
+
+double TaskScheduler::seconds_to_next_wake() const {
+  double soonest = std::numeric_limits<double>::infinity();
+  for (const TaskRunner* r : runners_) {
+    if (!r) continue;
+    for (const auto& t : r->tasks_) {
+      if (t->ended || t->stopped || t->running) continue;
+      switch (t->wait.kind) {
+        case TaskWait::Kind::Seconds: soonest = std::min(soonest, std::max(0.0, t->wait.until_time - time_)); break;
+        case TaskWait::Kind::None: break;
+        default: return 0;
+      }
+    }
+  }
+  return soonest;
 }
 
 }  // namespace platform

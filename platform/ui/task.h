@@ -132,6 +132,9 @@ class TaskScheduler {
   void begin_frame(double time, std::uint64_t frame);
   void resume_due();         // waits on seconds, next frame and conditions
   void resume_end_of_frame();
+  // Game seconds until the first task is due: 0 when one waits for a frame or a condition (a
+  // condition is polled once a frame), infinity when none waits at all.
+  double seconds_to_next_wake() const;
 
  private:
   friend class TaskRunner;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "platform/headless/headless_driver.h"
@@ -160,6 +161,39 @@ TEST_F(TaskFixture, TaskStartedDuringResumptionWaitsForTheNextFrame) {
   EXPECT_TRUE(log.empty());
   driver.step();
   EXPECT_EQ(log, std::vector<std::string>{"woke at 2"});
+}
+
+FrameTask wait_forever_on(WaitAwaiter wait) { co_await std::move(wait); }
+
+// A sleeping loop wakes for the first task due: at once for one that waits for a frame or polls a
+// condition, at the earliest timed one otherwise, never for tasks that ended or were stopped.
+TEST_F(TaskFixture, NextWakeIsTheFirstTaskDue) {
+  EXPECT_EQ(scene.scheduler().seconds_to_next_wake(), std::numeric_limits<double>::infinity());
+  owner.tasks().start(record_after(log, scene, 0.5));
+  const TaskId later = owner.tasks().start(record_after(log, scene, 0.3));
+  EXPECT_DOUBLE_EQ(scene.scheduler().seconds_to_next_wake(), 0.3);
+  driver.step();  // t = 0.1
+  EXPECT_NEAR(scene.scheduler().seconds_to_next_wake(), 0.2, 1e-9);
+  owner.tasks().stop(later);
+  EXPECT_NEAR(scene.scheduler().seconds_to_next_wake(), 0.4, 1e-9);
+  driver.run_for(0.4);  // the last one woke and ended
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_EQ(scene.scheduler().seconds_to_next_wake(), std::numeric_limits<double>::infinity());
+
+  const struct {
+    const char* what;
+    WaitAwaiter (*wait)();
+  } at_once[] = {
+      {"next frame", [] { return next_frame(); }},
+      {"end of frame", [] { return end_of_frame(); }},
+      {"condition", [] { return wait_until([] { return false; }); }},
+  };
+  for (const auto& c : at_once) {
+    const TaskId id = owner.tasks().start(wait_forever_on(c.wait()));
+    EXPECT_EQ(scene.scheduler().seconds_to_next_wake(), 0) << c.what;
+    owner.tasks().stop(id);
+  }
+  EXPECT_EQ(scene.scheduler().seconds_to_next_wake(), std::numeric_limits<double>::infinity());
 }
 
 }  // namespace

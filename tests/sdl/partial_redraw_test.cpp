@@ -7,6 +7,7 @@
 #include "platform/ui/scene.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/dropdown.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/widgets/image_widget.h"
 #include "platform/widgets/scroll_rect.h"
 #include "platform/widgets/slider.h"
@@ -163,6 +164,38 @@ TEST(PartialRedraw, GivesThePixelsOfAFullRedraw) {
     EXPECT_EQ(differing, 0) << step.what;
     EXPECT_FALSE(redrawn.empty()) << step.what;
     EXPECT_LT(redrawn.area(), 640 * 400) << step.what << ": redrew the whole screen";
+  }
+}
+
+// A picture zoomed in past the window it is shown through: only what the window lets through is
+// resampled, and what a pan brings into view is resampled as it comes, so the frame holds the
+// pixels of a full redraw all along.
+TEST(PartialRedraw, AZoomedPictureIsResampledAsFarAsItIsSeen) {
+  Scene scene{{640, 400}};
+  UiObject& window = testsupport::placed_object(scene, "Window", {20, 20, 200, 150});
+  window.add_component<RectMask>();
+  auto pixels = std::make_shared<Image>(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) pixels->set_pixel32(x, y, {std::uint8_t(x * 4), std::uint8_t(y * 4), std::uint8_t(x ^ y), 255});
+  }
+  pixels->apply();
+  UiObject& zoomed = testsupport::placed_object(scene, "Zoomed", {-100, -100, 900, 900}, &window);
+  zoomed.add_component<ImageWidget>().picture = make_picture(pixels);
+  FontLibrary fonts;
+  UiRenderer partial(640, 400, fonts);
+  redraw_changes(partial, scene);
+  EXPECT_LE(partial.textures().uploaded_pixels(), std::uint64_t(640 * 400)) << "resampled past what can be seen";
+  for (int pan = 0; pan < 3; ++pan) {
+    zoomed.rect_transform().anchored_position.x += 90;
+    zoomed.rect_transform().anchored_position.y += 60;
+    redraw_changes(partial, scene);
+    UiRenderer full(640, 400, fonts);
+    full.draw(scene);
+    const auto a = partial.capture(), b = full.capture();
+    ASSERT_TRUE(a && b);
+    int differing = 0;
+    for (int i = 0; i < 640 * 400; ++i) differing += a->pixels()[i] == b->pixels()[i] ? 0 : 1;
+    EXPECT_EQ(differing, 0) << "after pan " << pan;
   }
 }
 
