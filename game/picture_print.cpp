@@ -135,14 +135,17 @@ void Picture_Print::make_page(bool coloured, const std::string& printer) {
   work.device = scene().services().device;
   wait();  // one page at a time, so the messages come in the order of the presses
   job_ = std::async(std::launch::async, [work = std::move(work)] { return run(work); }).share();
+  tasks().start(show_when_done());
 }
 
 void Picture_Print::wait() const {
   if (job_.valid()) job_.wait();
 }
 
-void Picture_Print::update(float) {
-  if (!job_.valid() || job_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+platform::FrameTask Picture_Print::show_when_done() {
+  co_await platform::wait_until(
+      [this] { return !job_.valid() || job_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  if (!job_.valid()) co_return;
   const Outcome outcome = job_.get();
   job_ = {};
   show_outcome(outcome);

@@ -11,6 +11,7 @@
 
 #include "game/picture_export.h"
 #include "platform/ui/component.h"
+#include "platform/ui/task.h"
 
 namespace colouring {
 
@@ -30,7 +31,6 @@ class Picture_Print : public platform::ComponentOf<Picture_Print, platform::Beha
   // Blocks until the page in hand is done (its message comes with the next frame).
   void wait() const;
 
-  void update(float dt) override;
   void visit_refs(platform::RefVisitor& v) override { v(paint); }
 
   struct Outcome {
@@ -40,6 +40,8 @@ class Picture_Print : public platform::ComponentOf<Picture_Print, platform::Beha
 
  private:
   void make_page(bool coloured, const std::string& printer);
+  // The message once the page is sent or saved; the frame loop stays awake while it waits.
+  platform::FrameTask show_when_done();
   void show_outcome(const Outcome& outcome);
 
   std::shared_future<std::string> printer_;  // shared: components are copyable
