@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libpq-dev postgresql libpng-dev libjpeg62-turbo-dev zlib1g-dev libzstd-dev
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libboost-dev
-  libsecret-1-dev libsodium-dev librsvg2-dev libv4l-dev libmp3lame-dev
+  libsecret-1-dev libsodium-dev librsvg2-dev libv4l-dev libmp3lame-dev libdbus-1-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core xvfb xauth openbox wmctrl
   desktop-file-utils appstream dpkg-dev
