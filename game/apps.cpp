@@ -133,7 +133,10 @@ void Apps::create_list_menu_thumb() {
     show_thumb(int(i));
   }
   if (object().get_component<import::Picture_Import>()) {
-    if (UiObject* tile = scene().instantiate(add_picture_template, grid)) tile->rect_transform().local_scale = {1, 1, 1};
+    for (const platform::Template& tile_template : {add_picture_template, colour_photo_template}) {
+      if (!tile_template) continue;
+      if (UiObject* tile = scene().instantiate(tile_template, grid)) tile->rect_transform().local_scale = {1, 1, 1};
+    }
   }
 }
 

@@ -33,6 +33,7 @@ class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
   platform::Template thumb_menu_template;
   platform::Template my_pictures_template;   // the caption over the player's own pictures
   platform::Template add_picture_template;   // the "Add picture" tile at the grid's end
+  platform::Template colour_photo_template;  // and the one opening the camera, when there is one
   // Makes the stage's object of shelf picture `index` (set where the stage is authored).
   std::function<Pic*(std::size_t index)> make_picture_object;
   platform::Template finish_window_template;  // the celebration of a finished picture
@@ -71,7 +72,7 @@ class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
   void visit_refs(platform::RefVisitor& v) override {
     v(tolvek, paint, controls, history, obj_pic, tr_menu_lits_pic, panel_home, panel_play, txt_level, thumb_menu_template, pic,
       sound_bk);
-    v(finish_window_template, finish_window_, my_pictures_template, add_picture_template, thumbs_);
+    v(finish_window_template, finish_window_, my_pictures_template, add_picture_template, colour_photo_template, thumbs_);
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "scene/import_window.h"
 
+#include "framework/camera/tolvek_camera.h"
 #include "framework/hub/tolvek.h"
 #include "framework/lang/tolvek_lang_show.h"
 #include "game/import/line_art.h"
@@ -110,6 +111,25 @@ UiObject& add_picture_tile(Scene& scene, UiObject& templates, SceneArt& art, tol
   return tile;
 }
 
+// The tile beside it that opens the camera, whose photo editor offers "Colour this photo".
+UiObject& camera_tile(Scene& scene, UiObject& templates, SceneArt& art, tolvek::Tolvek_lang_show& texts, UiObject& app) {
+  UiObject& tile = node(scene, "btn_colour_photo", templates, at(0, 0, kThumb));
+  UiObject& card_obj = node(scene, "card", tile, fill());
+  auto& card = add_shape(card_obj, art, "panel", style::kCorner, style::kSurface, true);
+  auto& button = tile.add_component<Button>();
+  button.target_graphic = &card;
+  button.colors = pressable_colors();
+  button.add(app, [](UiObject& a) { a.get_component<Picture_Import>()->btn_camera(); });
+  UiObject& badge = node(scene, "badge", tile, at(0.5f, 1, {88, 88}, {0, -30}));
+  badge.rect_transform().pivot = {0.5f, 1};
+  add_shape(badge, art, "circle", 44, style::kSecondary);
+  add_icon(scene, badge, art, "camera", style::kOnPrimary, 20);
+  UiObject& text = node(scene, "text", tile, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 24}, {-24, 56}});
+  localize_label(texts, add_label(scene, text, "text", "", style::kBody, style::kInk, TextAlign::Center, true),
+                 "import_from_camera", "Colour a photo");
+  return tile;
+}
+
 }  // namespace
 
 void build_picture_import(Scene& scene, UiObject& templates, colouring::Apps& apps, tolvek::Tolvek& hub, SceneArt& art,
@@ -125,6 +145,14 @@ void build_picture_import(Scene& scene, UiObject& templates, colouring::Apps& ap
   if (!texts) return;
   apps.my_pictures_template = &my_pictures_caption(scene, templates, art, *texts);
   apps.add_picture_template = &add_picture_tile(scene, templates, art, *texts, apps.object());
+  auto* camera = dynamic_cast<tolvek::Tolvek_camera*>(hub.camera_pro.get());
+  if (!camera) return;
+  apps.colour_photo_template = &camera_tile(scene, templates, art, *texts, apps.object());
+  Ref<Picture_Import> importer(&import);
+  camera->act_colour_photo = [importer, hub_ref = Ref<tolvek::Tolvek>(&hub)](const Image& photo) {
+    if (hub_ref) hub_ref->close_all_window();  // the camera, its photo list and the editor
+    if (importer) importer->import_photo(photo);
+  };
 }
 
 }  // namespace scene

@@ -83,21 +83,37 @@ std::vector<float> gaussian(const std::vector<float>& v, int size, float sigma) 
   return out;
 }
 
-// Edges found as Canny finds them: the gradient's magnitude, kept only where it peaks across the
+std::vector<float> channel(const platform::Image& image, int c) {
+  const std::size_t count = std::size_t(image.width()) * std::size_t(image.height());
+  std::vector<float> out(count);
+  const Rgba32* p = image.pixels();
+  for (std::size_t i = 0; i < count; ++i) out[i] = (c == 0 ? p[i].r : c == 1 ? p[i].g : p[i].b) / 255.0f;
+  return out;
+}
+
+// Edges found as Canny finds them, on the colour channels (an edge between two colours of the
+// same grey is an edge): the strongest channel's gradient, kept only where it peaks across the
 // edge, the strongest share of it taken and followed along weaker edge pixels joined to it.
-Mask find_edges(const std::vector<float>& l, int size, float detail) {
-  const auto smooth = gaussian(l, size, std::max(1.0f, size / 512.0f) * (1.6f - 0.8f * detail));
-  const std::size_t n = l.size();
+Mask find_edges(const platform::Image& image, float detail) {
+  const int size = image.width();
+  const std::size_t n = std::size_t(size) * std::size_t(size);
+  const float sigma = std::max(1.0f, size / 512.0f) * (1.6f - 0.8f * detail);
   std::vector<float> mag(n, 0), gx(n, 0), gy(n, 0);
-  auto at = [&](int x, int y) { return smooth[std::size_t(y) * std::size_t(size) + std::size_t(x)]; };
-  for (int y = 1; y + 1 < size; ++y) {
-    for (int x = 1; x + 1 < size; ++x) {
-      const float dx = (at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1)) - (at(x - 1, y - 1) + 2 * at(x - 1, y) + at(x - 1, y + 1));
-      const float dy = (at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1)) - (at(x - 1, y - 1) + 2 * at(x, y - 1) + at(x + 1, y - 1));
-      const std::size_t i = std::size_t(y) * std::size_t(size) + std::size_t(x);
-      gx[i] = dx;
-      gy[i] = dy;
-      mag[i] = std::sqrt(dx * dx + dy * dy);
+  for (int c = 0; c < 3; ++c) {
+    const auto smooth = gaussian(channel(image, c), size, sigma);
+    auto at = [&](int x, int y) { return smooth[std::size_t(y) * std::size_t(size) + std::size_t(x)]; };
+    for (int y = 1; y + 1 < size; ++y) {
+      for (int x = 1; x + 1 < size; ++x) {
+        const float dx = (at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1)) - (at(x - 1, y - 1) + 2 * at(x - 1, y) + at(x - 1, y + 1));
+        const float dy = (at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1)) - (at(x - 1, y - 1) + 2 * at(x, y - 1) + at(x + 1, y - 1));
+        const std::size_t i = std::size_t(y) * std::size_t(size) + std::size_t(x);
+        const float m = std::sqrt(dx * dx + dy * dy);
+        if (m > mag[i]) {
+          mag[i] = m;
+          gx[i] = dx;
+          gy[i] = dy;
+        }
+      }
     }
   }
   // Non-maximum suppression along the gradient, quantised to four directions.
@@ -116,7 +132,8 @@ Mask find_edges(const std::vector<float>& l, int size, float detail) {
       if (m >= a && m >= b) peak[i] = m;
     }
   }
-  // The high threshold keeps the strongest share of the edge pixels; the low one follows them.
+  // The high threshold keeps the strongest share of the edge pixels (at least every clear edge);
+  // the low one follows them.
   std::vector<float> strengths;
   strengths.reserve(n / 8);
   for (float p : peak) {
@@ -127,7 +144,9 @@ Mask find_edges(const std::vector<float>& l, int size, float detail) {
   const float keep = 0.08f + 0.37f * detail;  // share of the candidate edge pixels kept as strong
   const std::size_t rank = std::min(strengths.size() - 1, std::size_t(double(strengths.size()) * (1.0 - keep)));
   std::nth_element(strengths.begin(), strengths.begin() + std::ptrdiff_t(rank), strengths.end());
-  const float high = std::max(0.08f, strengths[rank]), low = high * 0.5f;
+  // A clear edge is strong whatever the others are (a clean picture has few, all clear).
+  const float clear = 0.9f - 0.6f * detail;
+  const float high = std::clamp(strengths[rank], 0.08f, clear), low = high * 0.5f;
   std::vector<std::size_t> stack;
   for (std::size_t i = 0; i < n; ++i) {
     if (peak[i] >= high && !edges.bits[i]) {
@@ -161,9 +180,8 @@ int stroke_width(int size) { return std::max(2, int(std::lround(size * 8.0 / 100
 Mask find_lines(const ImportSource& source, float detail) {
   detail = std::clamp(detail, 0.0f, 1.0f);
   const int size = source.image->width();
-  const auto l = grey(*source.image);
-  if (source.line_drawing) return threshold_drawing(l, size, detail);
-  return dilate(find_edges(l, size, detail), std::max(1, stroke_width(size) / 2 - 1));
+  if (source.line_drawing) return threshold_drawing(grey(*source.image), size, detail);
+  return dilate(find_edges(*source.image, detail), std::max(1, stroke_width(size) / 2 - 1));
 }
 
 }  // namespace colouring::import

@@ -70,7 +70,12 @@ PictureRaster picture_raster(const Mask& lines, const RegionMap& regions) {
   }
   for (IntRect& b : bounds) b = {b.x, b.y, b.w - b.x + 1, b.h - b.y + 1};
   raster.regions.reserve(bounds.size());
-  for (const IntRect& b : bounds) raster.regions.push_back({std::make_shared<Image>(b.w, b.h), b});
+  // White throughout, the shape in alpha, as the shipped pictures' regions are: a tint colours it.
+  for (const IntRect& b : bounds) {
+    auto image = std::make_shared<Image>(b.w, b.h);
+    image->fill({0, 0, b.w, b.h}, {255, 255, 255, 0});
+    raster.regions.push_back({std::move(image), b});
+  }
   std::vector<Rgba32*> dest(bounds.size());
   for (std::size_t r = 0; r < bounds.size(); ++r) dest[r] = raster.regions[r].image->mutable_pixels();
   for (int y = 0; y < size; ++y) {

@@ -1,5 +1,6 @@
 #include "game/import/picture_import.h"
 
+#include "framework/camera/tolvek_camera.h"
 #include "framework/hub/tolvek.h"
 #include "framework/hub/tolvek_ui.h"
 #include "framework/hub/window_input.h"
@@ -78,6 +79,11 @@ void Picture_Import::btn_add_picture() {
   input->set_act_done([this](const std::string& path) {
     if (!path.empty()) import_file(path);
   });
+}
+
+void Picture_Import::btn_camera() {
+  if (busy_ || !tolvek) return;
+  if (auto* camera = dynamic_cast<tolvek::Tolvek_camera*>(tolvek->camera_pro.get())) camera->show_camera();
 }
 
 void Picture_Import::import_file(const fs::path& file) {

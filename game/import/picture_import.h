@@ -43,6 +43,8 @@ class Picture_Import : public platform::ComponentOf<Picture_Import, platform::Be
 
   // The "Add picture" tile.
   void btn_add_picture();
+  // The camera tile: the camera window, whose photo editor hands a photo to import_photo.
+  void btn_camera();
   // A file from a drop, the chooser or a typed path.
   void import_file(const std::filesystem::path& file);
   // A photo from the camera's photo list.
