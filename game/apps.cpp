@@ -117,6 +117,7 @@ void Apps::create_list_menu_thumb() {
   bool caption = false;
   for (std::size_t i = 0; i < pic.size(); ++i) {
     const bool own = shelf && shelf->is_own(i);
+    if (own && !pic[i]) continue;  // removed: its place stays empty until the next start
     if (own && !caption && pic[i]) {
       caption = true;
       if (UiObject* cell = scene().instantiate(my_pictures_template, grid)) cell->rect_transform().local_scale = {1, 1, 1};

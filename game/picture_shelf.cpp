@@ -67,7 +67,7 @@ std::size_t Picture_Shelf::add_own(const import::OwnPicture& picture) {
 }
 
 bool Picture_Shelf::remove_own(std::size_t index) {
-  if (!is_own(index)) return false;
+  if (!is_own(index) || !shelved_[index].pic) return false;
   Shelved& shelved = shelved_[index];
   if (!import::remove_own_picture({shelved.key, shelved.entry.title, shelved.entry.regions, 0, shelved.own_folder}))
     return false;
@@ -75,12 +75,11 @@ bool Picture_Shelf::remove_own(std::size_t index) {
 }
 
 bool Picture_Shelf::forget_own(std::size_t index) {
-  if (!is_own(index)) return false;
+  if (!is_own(index) || !shelved_[index].pic) return false;
   Shelved& shelved = shelved_[index];
   if (open_ == index) open_ = SIZE_MAX;
   if (shelved.pic) shelved.pic->object().destroy();
   shelved.pic = nullptr;
-  shelved.own_folder.clear();
   return true;
 }
 

@@ -42,7 +42,8 @@ class Picture_Shelf : public platform::ComponentOf<Picture_Shelf, platform::Beha
   // Removes an own picture from the data folder and its object from the stage; its index stays
   // taken (by nothing) until the next start. False when it is no own picture or stays on disk.
   bool remove_own(std::size_t index);
-  // Lets go of an own picture whose files are already gone (all data was cleared); whether it was one.
+  // Lets go of an own picture whose files are already gone (all data was cleared); whether there
+  // was one. Its index stays an own picture's, of no picture.
   bool forget_own(std::size_t index);
   bool is_own(std::size_t index) const { return index < shelved_.size() && !shelved_[index].own_folder.empty(); }
   int thumbnail_size() const { return thumbnail_size_; }
