@@ -251,6 +251,7 @@ void Picture_Import::ask_remove(std::size_t index) {
 }
 
 void Picture_Import::update(float) {
+
   platform::Services& services = scene().services();
   if (!services.dropped_files.empty()) {
     auto dropped = std::exchange(services.dropped_files, {});

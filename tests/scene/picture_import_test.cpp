@@ -100,3 +100,26 @@ TEST(PictureImport, AFileThatIsNoPictureIsRefusedWithItsReasonAndChangesNothing)
 
 }  // namespace
 }  // namespace scene
+
+namespace scene {
+namespace {
+
+TEST(PictureImport, LinesThatCloseNothingAreRefusedAtAddingAndThePreviewStays) {
+  PlayedScene s;
+  Image blank(200, 200);
+  blank.fill({0, 0, 200, 200}, {255, 255, 255, 255});
+  const fs::path file = s.app.dir.path() / "blank.png";
+  ASSERT_TRUE(platform::write_file_atomically(file, platform::encode_png(blank)));
+  s.app.scene.services().drop_file(file);
+  ASSERT_TRUE(step_until(s, [&] { return preview_window(s) != nullptr; }));
+  s.key(KeyCode::Return);
+  auto* hub = s.app.scene.find("Tolvek")->get_component<tolvek::Tolvek>();
+  ASSERT_TRUE(step_until(s, [&] { return testsupport::top_window<tolvek::Tolvek_Window_Msg>(*hub) != nullptr; }));
+  EXPECT_NE(testsupport::top_window<tolvek::Tolvek_Window_Msg>(*hub)->msg_txt->text.find("close no area"),
+            std::string::npos);
+  EXPECT_TRUE(preview_window(s)) << "the preview stays, for more lines";
+  EXPECT_FALSE(s.apps->painting_shown());
+}
+
+}  // namespace
+}  // namespace scene
