@@ -65,14 +65,15 @@ UiObject& preview_template(Scene& scene, UiObject& templates, SceneArt& art) {
   add_icon(scene, more, art, "plus", style::kInkMuted, 8);
 
   UiObject& buttons = node(scene, "buttons", controls, band(Edge::Bottom, 64, 4));
-  TextButton cancel = text_button(scene, buttons, art, "btn_cancel", at(0.5f, 0.5f, kActionButton, {-115, 0}),
-                                  style::kSurfaceSunk, style::kInk);
-  localize_label(texts, cancel.label, "cancel", "Cancel");
-  bind_preview(cancel.button, frame.root, [](Import_Preview& p) { p.close(); });
+  // Add first: the console's focus starts on it, so Return (or A) adds the picture.
   TextButton add = text_button(scene, buttons, art, "btn_add", at(0.5f, 0.5f, kActionButton, {115, 0}),
                                style::kPrimary, style::kOnPrimary);
   localize_label(texts, add.label, "import_add", "Add picture");
   bind_preview(add.button, frame.root, [](Import_Preview& p) { p.btn_add(); });
+  TextButton cancel = text_button(scene, buttons, art, "btn_cancel", at(0.5f, 0.5f, kActionButton, {-115, 0}),
+                                  style::kSurfaceSunk, style::kInk);
+  localize_label(texts, cancel.label, "cancel", "Cancel");
+  bind_preview(cancel.button, frame.root, [](Import_Preview& p) { p.close(); });
 
   auto& ui = add_window_ui(frame, buttons);
   ui.obj_gamepad = {Ref<UiObject>(&close.obj)};

@@ -1,6 +1,7 @@
 #include "game/import/picture_import.h"
 
 #include "framework/camera/tolvek_camera.h"
+#include "framework/gamepad/tolvek_game.h"
 #include "framework/hub/tolvek.h"
 #include "framework/hub/tolvek_ui.h"
 #include "framework/hub/window_input.h"
@@ -283,13 +284,16 @@ void Import_Preview::close() {
   if (UI) UI->close();
 }
 
+// With the game's console, Return presses the focused button, which the window starts on its Add
+// button; without one, Return adds here.
 void Import_Preview::update(float) {
+  tolvek::Tolvek* hub = owner ? owner->tolvek.get() : nullptr;
+  if (!hub || hub->game) return;
   const platform::Input* input = scene().services().input;
   if (!input || !(input->get_key_down(platform::KeyCode::Return) || input->get_key_down(platform::KeyCode::KeypadEnter)))
     return;
   // Only while it is the window on top (not under a message it raised).
-  tolvek::Tolvek* hub = owner ? owner->tolvek.get() : nullptr;
-  if (hub && hub->window_count() > 0 && hub->window_at(hub->window_count() - 1) == &object()) btn_add();
+  if (hub->window_count() > 0 && hub->window_at(hub->window_count() - 1) == &object()) btn_add();
 }
 
 }  // namespace colouring::import
