@@ -61,7 +61,7 @@ ImportSource fit(const Image& image, int size) {
     std::copy_n(fitted->pixels() + std::size_t(y) * std::size_t(w), w,
                 square->mutable_pixels() + std::size_t(bottom + y) * std::size_t(size) + std::size_t(left));
   }
-  ImportSource source{std::move(square), false};
+  ImportSource source{std::move(square), false, {left, bottom, w, h}};
   source.line_drawing = is_line_drawing(*source.image);
   return source;
 }

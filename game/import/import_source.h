@@ -18,6 +18,7 @@ namespace colouring::import {
 struct ImportSource {
   std::shared_ptr<platform::Image> image;  // size x size, opaque
   bool line_drawing = false;
+  platform::IntRect content;  // where the picture lies in the square; white round it
 };
 
 using SourceResult = std::variant<ImportSource, ImportFailure>;

@@ -177,11 +177,35 @@ Mask find_edges(const platform::Image& image, float detail) {
 
 int stroke_width(int size) { return std::max(2, int(std::lround(size * 8.0 / 1000.0))); }
 
+namespace {
+
+// The white the picture was fitted onto is no part of it: its meeting with the picture's own edge
+// (a photo's, or a grey page's) is no line.
+void keep_inside(Mask& lines, platform::IntRect content) {
+  if (content.empty()) return;
+  const int margin = std::max(2, lines.size / 256) + stroke_width(lines.size) / 2;
+  const int x0 = content.x + margin, y0 = content.y + margin;
+  const int x1 = content.x + content.w - margin, y1 = content.y + content.h - margin;
+  const bool whole = content.x == 0 && content.y == 0 && content.w == lines.size && content.h == lines.size;
+  if (whole) return;
+  for (int y = 0; y < lines.size; ++y) {
+    for (int x = 0; x < lines.size; ++x) {
+      const bool inside = (x >= x0 || content.x == 0) && (x < x1 || content.x + content.w == lines.size) &&
+                          (y >= y0 || content.y == 0) && (y < y1 || content.y + content.h == lines.size);
+      if (!inside) lines.at(x, y) = 0;
+    }
+  }
+}
+
+}  // namespace
+
 Mask find_lines(const ImportSource& source, float detail) {
   detail = std::clamp(detail, 0.0f, 1.0f);
   const int size = source.image->width();
-  if (source.line_drawing) return threshold_drawing(grey(*source.image), size, detail);
-  return dilate(find_edges(*source.image, detail), std::max(1, stroke_width(size) / 2 - 1));
+  Mask lines = source.line_drawing ? threshold_drawing(grey(*source.image), size, detail)
+                                   : dilate(find_edges(*source.image, detail), std::max(1, stroke_width(size) / 2 - 1));
+  keep_inside(lines, source.content);
+  return lines;
 }
 
 }  // namespace colouring::import

@@ -166,19 +166,24 @@ TEST(ImportRegions, RegionsCoverThePictureOnceAndMeetUnderTheLines) {
 }
 
 TEST(ImportLines, APhotoIsTurnedIntoLinesAndTheSliderMovesThem) {
-  // Two flat colour discs on a coloured ground: a colour picture, not a drawing.
-  auto photo = std::make_shared<Image>(kSize, kSize);
-  for (int y = 0; y < kSize; ++y) {
+  // Two flat colour discs on a coloured ground: a colour picture, not a drawing. Wider than tall,
+  // it is fitted onto white, whose meeting with the photo is no line.
+  auto photo = std::make_shared<Image>(kSize, kSize * 3 / 4);
+  for (int y = 0; y < kSize * 3 / 4; ++y) {
     for (int x = 0; x < kSize; ++x) {
       Rgba32 c{40, 120, 200, 255};
-      if ((x - 80) * (x - 80) + (y - 128) * (y - 128) < 50 * 50) c = {220, 60, 40, 255};
-      if ((x - 190) * (x - 190) + (y - 128) * (y - 128) < 40 * 40) c = {250, 220, 40, 255};
+      if ((x - 80) * (x - 80) + (y - 96) * (y - 96) < 50 * 50) c = {220, 60, 40, 255};
+      if ((x - 190) * (x - 190) + (y - 96) * (y - 96) < 40 * 40) c = {250, 220, 40, 255};
       photo->set_pixel32(x, y, c);
     }
   }
   const ImportSource source = source_from_image(*photo, kSize);
   EXPECT_FALSE(source.line_drawing);
   EXPECT_LE(find_lines(source, 0).count(), find_lines(source, 1).count());
+  const Mask lines = find_lines(source, kDefaultDetail);
+  for (int edge : {source.content.y, source.content.y + source.content.h}) {
+    for (int y = edge - 6; y <= edge + 6; ++y) EXPECT_EQ(lines.at(kSize / 2, y), 0) << "a line along the photo's edge, y " << y;
+  }
   auto built = build_picture(source, kDefaultDetail, 32);
   ASSERT_TRUE(std::holds_alternative<BuiltPicture>(built));
   EXPECT_EQ(std::get<BuiltPicture>(built).raster.regions.size(), 3u);  // the ground and the two discs
