@@ -1,5 +1,6 @@
 // The desktop program: the scene on the desktop backend, run in real time in a window, or driven
 // line by line through the automation channel.
+#include "platform/device/desktop_file_chooser.h"
 #include <SDL_timer.h>
 #include <unistd.h>
 
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
   }
   platform::FrameLoop loop(scene);
   platform.attach(scene, loop);
+  platform::DesktopFileChooser file_chooser;  // a window's own; headless, a path is typed instead
+  if (!options->headless) scene.services().file_chooser = &file_chooser;
   if (!options->headless) show_splash(scene, loop);
   scene::build_colouring_scene(scene, {colouring::assets_dir(), options->server_port, colouring::kPicturePixels, 0,
                                       colouring::baked_pictures_dir(), options->develop});

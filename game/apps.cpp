@@ -9,6 +9,7 @@
 #include "game/paint_manager.h"
 #include "game/picture_history.h"
 #include "game/picture_shelf.h"
+#include "game/import/picture_import.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/scene.h"
 
@@ -48,6 +49,12 @@ void Apps::start() {
 
 // All data was deleted: the screens forget what they showed of it, as on a first start.
 void Apps::start_afresh() {
+  // The player's own pictures went with the data folder.
+  if (auto* shelf = object().get_component<Picture_Shelf>()) {
+    for (std::size_t i = 0; i < pic.size(); ++i) {
+      if (shelf->forget_own(i)) pic[i] = nullptr;
+    }
+  }
   for (auto& p : pic) {
     if (p) p->on_reset();
   }
@@ -99,24 +106,59 @@ void Apps::check_exit_app() {
   if (tolvek) tolvek->set_no_check_exit_app();
 }
 
+// The catalogue's thumbnails, then the player's own pictures under their caption, then the tile
+// that adds one.
 void Apps::create_list_menu_thumb() {
   UiObject* grid = tr_menu_lits_pic.get();
   if (!grid) return;
   if (tolvek) tolvek->clear_contain(*grid);
+  thumbs_.assign(pic.size(), nullptr);
+  const auto* shelf = object().get_component<Picture_Shelf>();
+  bool caption = false;
   for (std::size_t i = 0; i < pic.size(); ++i) {
+    const bool own = shelf && shelf->is_own(i);
+    if (own && !pic[i]) continue;  // removed: its place stays empty until the next start
+    if (own && !caption && pic[i]) {
+      caption = true;
+      if (UiObject* cell = scene().instantiate(my_pictures_template, grid)) cell->rect_transform().local_scale = {1, 1, 1};
+    }
     UiObject* thumb = scene().instantiate(thumb_menu_template, grid);
     auto* item = thumb ? thumb->get_component<Thumb_Item>() : nullptr;
     if (!item) continue;
     thumb->rect_transform().local_scale = {1, 1, 1};
     item->set_act([this, i] { btn_play(int(i)); });
+    if (auto* import = own ? object().get_component<import::Picture_Import>() : nullptr) {
+      item->set_remove_act([import, i] { import->ask_remove(i); });
+    }
+    thumbs_[i] = item;
     show_thumb(int(i));
+  }
+  if (object().get_component<import::Picture_Import>()) {
+    for (const platform::Template& tile_template : {add_picture_template, colour_photo_template}) {
+      if (!tile_template) continue;
+      if (UiObject* tile = scene().instantiate(tile_template, grid)) tile->rect_transform().local_scale = {1, 1, 1};
+    }
   }
 }
 
+void Apps::add_own_picture(std::size_t index) {
+  Pic* made = make_picture_object ? make_picture_object(index) : nullptr;
+  if (!made) return;
+  if (pic.size() <= index) pic.resize(index + 1);
+  pic[index] = made;
+  if (history) history->picture_added(index);
+  create_list_menu_thumb();
+}
+
+void Apps::own_picture_removed(std::size_t index) {
+  if (index < pic.size()) pic[index] = nullptr;
+  create_list_menu_thumb();
+}
+
 void Apps::show_thumb(int index_pic) {
-  UiObject* grid = tr_menu_lits_pic.get();
-  UiObject* thumb = grid && index_pic >= 0 ? grid->child(std::size_t(index_pic)) : nullptr;
-  auto* item = thumb ? thumb->get_component<Thumb_Item>() : nullptr;
+  if (index_pic < 0 || std::size_t(index_pic) >= thumbs_.size()) return;
+  Thumb_Item* item = thumbs_[std::size_t(index_pic)].get();
+  UiObject* thumb = item ? &item->object() : nullptr;
   if (!item || index_pic >= int(pic.size())) return;
   const auto& shown = pic[std::size_t(index_pic)];
   thumb->set_active(bool(shown));

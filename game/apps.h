@@ -1,6 +1,7 @@
 #pragma once
 // The home screen: starts the framework hub, builds the thumbnail grid of the picture catalogue,
 // shows the level, and opens pictures for painting.
+#include <functional>
 #include <vector>
 
 #include "game/finish_window.h"
@@ -30,6 +31,11 @@ class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
   platform::Ref<platform::UiObject> panel_play;
   platform::Ref<platform::TextLabel> txt_level;
   platform::Template thumb_menu_template;
+  platform::Template my_pictures_template;   // the caption over the player's own pictures
+  platform::Template add_picture_template;   // the "Add picture" tile at the grid's end
+  platform::Template colour_photo_template;  // and the one opening the camera, when there is one
+  // Makes the stage's object of shelf picture `index` (set where the stage is authored).
+  std::function<Pic*(std::size_t index)> make_picture_object;
   platform::Template finish_window_template;  // the celebration of a finished picture
   std::vector<platform::Ref<Pic>> pic;
   platform::Ref<platform::AudioSource> sound_bk;
@@ -56,13 +62,17 @@ class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
   // the finished mark, or hides the thumbnail when the picture is gone (a picture whose art
   // cannot be drawn).
   void show_thumb(int index_pic);
+  // A picture the player added is on the shelf at `index`: it gets its object and its thumbnail.
+  void add_own_picture(std::size_t index);
+  // The player's own picture `index` left the shelf: its thumbnail goes.
+  void own_picture_removed(std::size_t index);
   int get_level() const { return level; }
   bool painting_shown() const;  // the painting screen is what the player sees
 
   void visit_refs(platform::RefVisitor& v) override {
     v(tolvek, paint, controls, history, obj_pic, tr_menu_lits_pic, panel_home, panel_play, txt_level, thumb_menu_template, pic,
       sound_bk);
-    v(finish_window_template, finish_window_);
+    v(finish_window_template, finish_window_, my_pictures_template, add_picture_template, colour_photo_template, thumbs_);
   }
 
  private:
@@ -72,6 +82,7 @@ class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
   int level = 0;
   int open_index = -1;  // the picture on the painting screen
   platform::Ref<Finish_Window> finish_window_;
+  std::vector<platform::Ref<Thumb_Item>> thumbs_;  // by picture index
 };
 
 }  // namespace colouring

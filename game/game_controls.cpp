@@ -209,7 +209,13 @@ void Game_Controls::frame_around(UiObject& frame, UiObject& panel, const UiObjec
 
 std::vector<UiObject*> Game_Controls::home_targets() const {
   std::vector<UiObject*> targets;
-  if (UiObject* grid = app->tr_menu_lits_pic.get()) targets = grid->children();
+  if (UiObject* grid = app->tr_menu_lits_pic.get()) {
+    // The thumbnails and the tiles that press (the grid's captions take no focus).
+    for (UiObject* cell : grid->children()) {
+      if (cell->shown() && (cell->get_component<Thumb_Item>() || cell->get_component<platform::Button>()))
+        targets.push_back(cell);
+    }
+  }
   for (const auto& b : obj_home_buttons) {
     if (!b || !b->shown()) continue;
     if (b->get_component<platform::Button>()) {
@@ -252,8 +258,7 @@ void Game_Controls::move_thumb(Vec2 step) {
 void Game_Controls::open_focused() {
   const std::vector<UiObject*> targets = home_targets();
   if (thumb_ >= targets.size()) return;
-  UiObject* grid = app->tr_menu_lits_pic.get();
-  if (targets[thumb_]->parent() == grid) return app->btn_play(int(thumb_));
+  if (auto* item = targets[thumb_]->get_component<Thumb_Item>()) return item->click();
   if (auto* button = targets[thumb_]->get_component<platform::Button>()) button->click();
 }
 

@@ -19,6 +19,15 @@ std::vector<std::size_t> Pic::uncoloured_regions() const {
   return left;
 }
 
+void Thumb_Item::set_remove_act(std::function<void()> act_remove) {
+  remove_act = std::move(act_remove);
+  if (obj_remove) obj_remove->set_active(bool(remove_act));
+}
+
+void Thumb_Item::btn_remove() {
+  if (remove_act) remove_act();
+}
+
 void Thumb_Item::click() {
   if (act) act();
 }

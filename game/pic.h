@@ -36,15 +36,20 @@ class Pic : public platform::ComponentOf<Pic> {
 class Thumb_Item : public platform::ComponentOf<Thumb_Item> {
  public:
   platform::Ref<platform::ImageWidget> img_avatar;
-  platform::Ref<platform::UiObject> obj_done;  // the mark of a finished picture
+  platform::Ref<platform::UiObject> obj_done;    // the mark of a finished picture
+  platform::Ref<platform::UiObject> obj_remove;  // the remove button of a picture the player added
 
   void click();
   void set_act(std::function<void()> act_new) { act = std::move(act_new); }
+  // Shows the remove button, pressing which runs `act_remove`; hides it for null.
+  void set_remove_act(std::function<void()> act_remove);
+  void btn_remove();
 
-  void visit_refs(platform::RefVisitor& v) override { v(img_avatar, obj_done); }
+  void visit_refs(platform::RefVisitor& v) override { v(img_avatar, obj_done, obj_remove); }
 
  private:
   std::function<void()> act;
+  std::function<void()> remove_act;
 };
 
 // On each region of a pour picture: a press on the region's shape fills it with the current colour.

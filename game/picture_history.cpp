@@ -84,21 +84,44 @@ void Picture_History::load_saved() {
     remove_unfinished_writes(data->root() / "progress");
     saver_ = std::make_shared<Progress_Saver>(data->root());
   }
-  const auto* shelf = object().get_component<Picture_Shelf>();
   const std::size_t count = app ? app->pic.size() : 0;
   thumbnails_.assign(count, nullptr);
   finished_.assign(count, false);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string key = key_of(i);
-    if (key.empty() || !data) continue;
-    adopt_old_progress(key, std::size_t(std::max(0, shelf->pictures()[i].entry.regions)));
-    const auto saved = read_progress_summary(*data, key);
-    if (!saved) continue;
-    finished_[i] = saved->colours.done;
-    if (auto image = saved->thumbnail ? platform::decode_png(*saved->thumbnail) : nullptr) {
-      thumbnails_[i] = platform::make_picture(std::move(image));
-    }
+  for (std::size_t i = 0; i < count; ++i) read_saved(i);
+}
+
+void Picture_History::read_saved(std::size_t i) {
+  const platform::DataFolder* data = scene().services().data;
+  const auto* shelf = object().get_component<Picture_Shelf>();
+  const std::string key = key_of(i);
+  if (key.empty() || !data || !shelf) return;
+  adopt_old_progress(key, std::size_t(std::max(0, shelf->pictures()[i].entry.regions)));
+  const auto saved = read_progress_summary(*data, key);
+  if (!saved) return;
+  finished_[i] = saved->colours.done;
+  if (auto image = saved->thumbnail ? platform::decode_png(*saved->thumbnail) : nullptr) {
+    thumbnails_[i] = platform::make_picture(std::move(image));
   }
+}
+
+void Picture_History::picture_added(std::size_t index) {
+  if (thumbnails_.size() <= index) {
+    thumbnails_.resize(index + 1);
+    finished_.resize(index + 1);
+  }
+  read_saved(index);
+}
+
+void Picture_History::forget_saved(std::size_t index) {
+  const platform::DataFolder* data = scene().services().data;
+  const std::string key = key_of(index);
+  if (key.empty() || !data || data->root().empty()) return;
+  flush();  // no save of it lands after the removal
+  std::error_code error;
+  std::filesystem::remove_all(data->root() / "progress" / key, error);
+  if (error) platform::log_line("picture progress: cannot remove " + key + ": " + error.message());
+  if (index < thumbnails_.size()) thumbnails_[index] = nullptr;
+  if (index < finished_.size()) finished_[index] = false;
 }
 
 // Progress kept before it became one unit: the tints, presses and finished mark in the

@@ -49,6 +49,10 @@ class Picture_History : public platform::ComponentOf<Picture_History, platform::
   // Reads every picture's finished mark and coloured thumbnail; from the home screen's start,
   // once the pictures are on the shelf.
   void load_saved();
+  // Picture `index` was just put on the shelf (one the player added): its saved state is read.
+  void picture_added(std::size_t index);
+  // Removes picture `index`'s saved progress (the picture itself is going).
+  void forget_saved(std::size_t index);
   // The open picture's saved state onto its regions and its canvas, which the painting screen
   // has just set up from the base image.
   void open(Pic& pic);
@@ -109,6 +113,7 @@ class Picture_History : public platform::ComponentOf<Picture_History, platform::
   void apply(const Step& step, bool after);
   void show_mode_of(const Step& step);
   void note_finished();
+  void read_saved(std::size_t index);
   void adopt_old_progress(const std::string& key, std::size_t regions);
   void tell_cannot_save();
   void push(Step step);

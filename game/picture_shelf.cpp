@@ -41,6 +41,7 @@ void Picture_Shelf::load(const fs::path& assets_dir, PictureFolders folders, int
     shelved_.push_back(std::move(shelved));
   }
   remove_other_entries(folders_.own, kept);
+  for (const import::OwnPicture& own : import::list_own_pictures(own_root_)) add_own(own);
   if (!jobs.empty()) baker_ = std::make_shared<BackgroundBaker>(folders_.own, size, thumbnail_size, std::move(jobs));
 }
 
@@ -48,8 +49,48 @@ void Picture_Shelf::place(std::size_t index, Pic& pic) {
   if (index < shelved_.size()) shelved_[index].pic = &pic;
 }
 
+std::size_t Picture_Shelf::add_own(const import::OwnPicture& picture) {
+  Shelved shelved{{picture.key, picture.title, pic_type::pour, picture.regions}, picture.key, nullptr, nullptr,
+                  picture.folder};
+  const PictureFolders own{{}, picture.folder};
+  auto thumbnail = find_thumbnail_entry(own, picture.key, thumbnail_size_);
+  if (!thumbnail) {
+    // Kept at another screen's size: shrunk from the picture itself, and kept at this one too.
+    if (auto raster = find_full_entry(own, picture.key, size_, picture.regions)) {
+      thumbnail = import::resample_area(*raster->avatar, thumbnail_size_, thumbnail_size_);
+      write_thumbnail_entry(picture.folder, picture.key, thumbnail);
+    }
+  }
+  if (thumbnail) shelved.thumbnail = platform::make_picture(std::move(thumbnail));
+  else platform::log_line("my pictures: " + picture.key + " cannot be read");
+  shelved_.push_back(std::move(shelved));
+  return shelved_.size() - 1;
+}
+
+bool Picture_Shelf::remove_own(std::size_t index) {
+  if (!is_own(index) || !shelved_[index].pic) return false;
+  Shelved& shelved = shelved_[index];
+  if (!import::remove_own_picture({shelved.key, shelved.entry.title, shelved.entry.regions, 0, shelved.own_folder}))
+    return false;
+  return forget_own(index);
+}
+
+bool Picture_Shelf::forget_own(std::size_t index) {
+  if (!is_own(index) || !shelved_[index].pic) return false;
+  Shelved& shelved = shelved_[index];
+  if (open_ == index) open_ = SIZE_MAX;
+  if (shelved.pic) shelved.pic->object().destroy();
+  shelved.pic = nullptr;
+  return true;
+}
+
 std::optional<PictureArt> Picture_Shelf::full_art(const Shelved& shelved) const {
   const CatalogueEntry& entry = shelved.entry;
+  if (!shelved.own_folder.empty()) {
+    auto raster = find_full_entry({{}, shelved.own_folder}, shelved.key, size_, entry.regions);
+    if (raster) return picture_art(entry, shelved.thumbnail, std::move(*raster));
+    return std::nullopt;
+  }
   if (auto raster = find_full_entry(folders_, shelved.key, size_, entry.regions))
     return picture_art(entry, shelved.thumbnail, std::move(*raster));
   const auto svg = read_art_file(pictures_dir_ / entry.file);

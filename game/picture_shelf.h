@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/import/own_pictures.h"
 #include "game/picture_cache.h"
 #include "game/picture_catalogue.h"
 #include "platform/ui/component.h"
@@ -24,6 +25,7 @@ class Picture_Shelf : public platform::ComponentOf<Picture_Shelf, platform::Beha
     std::string key;                 // of its SVG bytes
     platform::PictureRef thumbnail;  // null until drawn
     platform::Ref<Pic> pic;          // its object on the stage
+    std::filesystem::path own_folder;  // a picture the player added: its folder; empty for the catalogue's
   };
 
   // Reads the catalogue and every stored thumbnail, and starts drawing the missing ones. Entries
@@ -33,8 +35,23 @@ class Picture_Shelf : public platform::ComponentOf<Picture_Shelf, platform::Beha
   const std::vector<Shelved>& pictures() const { return shelved_; }
   // The shelved picture whose object that is, or none.
   const Shelved* shelved_of(const Pic& pic) const;
-  // Where a picture's drawing (its SVG) lies.
-  std::filesystem::path art_file(const Shelved& shelved) const { return pictures_dir_ / shelved.entry.file; }
+  // Where a picture's drawing (its SVG) lies; empty for an own picture, which has its lines only.
+  std::filesystem::path art_file(const Shelved& shelved) const {
+    return shelved.own_folder.empty() ? pictures_dir_ / shelved.entry.file : std::filesystem::path();
+  }
+  // The player's own pictures (import/own_pictures.h) under this data folder follow the
+  // catalogue's on the shelf; set before load. Empty: there are none.
+  void set_own_pictures_root(std::filesystem::path data_root) { own_root_ = std::move(data_root); }
+  const std::filesystem::path& own_pictures_root() const { return own_root_; }
+  // Puts a picture just added at the end of the shelf; its index.
+  std::size_t add_own(const import::OwnPicture& picture);
+  // Removes an own picture from the data folder and its object from the stage; its index stays
+  // taken (by nothing) until the next start. False when it is no own picture or stays on disk.
+  bool remove_own(std::size_t index);
+  // Lets go of an own picture whose files are already gone (all data was cleared); whether there
+  // was one. Its index stays an own picture's, of no picture.
+  bool forget_own(std::size_t index);
+  bool is_own(std::size_t index) const { return index < shelved_.size() && !shelved_[index].own_folder.empty(); }
   int thumbnail_size() const { return thumbnail_size_; }
   // The stage's object that shows picture `index`.
   void place(std::size_t index, Pic& pic);
@@ -55,6 +72,7 @@ class Picture_Shelf : public platform::ComponentOf<Picture_Shelf, platform::Beha
   void drop(std::size_t index);
 
   std::filesystem::path pictures_dir_;
+  std::filesystem::path own_root_;
   PictureFolders folders_;
   int size_ = 0, thumbnail_size_ = 0;
   std::vector<Shelved> shelved_;

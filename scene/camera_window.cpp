@@ -90,8 +90,19 @@ UiObject& photoshop_template(Scene& scene, UiObject& templates, SceneArt& art) {
   auto& editor = frame.root.add_component<Tolvek_Window_Photoshop>();
   auto& texts = frame.root.add_component<Tolvek_lang_show>();
   IconButton close = header_with_close(scene, frame, art, "saturation");
-  localize_label(texts, header_title(scene, frame, 100), "photo_editor_title", "Photo editor");
+  // The title stops before "Colour this photo" and the close button.
+  localize_label(texts, header_title(scene, frame, 100, 364), "photo_editor_title", "Photo editor");
   bind_editor(close.button, frame.root, [](Tolvek_Window_Photoshop& e) { e.close(); });
+  TextButton colour = text_button(scene, frame.header, art, "btn_colour_photo", at(1, 0.5f, {260, 52}, {-92, 0}),
+                                  style::kSurface, style::kPrimary);
+  localize_label(texts, colour.label, "camera_colour_photo", "Colour this photo");
+  bind_editor(colour.button, frame.root, [](Tolvek_Window_Photoshop& e) { e.btn_colour_photo(); });
+  UiObject* colour_obj = frame.header.find_child("btn_colour_photo");
+  if (colour_obj) {
+    colour_obj->rect_transform().pivot = {1, 0.5f};
+    colour_obj->set_active(false);
+    editor.obj_btn_colour_photo = colour_obj;
+  }
 
   UiObject& area = node(scene, "photo_area", frame.body, at(0.5f, 1, kPhotoArea, {0, -8}));
   area.rect_transform().pivot = {0.5f, 1};

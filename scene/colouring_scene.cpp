@@ -22,6 +22,7 @@
 #include "scene/gamepad_window.h"
 #include "scene/home_panel.h"
 #include "scene/house_banner.h"
+#include "scene/import_window.h"
 #include "scene/language_box.h"
 #include "scene/kit.h"
 #include "scene/music_service.h"
@@ -142,6 +143,7 @@ void load_pictures(Scene& scene, colouring::Picture_Shelf& shelf, int thumbnail_
   if (!data) log_line("the scene has no data folder: pictures that are not baked are drawn at every start");
   const colouring::PictureFolders folders{settings.baked_pictures,
                                           colouring::own_cache_folder(data ? data->root() : std::filesystem::path())};
+  if (data) shelf.set_own_pictures_root(data->root());
   shelf.load(settings.assets_dir, folders, settings.picture_pixels, thumbnail_size);
 }
 
@@ -206,6 +208,7 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   build_picture_stage(scene, stage, shelf, apps, art);
   build_painting_panel(scene, canvas, templates, apps, paint, art, layout);
   build_home_panel(scene, canvas, templates, apps, art, layout);
+  build_picture_import(scene, templates, apps, hub, art, settings.picture_pixels);
   build_finish_window(scene, templates, apps, art, settings.assets_dir);
 }
 

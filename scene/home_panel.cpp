@@ -220,6 +220,13 @@ UiObject& build_thumb_template(Scene& scene, UiObject& templates, SceneArt& art)
   add_icon(scene, done, art, "done", style::kOnPrimary, 9);
   done.set_active(false);
   item.obj_done = &done;
+  // A picture the player added can be removed from its top left corner.
+  IconButton remove = icon_button(scene, thumb, art, "btn_remove", "close", at(0, 1, {44, 44}, {8, -8}),
+                                  style::kSurface, style::kPrimary);
+  remove.obj.rect_transform().pivot = {0, 1};
+  remove.button.add(thumb, [](UiObject& t) { t.get_component<colouring::Thumb_Item>()->btn_remove(); });
+  remove.obj.set_active(false);
+  item.obj_remove = &remove.obj;
   return thumb;
 }
 

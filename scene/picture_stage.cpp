@@ -19,8 +19,8 @@ ImageWidget& add_layer(Scene& scene, UiObject& parent, const char* name) {
   return image;
 }
 
-void add_picture(Scene& scene, UiObject& stage, const colouring::Picture_Shelf::Shelved& shelved,
-                 std::size_t index, colouring::Picture_Shelf& shelf, colouring::Apps& apps) {
+colouring::Pic& add_picture(Scene& scene, UiObject& stage, const colouring::Picture_Shelf::Shelved& shelved,
+                            std::size_t index, colouring::Picture_Shelf& shelf) {
   UiObject& obj = node(scene, "pic_" + std::to_string(index), stage, fill());
   auto& pic = obj.add_component<colouring::Pic>();
   auto& layers = obj.add_component<colouring::Pic_Art>();
@@ -34,14 +34,23 @@ void add_picture(Scene& scene, UiObject& stage, const colouring::Picture_Shelf::
   }
   obj.set_active(false);
   shelf.place(index, pic);
-  apps.pic.emplace_back(&pic);
+  return pic;
 }
 
 }  // namespace
 
 void build_picture_stage(Scene& scene, UiObject& stage, colouring::Picture_Shelf& shelf, colouring::Apps& apps,
                          SceneArt& art) {
-  for (std::size_t i = 0; i < shelf.pictures().size(); ++i) add_picture(scene, stage, shelf.pictures()[i], i, shelf, apps);
+  for (std::size_t i = 0; i < shelf.pictures().size(); ++i)
+    apps.pic.emplace_back(&add_picture(scene, stage, shelf.pictures()[i], i, shelf));
+  // A picture the player adds later gets its object the same way, in front of the focus frame.
+  apps.make_picture_object = [&scene, stage_ref = Ref<UiObject>(&stage), &shelf](std::size_t index) -> colouring::Pic* {
+    UiObject* on = stage_ref.get();
+    if (!on || index >= shelf.pictures().size()) return nullptr;
+    colouring::Pic& pic = add_picture(scene, *on, shelf.pictures()[index], index, shelf);
+    pic.object().set_sibling_index(0);
+    return &pic;
+  };
   // The frame around the region a gamepad highlights; it moves into the picture shown.
   if (colouring::Game_Controls* controls = apps.controls.get()) {
     UiObject& frame = node(scene, "focus_region", stage, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {20, 20}});

@@ -16,7 +16,7 @@ packages=(
   build-essential cmake ninja-build pkg-config help2man
   libsqlite3-dev libpq-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libzstd-dev
   libcurl4-openssl-dev nlohmann-json3-dev libboost-dev
-  libsecret-1-dev libsodium-dev librsvg2-dev libv4l-dev libmp3lame-dev
+  libsecret-1-dev libsodium-dev librsvg2-dev libv4l-dev libmp3lame-dev libdbus-1-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcups2-dev
   fonts-dejavu-core

@@ -105,6 +105,7 @@ Tolvek_Window_Photoshop* Tolvek_camera::show_photoshop(const platform::Image& ph
   auto* window = open_window<Tolvek_Window_Photoshop>(*tolvek, window_photoshop_template, "window_photoshop");
   if (!window) return nullptr;
   if (window->UI) window->UI->set_theme(tolvek->color_highlight);
+  window->set_act_colour_photo(act_colour_photo);
   window->show(photo);  // which hands its buttons to the console focus
   return window;
 }

@@ -22,6 +22,9 @@ class Tolvek_camera : public platform::ComponentOf<Tolvek_camera, Tolvek_service
   platform::Template window_photoshop_template;
   // One cell of the photo grid (a box item with room for its small buttons).
   platform::Template item_list_img_template;
+  // Set by an app that can use a photo: the photo editor then offers "Colour this photo", which
+  // hands it the photo as edited.
+  PhotoCallback act_colour_photo;
 
   void load(Tolvek& hub) override;
   // Opens the camera window; null (logged) when the scene gave none.

@@ -58,6 +58,18 @@ void Tolvek_Window_Photoshop::show(const platform::Image& photo_Texture) {
   show_tool_row(true);
 }
 
+void Tolvek_Window_Photoshop::set_act_colour_photo(std::function<void(const platform::Image& photo)> act) {
+  act_colour_photo = std::move(act);
+  if (obj_btn_colour_photo) obj_btn_colour_photo->set_active(bool(act_colour_photo));
+}
+
+void Tolvek_Window_Photoshop::btn_colour_photo() {
+  if (!tex_original_photo || !act_colour_photo) return;
+  const auto photo = tex_original_photo;  // the action may close this window
+  const auto act = act_colour_photo;
+  act(*photo);
+}
+
 void Tolvek_Window_Photoshop::btn_sel_tool_photo(int index_tool) {
   if (index_tool < 0 || index_tool >= kToolCount || !tex_original_photo) return;
   tex_original_view = tex_original_photo;

@@ -32,12 +32,18 @@ class Tolvek_Window_Photoshop : public platform::ComponentOf<Tolvek_Window_Photo
   std::shared_ptr<platform::Image> tex_original_view;
   std::vector<platform::PictureRef> icon_func_photo_tool;
   platform::Ref<platform::ImageWidget> img_icon_tool_photo;
+  // "Colour this photo": shown only when the app gave an action for it.
+  platform::Ref<platform::UiObject> obj_btn_colour_photo;
   int index_photo_edit = 0;
   int sel_tool_edit_photo = 0;
 
   void show(const platform::Image& photo_Texture);
   // Receives the photo each Save keeps (the photo list puts it in place of the one opened).
   void set_act_after_save(std::function<void(const platform::Image& photo)> act) { act_after_save = std::move(act); }
+  // Offers the photo as it is (its last Save included) to `act`, from the "Colour this photo"
+  // button; null hides the button.
+  void set_act_colour_photo(std::function<void(const platform::Image& photo)> act);
+  void btn_colour_photo();
   void btn_sel_tool_photo(int index_tool);
   void change_val_tool_edit();
   void btn_save_tool_photo();
@@ -50,7 +56,8 @@ class Tolvek_Window_Photoshop : public platform::ComponentOf<Tolvek_Window_Photo
   static std::shared_ptr<platform::Image> apply_tool(const platform::Image& photo, int index_tool, float value);
 
   void visit_refs(platform::RefVisitor& v) override {
-    v(UI, panel_edit_photo_tool_menu, panel_edit_photo_tool_val, photo_view, slider_edit_photo, img_icon_tool_photo);
+    v(UI, panel_edit_photo_tool_menu, panel_edit_photo_tool_val, photo_view, slider_edit_photo, img_icon_tool_photo,
+      obj_btn_colour_photo);
   }
 
  private:
@@ -59,6 +66,7 @@ class Tolvek_Window_Photoshop : public platform::ComponentOf<Tolvek_Window_Photo
   void take_preview_source();
 
   std::function<void(const platform::Image& photo)> act_after_save;
+  std::function<void(const platform::Image& photo)> act_colour_photo;
   // tex_original_photo, or a copy scaled down to kPreviewSide.
   std::shared_ptr<platform::Image> preview_source;
   // The slider value of the preview shown, when one is shown.

@@ -119,7 +119,8 @@ AutomationChannel::AutomationChannel(AutomationTarget& target, double frame_dt)
                 {"text", &AutomationChannel::text},       {"advance", &AutomationChannel::advance},
                 {"frames", &AutomationChannel::frames},   {"screenshot", &AutomationChannel::screenshot},
                 {"pref", &AutomationChannel::pref},       {"quit", &AutomationChannel::quit},
-                {"window", &AutomationChannel::window},   {"resize", &AutomationChannel::resize}} {}
+                {"window", &AutomationChannel::window},   {"resize", &AutomationChannel::resize},
+                {"drop", &AutomationChannel::drop}} {}
 
 std::string AutomationChannel::handle(std::string_view line) {
   if (line.size() > kMaxLineBytes) {
@@ -250,6 +251,20 @@ Json AutomationChannel::key(const Json& request) {
   if (action != "down") target_.queue_key(code, false);
   run_frames(1);
   return stepped();
+}
+
+// A file dropped onto the window, as the desktop drops one: the app gets the path in the next
+// frame and decides what to do with it.
+Json AutomationChannel::drop(const Json& request) {
+  const Json* path = member(request, "path");
+  if (!path || !path->is_string() || path->get<std::string>().empty()) return failure("\"path\" must be a file path");
+  Services& services = target_.scene().services();
+  if (services.dropped_files.size() >= Services::kMaxDroppedFiles) return failure("too many files dropped and not yet taken");
+  services.drop_file(path->get<std::string>());
+  run_frames(1);
+  Json reply = stepped();
+  reply["path"] = *path;
+  return reply;
 }
 
 Json AutomationChannel::text(const Json& request) {

@@ -38,6 +38,7 @@ class AutomationChannel {
   Json pref(const Json& request);
   Json window(const Json& request);
   Json resize(const Json& request);
+  Json drop(const Json& request);
   Json quit(const Json& request);
 
   void run_frames(int count);

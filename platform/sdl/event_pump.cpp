@@ -58,6 +58,10 @@ void EventPump::handle(const SDL_Event& e) {
     case SDL_TEXTINPUT:
       type_text(scene_, e.text.text);
       break;
+    case SDL_DROPFILE:
+      if (e.drop.file) scene_.services().drop_file(e.drop.file);
+      SDL_free(e.drop.file);
+      break;
     case SDL_JOYDEVICEADDED:
       input_.joystick_added(e.jdevice.which);
       break;

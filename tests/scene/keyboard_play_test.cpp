@@ -52,11 +52,11 @@ TEST(KeyboardPlay, AMousePlayerSeesNoFocusFrameUntilAKeyIsUsed) {
 
 TEST(KeyboardPlay, TheFocusCrossesTheGridAndTheGridScrollsToKeepItInView) {
   KeyboardPlay s;
-  const std::size_t last = s.apps->pic.size() - 1;
+  const std::size_t last = s.thumbs().child_count() - 1;  // the grid's last tile, after the pictures
   for (int i = 0; i < 8; ++i) s.key(KeyCode::DownArrow);
   EXPECT_EQ(s.controls.focused_thumb(), last / 5 * 5) << "down the first column";
   for (int i = 0; i < 8; ++i) s.key(KeyCode::RightArrow);
-  EXPECT_EQ(s.controls.focused_thumb(), last) << "the last thumbnail, down and right of all others";
+  EXPECT_EQ(s.controls.focused_thumb(), last) << "the last tile, down and right of all others";
   s.app.driver.step();
   s.app.scene.layout();
   const Rect view = s.thumbs().parent()->world_rect();
