@@ -72,7 +72,7 @@ UiObject& preview_template(Scene& scene, UiObject& templates, SceneArt& art) {
   bind_preview(add.button, frame.root, [](Import_Preview& p) { p.btn_add(); });
   TextButton cancel = text_button(scene, buttons, art, "btn_cancel", at(0.5f, 0.5f, kActionButton, {-115, 0}),
                                   style::kSurfaceSunk, style::kInk);
-  localize_label(texts, cancel.label, "cancel", "Cancel");
+  localize_label(texts, cancel.label, "btn_cancel", "Cancel");
   bind_preview(cancel.button, frame.root, [](Import_Preview& p) { p.close(); });
 
   auto& ui = add_window_ui(frame, buttons);

@@ -257,8 +257,10 @@ TEST_F(Focus, InAWindowTheFocusReachesEveryButtonAndKeepsTheirColours) {
       {"house ad", "Canvas/window_ads_doe",
        [](Focus& f) {
          for (int i = 0; i < 3; ++i) {  // the fifth interstitial request opens the house ad
+           f.wait_for("Canvas/panel_home/thumbs_view");  // each tap on the grid, not on what came before
            f.ask({{"cmd", "tap"}, {"at", f.thumb(0)}});
            f.advance(0.5);
+           f.wait_for("Canvas/panel_play");
            if (i < 2) f.ask({{"cmd", "key"}, {"name", "Escape"}});
            f.advance(0.5);
          }
