@@ -9,6 +9,7 @@
 #include "game/apps.h"
 #include "game/picture_history.h"
 #include "platform/store/pref_store.h"
+#include "platform/widgets/grid_layout.h"
 #include "platform/ui/scene.h"
 
 namespace colouring {
@@ -29,8 +30,8 @@ void tint(const platform::Ref<platform::ImageWidget>& img, Rgba32 c) {
 }  // namespace
 
 Rgba32 colour_box_cell(int i) {
-  const int run = i / 26;
-  const auto v = std::uint8_t((i % 26) * 10);
+  const int run = i / kColourBoxRun;
+  const auto v = std::uint8_t((i % kColourBoxRun) * 10);
   const std::uint8_t F = 255, Z = 0;
   switch (run) {
     case 0: return {v, F, F, 255};
@@ -131,9 +132,15 @@ void Paint_Manager::check_icon_model() {
   show(obj_btn_whats_left, mode_type == pic_type::pour);
 }
 
+// Every tray colour keeps its ring; the chosen one stands out by a lift, larger than the others
+// and still clear of its neighbours.
+constexpr float kChosenLift = 1.18f;
+
 void Paint_Manager::on_reset_stats_all_tool_color() {
   for (auto& cell : list_tool_color) {
-    if (cell) tint(cell->img_border, {0, 0, 0, 255});
+    if (!cell) continue;
+    tint(cell->img_border, {0, 0, 0, 255});
+    cell->object().rect_transform().local_scale = {1, 1, 1};
   }
 }
 
@@ -142,7 +149,7 @@ void Paint_Manager::select_tool_color(int index) {
   if (index < 0 || index >= int(color_tool_paint.size())) return;
   const Rgba32 c = color_tool_paint[std::size_t(index)];
   if (index < int(list_tool_color.size()) && list_tool_color[std::size_t(index)]) {
-    tint(list_tool_color[std::size_t(index)]->img_border, c);
+    list_tool_color[std::size_t(index)]->object().rect_transform().local_scale = {kChosenLift, kChosenLift, 1};
   }
   if (Draw) Draw->clr = c;
   color_tool = c;
@@ -198,6 +205,13 @@ void Paint_Manager::btn_show_box_color() {
   box_color = box;
   if (!box) return;
   box->set_item_size({60, 60});
+  // Each hue's run of 26 colours takes two whole rows: 13 columns, the cells as large as fit.
+  if (auto* grid = box->area_all_item ? box->area_all_item->get_component<platform::GridLayout>() : nullptr) {
+    grid->constraint = platform::GridLayout::Constraint::FixedColumnCount;
+    grid->constraint_count = kColourBoxColumns;
+    grid->shrink_cells_to_fit = true;
+    grid->cell_spacing = {8, 8};
+  }
   box->set_title("Color");
   box->set_icon(sp_icon_color);
   for (int i = 0; i < kColourBoxCells; ++i) {

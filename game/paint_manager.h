@@ -111,5 +111,7 @@ class Item_paint_tool : public platform::ComponentOf<Item_paint_tool> {
 // The colour of cell i (0..311) of the colour box: 12 runs of 26 cells, v = 0, 10, ..., 250.
 platform::Rgba32 colour_box_cell(int i);
 inline constexpr int kColourBoxCells = 312;
+inline constexpr int kColourBoxRun = 26;
+inline constexpr int kColourBoxColumns = kColourBoxRun / 2;  // a run never shares a row with the next
 
 }  // namespace colouring

@@ -15,13 +15,25 @@ using namespace tolvek;
 namespace {
 
 constexpr Vec2 kAppIcon{80, 80};
+constexpr Vec2 kAppCell{96, kAppIcon.y + 4 + 24};
 
-// An app of the prompt: its icon, pressed to open the app's page.
+// An app of the prompt: its icon with its name under it, pressed to open the app's page.
 UiObject& app_icon_template(Scene& scene, UiObject& templates, SceneArt& art) {
-  IconTile tile = icon_tile(scene, templates, art, "item_app_other_exit", kAppIcon);
-  tile.obj.add_component<Tolvek_item_app>().img_icon = &tile.icon;
-  tile.button.add(tile.obj, [](UiObject& o) { o.get_component<Tolvek_item_app>()->click(); });
-  return tile.obj;
+  UiObject& cell = node(scene, "item_app_other_exit", templates, at(0, 0, kAppCell));
+  auto& hit = cell.add_component<ImageWidget>();  // the whole cell takes the press
+  hit.color = {1, 1, 1, 0};
+  UiObject& icon_obj = node(scene, "icon", cell, at(0.5f, 1, kAppIcon));
+  ImageWidget& icon = add_shape(icon_obj, art, "button", style::kButtonCorner, {1, 1, 1, 1});  // white until it arrives
+  auto& app = cell.add_component<Tolvek_item_app>();
+  app.img_icon = &icon;
+  UiObject& name = node(scene, "name", cell, band(Edge::Bottom, 24));
+  app.txt_name = &add_label(scene, name, "text", "", 15, style::kInk, TextAlign::Center, true);
+  app.txt_name->wrap = false;
+  auto& button = cell.add_component<Button>();
+  button.target_graphic = &icon;
+  button.colors = pressable_colors();
+  button.add(cell, [](UiObject& o) { o.get_component<Tolvek_item_app>()->click(); });
+  return cell;
 }
 
 }  // namespace
@@ -39,8 +51,8 @@ void build_exit_prompt(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt&
   window.txt_title_app_other = &add_label(scene, title, "text", "", style::kCaption, style::kInkMuted, TextAlign::Left);
   UiObject& area = node(scene, "area_list_app", panel, {{0, 0}, {1, 1}, {0.5f, 0}, {0, 0}, {0, -40}});
   auto& grid = area.add_component<GridLayout>();
-  grid.cell_size = kAppIcon;
-  grid.cell_spacing = {style::kGap, style::kGap};
+  grid.cell_size = kAppCell;
+  grid.cell_spacing = {12, style::kGap};  // six apps to a row
   grid.center_rows = true;
   window.panel_list_app_other = &panel;
   window.area_list_app = &area;

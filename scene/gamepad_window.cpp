@@ -14,7 +14,7 @@ using tolvek::Tolvek_Gamepad;
 namespace {
 
 constexpr Vec2 kCard{960, 640};
-constexpr Vec2 kKeyCell{430, 60};
+constexpr Vec2 kKeyCell{430, 56};
 constexpr float kNameBand = 36;
 // The part of a mapping button that names the button; the key's name takes the rest.
 constexpr float kNameShare = 0.42f;
@@ -52,7 +52,10 @@ void mapping_button(Scene& scene, UiObject& keys, UiObject& root, SceneArt& art,
   pad.btn_gamepad.emplace_back(&button);
   UiObject& key = node(scene, "key", obj, {{kNameShare, 0}, {1, 1}, {1, 0.5f}, {-56, 0}, {-60, -12}});
   add_shape(key, art, "circle", 18, style::kSurface);
-  add_label(scene, key, "text", "", style::kCaption, style::kInk, TextAlign::Center, true);
+  // The key's name keeps to one line, clear of the pill's rounded ends.
+  TextLabel& key_name = add_label(scene, key, "text", "", style::kCaption, style::kInk, TextAlign::Center, true);
+  key_name.object().rect_transform().size_delta = {-24, 0};
+  key_name.wrap = false;
   UiObject& name = node(scene, "name", obj, {{0, 0}, {kNameShare, 1}, {0, 0.5f}, {20, 0}, {-28, 0}});
   localize_label(texts, add_label(scene, name, "text", "", style::kBody, style::kInk, TextAlign::Left), b.key, b.english);
   UiObject& dot = node(scene, "pressed", obj, at(1, 0.5f, {24, 24}, {-26, 0}));
@@ -121,7 +124,7 @@ void build_gamepad_template(Scene& scene, UiObject& templates, tolvek::Tolvek_ga
   UiObject& keys = node(scene, "keys", area, fill());
   auto& grid = keys.add_component<GridLayout>();
   grid.cell_size = kKeyCell;
-  grid.cell_spacing = {style::kGap, 12};
+  grid.cell_spacing = {style::kGap, 8};  // ten rows fit a portrait card
   grid.center_rows = true;
   for (int i = 0; i < tolvek::kGamepadButtons; ++i) mapping_button(scene, keys, root, art, pad, texts, i);
   setup_panel(scene, area, art, pad, texts);

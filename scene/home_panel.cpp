@@ -49,7 +49,8 @@ TextLabel& level_pill(Scene& scene, UiObject& badge, SceneArt& art, tolvek::Tolv
   add_shape(badge, art, "button", badge.rect_transform().size_delta.y / 2, style::kAccent);
   UiObject& caption = node(scene, "caption", badge, {{0, 0}, {0.5f, 1}, {0, 0.5f}, {20, 0}, {0, -8}});
   localize_label(texts, add_label(scene, caption, "text", "", word_size, style::kInk, TextAlign::Left, true),
-                 "game_level", "Level");
+                 "game_level", "Level")
+      .wrap = false;  // a longer word shrinks: the pill holds one line
   UiObject& value = node(scene, "value", badge, {{0.5f, 0}, {1, 1}, {1, 0.5f}, {-20, 0}, {0, 0}});
   return add_label(scene, value, "text", "", number_size, style::kInk, TextAlign::Right, true);
 }
@@ -75,11 +76,14 @@ void build_offline_banner(Scene& scene, UiObject& bar, tolvek::Tolvek& hub, cons
   UiObject& pill = node(scene, "offline_banner", bar, place);
   layout.place(pill, banner_row_place(), place);
   add_shape(pill, art, "button", 32, style::kSurface);
-  UiObject& icon = node(scene, "icon", pill, at(0, 0.5f, {48, 48}, {36, 0}));
+  // The icon, then the text beside it on the same line.
+  constexpr float kIconLeft = 20, kIcon = 44, kTextLeft = kIconLeft + kIcon + 12;
+  UiObject& icon = node(scene, "icon", pill, at(0, 0.5f, {kIcon, kIcon}, {kIconLeft, 0}));
   add_icon(scene, icon, art, "lost_internet", style::kPrimary, 0);
-  UiObject& caption = node(scene, "text", pill, {{0, 0}, {1, 1}, {0, 0.5f}, {68, 0}, {-84, -8}});
+  UiObject& caption = node(scene, "text", pill, {{0, 0}, {1, 1}, {0, 0.5f}, {kTextLeft, 0}, {-kTextLeft - 24, -8}});
   localize_label(texts, add_label(scene, caption, "text", "", style::kBody, style::kInk, TextAlign::Left, true),
-                 "offline_banner", "Offline: the server cannot be reached");
+                 "offline_banner", "Offline: the server cannot be reached")
+      .wrap = false;
   pill.set_active(false);
   auto& watcher = bar.add_component<tolvek::Tolvek_lost_internet>();
   watcher.emp_offline.emplace_back(&pill);

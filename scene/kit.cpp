@@ -108,9 +108,12 @@ TextButton text_button(Scene& scene, UiObject& parent, SceneArt& art, const std:
   auto& button = obj.add_component<Button>();
   button.target_graphic = &shape;
   button.colors = pressable_colors();
-  // Clear of the rounded corners, so a long label shrinks before it reaches them.
+  // Clear of the rounded corners and on one line, so a long label shrinks before it reaches them.
   UiObject& area = node(scene, "label", obj, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * 14.0f, -2 * 4.0f}});
-  return {button, add_label(scene, area, "text", "", style::kBody, text_color, TextAlign::Center, true)};
+  TextLabel& label = add_label(scene, area, "text", "", style::kBody, text_color, TextAlign::Center, true);
+  label.wrap = false;
+  label.min_font_scale = 0.5f;
+  return {button, label};
 }
 
 }  // namespace scene

@@ -23,6 +23,7 @@ UiObject& row_tag(Scene& scene, UiObject& row, SceneArt& art, const std::string&
   add_shape(tag, art, "button", kMarker.y / 2, background);
   UiObject& area = node(scene, "label", tag, fill(4));
   TextLabel& label = add_label(scene, area, "text", english, style::kCaption, style::kOnPrimary, TextAlign::Center, true);
+  label.wrap = false;
   texts.add(key, label);
   return tag;
 }
@@ -38,9 +39,10 @@ UiObject& language_row_template(Scene& scene, UiObject& templates, SceneArt& art
   item.img_icon->raycast_target = false;
   UiObject& name = node(scene, "name", row, {{0, 0}, {1, 1}, {0, 0.5f}, {108, 0}, {-108 - 2 * (kMarker.x + 16), 0}});
   item.txt_name = &add_label(scene, name, "name", "", style::kBody, style::kInk, TextAlign::Left, true);
-  item.obj_data_offline = &row_tag(scene, row, art, "offline", -16, style::kSecondary, texts, "lang_offline", "Downloaded");
-  item.obj_suggestions = &row_tag(scene, row, art, "suggested", -32 - kMarker.x, style::kPrimary, texts,
-                                  "lang_suggested", "Suggested");
+  // The suggestion, shown on most boxes, keeps the row's end; a stored pack's tag stands before it.
+  item.obj_suggestions = &row_tag(scene, row, art, "suggested", -16, style::kPrimary, texts, "lang_suggested", "Suggested");
+  item.obj_data_offline = &row_tag(scene, row, art, "offline", -32 - kMarker.x, style::kSecondary, texts, "lang_offline",
+                                   "Downloaded");
   return row;
 }
 

@@ -64,7 +64,7 @@ void build_feedback_panel(Scene& scene, WindowFrame& frame, SceneArt& art, Tolve
 }  // namespace
 
 void build_rate_window(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
-  WindowFrame frame = window_frame(scene, templates, art, "window_rate", {760, 400});
+  WindowFrame frame = window_frame(scene, templates, art, "window_rate", {760, 320});  // no empty band under the tip
   auto& window = frame.root.add_component<Tolvek_Window_Rate>();
   auto& texts = frame.root.add_component<Tolvek_lang_show>();
   header_icon(scene, frame, art, 44).picture = art.icon("rate");

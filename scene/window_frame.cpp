@@ -14,8 +14,11 @@ WindowFrame window_frame(Scene& scene, UiObject& templates, SceneArt& art, const
   UiObject& root = node(scene, name, templates, fill());
   auto& shade = root.add_component<ImageWidget>();
   shade.color = style::kShade;
-  root.add_component<FitInside>().margin = style::kGap;  // the card shrinks to stay whole on a narrow screen
+  // On a narrow screen the card takes its width and grows into the height there is.
+  auto& fit = root.add_component<FitInside>();
+  fit.margin = style::kGap;
   UiObject& card = node(scene, "card", root, at(0.5f, 0.5f, card_size));
+  fit.reflowed = &card;
   add_shape(card, art, "panel", style::kCorner, style::kSurface, true);
   UiObject& header = node(scene, "header", card, band(Edge::Top, kHeader));
   auto& header_shape = add_shape(header, art, "panel", style::kCorner, style::kPrimary);
@@ -32,7 +35,11 @@ Tolvek_UI& add_window_ui(WindowFrame& frame, UiObject& button_area) {
 
 TextLabel& header_title(Scene& scene, WindowFrame& frame, float left, float right) {
   UiObject& area = node(scene, "title_area", frame.header, {{0, 0}, {1, 1}, {0, 0.5f}, {left, 0}, {-left - right, 0}});
-  return add_label(scene, area, "title", "", style::kHeading, style::kOnPrimary, TextAlign::Left, true);
+  // A title keeps to one line: a long one shrinks to fit.
+  TextLabel& title = add_label(scene, area, "title", "", style::kHeading, style::kOnPrimary, TextAlign::Left, true);
+  title.wrap = false;
+  title.min_font_scale = 0.5f;
+  return title;
 }
 
 ImageWidget& header_icon(Scene& scene, WindowFrame& frame, SceneArt& art, float x) {

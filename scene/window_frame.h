@@ -10,7 +10,8 @@
 namespace scene {
 
 inline constexpr float kHeader = 72;
-inline constexpr platform::Vec2 kActionButton{200, 56};
+// Three fit side by side on a portrait card.
+inline constexpr platform::Vec2 kActionButton{188, 56};
 
 // A shade over the whole screen that takes the pointer (the window is modal), a card in the middle
 // (shrunk to fit a screen narrower than it) and the card's coloured header, which follows the hub's theme colour.

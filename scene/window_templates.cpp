@@ -13,6 +13,7 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/widgets/scroll_rect.h"
 #include "platform/widgets/slider.h"
+#include "platform/widgets/spinner.h"
 #include "platform/widgets/vertical_layout.h"
 #include "scene/kit.h"
 #include "scene/style.h"
@@ -74,6 +75,15 @@ void build_loading(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art
   slider.interactable = false;
   slider.colors.disabled = {1, 1, 1, 1};
   loading.slider_loading = &slider;
+  // While nothing tells how far the work is, a ring turns where the bar would be.
+  UiObject& spinner = node(scene, "spinner", frame.body, at(0.5f, 1, {56, 56}, {0, -52}));
+  spinner.rect_transform().pivot = {0.5f, 0.5f};
+  spinner.add_component<Spinner>();
+  auto& ring = spinner.add_component<ImageWidget>();
+  ring.picture = art.icon("waiting");
+  ring.color = style::kPrimary;
+  ring.raycast_target = false;
+  loading.obj_spinner = &spinner;
   UiObject& buttons = button_row(scene, frame.body);
   TextButton cancel = text_button(scene, buttons, art, "cancel", at(0, 0, kActionButton), style::kPrimary,
                                   style::kOnPrimary);
@@ -90,7 +100,7 @@ void build_input(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) 
   auto& input = frame.root.add_component<Tolvek_Window_Input>();
   auto& texts = frame.root.add_component<Tolvek_lang_show>();
   input.img_icon = &header_icon(scene, frame, art, 44);
-  input.title = &header_title(scene, frame, 80);
+  input.title = &header_title(scene, frame, 44 + 44 + style::kGap);
   UiObject& tip = node(scene, "tip", frame.body, band(Edge::Top, 56));
   input.tip = &add_label(scene, tip, "tip", "", style::kCaption, style::kInkMuted, TextAlign::Left);
   input.inp_text = &input_field(scene, art, frame.body, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -72}, {0, 60}});
@@ -137,14 +147,19 @@ UiObject& row_template(Scene& scene, UiObject& templates, SceneArt& art, UiObjec
   UiObject& row = node(scene, "box_row", templates, at(0, 0, style::kBoxRow));
   pressable_row<Tolvek_Box_Item>(row, art);
   auto& item = row.add_component<Tolvek_Box_Item>();
-  UiObject& icon = node(scene, "icon", row, at(0, 0.5f, {56, 56}, {44, 0}));
+  // The icon stands left of the texts, which take the rest of the row up to its buttons.
+  constexpr float kIconLeft = 20, kIcon = 56, kTextLeft = kIconLeft + kIcon + style::kGap, kButtons = 210;
+  UiObject& icon = node(scene, "icon", row, at(0, 0.5f, {kIcon, kIcon}, {kIconLeft, 0}));
   item.img_icon = &icon.add_component<ImageWidget>();
   item.img_icon->color = style::kPrimary;
   item.img_icon->raycast_target = false;
-  UiObject& name = node(scene, "name", row, {{0, 0.5f}, {1, 1}, {0, 0.5f}, {88, -2}, {-88 - 200, 0}});
-  item.txt_name = &add_label(scene, name, "name", "", style::kBody, style::kInk, TextAlign::Left, true);
-  UiObject& tip = node(scene, "tip", row, {{0, 0}, {1, 0.5f}, {0, 0.5f}, {88, 2}, {-88 - 200, 0}});
-  item.txt_tip = &add_label(scene, tip, "tip", "", style::kCaption, style::kInkMuted, TextAlign::Left);
+  UiObject& name = node(scene, "name", row, {{0, 0.5f}, {1, 1}, {0, 0.5f}, {kTextLeft, 0}, {-kTextLeft - kButtons, -6}});
+  item.txt_name = &add_label(scene, name, "name", "", style::kBody, style::kInk, TextAlign::BottomLeft, true);
+  item.txt_name->wrap = false;
+  // A tip takes one or two lines under the name, shrinking before it would leave the row.
+  UiObject& tip = node(scene, "tip", row, {{0, 0}, {1, 0.5f}, {0, 0.5f}, {kTextLeft, 0}, {-kTextLeft - kButtons, -8}});
+  item.txt_tip = &add_label(scene, tip, "tip", "", style::kCaption, style::kInkMuted, TextAlign::TopLeft);
+  item.txt_tip->min_font_scale = 0.7f;
   UiObject& extensions = node(scene, "extensions", row, {{1, 0}, {1, 1}, {1, 0.5f}, {-12, 0}, {190, -16}});
   auto& grid = extensions.add_component<GridLayout>();
   grid.cell_size = {56, 56};
@@ -186,7 +201,8 @@ void build_box(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) {
   auto& ui = frame.root.add_component<Tolvek_UI>();
   ui.emp_theme = {Ref<ImageWidget>(&frame.header_shape)};
   ui.obj_gamepad = {Ref<UiObject>(&close.obj)};
-  UiObject& list = node(scene, "list", frame.body, fill());
+  // The list stops short of the card's rounded foot, so that its last row shows whole there.
+  UiObject& list = node(scene, "list", frame.body, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, style::kCorner / 2}, {0, -style::kCorner}});
   UiObject& list_items = scroll_view<VerticalLayout>(scene, list, "view", ui.scrollRect);
   auto& rows = *list_items.get_component<VerticalLayout>();
   rows.spacing = 8;

@@ -67,7 +67,8 @@ Tolvek_Window_Loading* Tolvek::show_loading() {
   l->object().set_name("window_loading");
   loading = l;
   if (l->slider_loading) l->slider_loading->object().set_active(false);
-  if (l->UI) l->UI->set_theme(get_color_highlight_blur(100));
+  if (l->obj_spinner) l->obj_spinner->set_active(true);
+  if (l->UI) l->UI->set_theme(color_highlight);
   if (type_control != TypeControl::None && l->UI) {
     if (Tolvek_game* g = game.get()) g->set_list_button_gamepad_console(l->UI->get_list_btn(), 100);
   }

@@ -7,6 +7,7 @@ namespace tolvek {
 void Tolvek_Window_Loading::show_process() {
   object().set_active(true);
   if (slider_loading) slider_loading->object().set_active(true);
+  if (obj_spinner) obj_spinner->set_active(false);
 }
 
 void Tolvek_Window_Loading::set_session(platform::FrameTask session) {

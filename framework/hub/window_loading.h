@@ -15,6 +15,7 @@ class Tolvek_Window_Loading : public platform::ComponentOf<Tolvek_Window_Loading
   platform::Ref<Tolvek_UI> UI;
   platform::Ref<platform::Slider> slider_loading;
   platform::Ref<platform::UiObject> obj_btn_close_session;
+  platform::Ref<platform::UiObject> obj_spinner;  // shown until the bar is
 
   void show_process();
   void set_session(platform::FrameTask session);
@@ -27,7 +28,7 @@ class Tolvek_Window_Loading : public platform::ComponentOf<Tolvek_Window_Loading
   // The task running under the window, 0 when none.
   platform::TaskId session() const { return session_loading; }
 
-  void visit_refs(platform::RefVisitor& v) override { v(UI, slider_loading, obj_btn_close_session); }
+  void visit_refs(platform::RefVisitor& v) override { v(UI, slider_loading, obj_btn_close_session, obj_spinner); }
 
  private:
   platform::TaskId session_loading = 0;

@@ -150,8 +150,14 @@ void Tolvek_lang::add_row(const Json& language, int index, Catalogue source) {
   row->index = index;
   if (lang == s_lang_key) {
     if (auto* button = obj->get_component<platform::Button>())
-      button->colors.normal = platform::to_rgbaf(hub->get_color_highlight_blur(50));
+      button->colors.normal = platform::to_rgbaf(hub->color_highlight);
     if (row->txt_name) row->txt_name->color = {1, 1, 1, 1};
+    // The tags are drawn in the highlight too: on the chosen row they turn white, lettered in it.
+    for (UiObject* tag : {row->obj_suggestions.get(), row->obj_data_offline.get()}) {
+      if (!tag) continue;
+      if (auto* shape = tag->get_component<platform::ImageWidget>()) shape->color = {1, 1, 1, 1};
+      if (auto* text = tag->get_component_in_children<platform::TextLabel>(true)) text->color = platform::to_rgbaf(hub->color_highlight);
+    }
   }
   show(row->obj_suggestions, platform::member_text(language, "sel") == "1");
   const platform::PrefStore* prefs = scene().services().prefs;

@@ -152,7 +152,7 @@ void Tolvek_list_app::fill_from_reply(bool is_show_list, const std::string& s_da
     Tolvek_item_app* row = add_row(is_show_list, entry.url, entry.link_tolvek_app);
     if (!row) break;
     row->index = int(count);
-    if (is_show_list && row->txt_name) row->txt_name->text = entry.name;
+    if (row->txt_name) row->txt_name->text = entry.name;
     if (row->img_icon) icons.add(entry.icon, row->img_icon, is_full_list ? key_at(pref_keys::app_icon_prefix, count) : "");
     if (prefs) {
       prefs->set_string(key_at(pref_keys::app_name_prefix, count), entry.name);
@@ -192,7 +192,7 @@ void Tolvek_list_app::show_list_app_cache(bool is_show_list) {
                                    prefs->get_string(key_at(pref_keys::app_link_store_prefix, i)));
     if (!row) break;
     row->index = int(i);
-    if (is_show_list && row->txt_name) row->txt_name->text = prefs->get_string(key_at(pref_keys::app_name_prefix, i));
+    if (row->txt_name) row->txt_name->text = prefs->get_string(key_at(pref_keys::app_name_prefix, i));
     if (row->img_icon) {
       row->img_icon->picture = hub->get_tool().get_picture_to_prefStore(key_at(pref_keys::app_icon_prefix, i));
       row->img_icon->color = {1, 1, 1, 1};

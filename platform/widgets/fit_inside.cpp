@@ -14,8 +14,15 @@ void FitInside::arrange(UiObject& self) const {
     UiObject& child = *self.child(i);
     if (!child.active_self()) continue;
     RectTransform& t = child.rect_transform();
-    const Vec2 size = t.size_delta;  // fixed-size children: the anchors meet at one point
-    if (t.anchor_min.x != t.anchor_max.x || t.anchor_min.y != t.anchor_max.y || size.x <= 0 || size.y <= 0) continue;
+    if (t.anchor_min.x != t.anchor_max.x || t.anchor_min.y != t.anchor_max.y) continue;  // fixed-size children only
+    Vec2 size = t.size_delta;
+    if (&child == reflowed.get()) {
+      if (size != given_size_) own_size_ = size;
+      size = own_size_;
+      if (size.x > room_x && room_x > 0 && size.x > 0) size = {room_x, std::min(room_y, size.y * size.x / room_x)};
+      given_size_ = t.size_delta = size;
+    }
+    if (size.x <= 0 || size.y <= 0) continue;
     const float s = std::clamp(std::min(room_x / size.x, room_y / size.y), 0.01f, 1.0f);
     t.local_scale = {s, s, 1};
   }

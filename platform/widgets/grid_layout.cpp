@@ -25,9 +25,18 @@ int GridLayout::columns(const UiObject& self) const {
   return std::max(1, int(std::floor((inner + cell_spacing.x + 0.001f) / step)));
 }
 
+Vec2 GridLayout::cell(const UiObject& self) const {
+  if (!shrink_cells_to_fit || constraint != Constraint::FixedColumnCount || cell_size.x <= 0) return cell_size;
+  const int cols = columns(self);
+  const float inner = self.rect().w - padding.left - padding.right;
+  const float width = std::max(0.0f, (inner - (cols - 1) * cell_spacing.x) / float(cols));
+  return width >= cell_size.x ? cell_size : cell_size * (width / cell_size.x);
+}
+
 Vec2 GridLayout::preferred_size(const UiObject& self) const {
   const int n = shown_children(self);
   const int cols = columns(self);
+  const Vec2 cell_size = cell(self);
   const int used_cols = constraint == Constraint::FixedColumnCount ? cols : std::min(cols, std::max(n, 1));
   const int rows = n == 0 ? 0 : (n + cols - 1) / cols;
   return {padding.left + padding.right + span(used_cols, cell_size.x, cell_spacing.x),
@@ -36,6 +45,7 @@ Vec2 GridLayout::preferred_size(const UiObject& self) const {
 
 void GridLayout::arrange(UiObject& self) const {
   const int cols = columns(self);
+  const Vec2 cell_size = cell(self);
   const int n = shown_children(self);
   const float inner = self.rect().w - padding.left - padding.right;
   const float block_indent =

@@ -14,9 +14,14 @@ class GridLayout : public ComponentOf<GridLayout, LayoutGroup> {
   int constraint_count = 1;  // columns, with FixedColumnCount
   bool center_rows = false;  // each row's cells centred across the width, not packed to the left
   bool center_columns = false;  // the columns centred across the width as one block, rows packed to its left
+  // With FixedColumnCount: cells shrink, keeping their proportions, so that the columns fit the
+  // width (they never grow past cell_size).
+  bool shrink_cells_to_fit = false;
 
   // Columns for the object's current width.
   int columns(const UiObject& self) const;
+  // The size of each cell for the object's current width.
+  Vec2 cell(const UiObject& self) const;
   Vec2 preferred_size(const UiObject& self) const override;
   void arrange(UiObject& self) const override;
 };

@@ -14,6 +14,8 @@ struct PaintFixture : ::testing::Test {
   PaintFixture() { app.driver.step(); }
   void tap_region(int region) { app.driver.tap(gs.region_centre(0, region)); }
   int level() const { return gs.apps->get_level(); }
+  // How far tray cell i stands out from the others (1: not at all).
+  float lift(std::size_t i) const { return gs.paint->tray()[i]->object().rect_transform().local_scale.x; }
 };
 
 TEST_F(PaintFixture, ThreeRegionsTappedOnceEachCompleteThePictureOnce) {
@@ -53,8 +55,8 @@ TEST_F(PaintFixture, OpeningSelectsTheFirstTrayColourAndRegionTintsSurviveReopen
   gs.apps->btn_play(0);
   ASSERT_EQ(gs.paint->tray().size(), 3u);
   EXPECT_EQ(gs.paint->color_tool, (Rgba32{255, 0, 0, 255}));
-  EXPECT_EQ(gs.paint->tray()[0]->img_border->color, platform::to_rgbaf({255, 0, 0, 255}));
-  EXPECT_EQ(gs.paint->tray()[1]->img_border->color, platform::to_rgbaf({0, 0, 0, 255}));
+  EXPECT_GT(lift(0), 1.0f);
+  EXPECT_EQ(lift(1), 1.0f);
   tap_region(0);
   gs.apps->btn_back_home();
   gs.apps->btn_play(0);
@@ -62,14 +64,15 @@ TEST_F(PaintFixture, OpeningSelectsTheFirstTrayColourAndRegionTintsSurviveReopen
   EXPECT_EQ(gs.paint->slider_done->value(), 0);
 }
 
-TEST_F(PaintFixture, TrayPickFramesTheCellAndLeavesTheColourIcon) {
+TEST_F(PaintFixture, TrayPickLiftsTheCellKeepingEveryRingAndLeavesTheColourIcon) {
   gs.apps->btn_play(0);
   const platform::RgbaF icon_before = gs.paint->img_icon_paint_color->color;
   gs.paint->tray()[1]->click();
   EXPECT_EQ(gs.paint->color_tool, (Rgba32{0, 255, 0, 255}));
   EXPECT_EQ(gs.canvas->clr, (Rgba32{0, 255, 0, 255}));
-  EXPECT_EQ(gs.paint->tray()[1]->img_border->color, platform::to_rgbaf({0, 255, 0, 255}));
-  EXPECT_EQ(gs.paint->tray()[0]->img_border->color, platform::to_rgbaf({0, 0, 0, 255}));
+  EXPECT_GT(lift(1), 1.0f);
+  EXPECT_EQ(lift(0), 1.0f) << "the colour chosen before sinks back";
+  for (int i : {0, 1}) EXPECT_EQ(gs.paint->tray()[std::size_t(i)]->img_border->color, platform::to_rgbaf({0, 0, 0, 255}));
   EXPECT_EQ(gs.paint->img_icon_paint_color->color, icon_before);
 }
 
@@ -86,7 +89,7 @@ TEST_F(PaintFixture, ColourBoxHas312CellsAndAPickClosesIt) {
   cell->click();
   EXPECT_EQ(gs.paint->color_tool, (Rgba32{30, 255, 0, 255}));
   EXPECT_EQ(gs.paint->img_icon_paint_color->color, platform::to_rgbaf({30, 255, 0, 255}));
-  EXPECT_EQ(gs.paint->tray()[0]->img_border->color, platform::to_rgbaf({0, 0, 0, 255}));
+  EXPECT_EQ(lift(0), 1.0f) << "a box colour is not one of the tray's";
   EXPECT_EQ(gs.paint->colour_box(), nullptr);
   EXPECT_TRUE(gs.stage->active_self());
 }

@@ -137,6 +137,32 @@ TEST(Layout, GridPlacesShownChildrenRowByRow) {
   EXPECT_EQ(top_left_of(cells[4]), (Vec2{40, 70}));
 }
 
+// A fixed number of columns too wide for the grid: the cells shrink, keeping their proportions,
+// so that every row still holds that many; on a wide grid they keep their own size.
+TEST(Layout, GridShrinksItsCellsToFitItsColumns) {
+  Scene scene({1000, 1000});
+  UiObject& grid_obj = scene.create("grid");
+  grid_obj.rect_transform().size_delta = {310, 500};
+  auto& grid = grid_obj.add_component<GridLayout>();
+  grid.cell_size = {100, 50};
+  grid.cell_spacing = {10, 10};
+  grid.padding = {5, 5, 0, 0};
+  grid.constraint = GridLayout::Constraint::FixedColumnCount;
+  grid.constraint_count = 4;
+  grid.shrink_cells_to_fit = true;
+  std::vector<UiObject*> cells;
+  for (int i = 0; i < 8; ++i) cells.push_back(&scene.create("cell", &grid_obj));
+  scene.layout();
+  EXPECT_EQ(grid.cell(grid_obj), (Vec2{67.5f, 33.75f}));  // (300 - 3 * 10) / 4 wide
+  EXPECT_FLOAT_EQ(cells[3]->world_rect().x + cells[3]->world_rect().w, grid_obj.world_rect().x + 305);
+  EXPECT_FLOAT_EQ(cells[4]->world_rect().x, cells[0]->world_rect().x) << "the fifth starts the second row";
+  EXPECT_FLOAT_EQ(grid.preferred_size(grid_obj).y, 2 * 33.75f + 10);
+
+  grid_obj.rect_transform().size_delta = {600, 500};
+  scene.layout();
+  EXPECT_EQ(grid.cell(grid_obj), (Vec2{100, 50})) << "never larger than its own size";
+}
+
 // A dialog wider than the screen shrinks, keeping its proportions, to the screen less the margin;
 // one that fits keeps its size.
 TEST(Layout, FitInsideShrinksOnlyAChildTooBigForTheObject) {
@@ -159,6 +185,40 @@ TEST(Layout, FitInsideShrinksOnlyAChildTooBigForTheObject) {
   scene.set_screen_size({1000, 1000});
   scene.layout();
   EXPECT_EQ(wide.world_rect().w, 600) << "the screen grew: the dialog is whole again";
+}
+
+// A reflowed dialog on a tall, narrow screen takes its width and the height it lost in width, at
+// its own scale; a lack of height still shrinks it, and a size its owner sets later is kept as its own.
+TEST(Layout, FitInsideReflowsItsDialogIntoTheHeightOfANarrowScreen) {
+  Scene scene({400, 1000});
+  UiObject& root = scene.create("root");
+  root.rect_transform().anchor_min = {0, 0};
+  root.rect_transform().anchor_max = {1, 1};
+  root.rect_transform().size_delta = {0, 0};
+  auto& fit = root.add_component<FitInside>();
+  fit.margin = 20;
+  UiObject& dialog = scene.create("dialog", &root);
+  dialog.rect_transform().size_delta = {720, 300};
+  fit.reflowed = &dialog;
+  scene.layout();
+  EXPECT_NEAR(dialog.world_rect().w, 360, 1e-3);
+  EXPECT_NEAR(dialog.world_rect().h, 600, 1e-3) << "300 high at 720 wide: twice as high at half the width";
+  EXPECT_EQ(dialog.rect_transform().local_scale.x, 1);
+
+  scene.set_screen_size({400, 400});
+  scene.layout();
+  EXPECT_NEAR(dialog.world_rect().h, 360, 1e-3) << "no more height than there is";
+  EXPECT_NEAR(dialog.world_rect().w, 360, 1e-3);
+
+  scene.set_screen_size({1000, 1000});
+  scene.layout();
+  EXPECT_EQ(dialog.world_rect().w, 720) << "a wide screen again: the dialog's own size";
+  EXPECT_EQ(dialog.world_rect().h, 300);
+  dialog.rect_transform().size_delta = {500, 200};
+  scene.set_screen_size({300, 1000});
+  scene.layout();
+  EXPECT_NEAR(dialog.world_rect().w, 260, 1e-3);
+  EXPECT_NEAR(dialog.world_rect().h, 200 * 500 / 260.0f, 1e-2);
 }
 
 TEST(Layout, FitterGrowsAVerticalListToItsRows) {

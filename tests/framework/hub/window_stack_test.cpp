@@ -148,8 +148,9 @@ TEST_F(StackFixture, WindowsTakeTheThemeWhenLoaded) {
   auto* msg = hub.show_msg("hello");
   ASSERT_NE(msg, nullptr);
   EXPECT_EQ(msg->UI->emp_theme[0]->color, platform::to_rgbaf({10, 20, 30, 255}));
+  // The loading window too, at full strength: its white title must read on it.
   auto* l = hub.show_loading();
-  EXPECT_EQ(l->UI->emp_theme[0]->color, platform::to_rgbaf(hub.get_color_highlight_blur(100)));
+  EXPECT_EQ(l->UI->emp_theme[0]->color, platform::to_rgbaf({10, 20, 30, 255}));
 }
 
 }  // namespace
