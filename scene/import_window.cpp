@@ -82,8 +82,9 @@ UiObject& preview_template(Scene& scene, UiObject& templates, SceneArt& art) {
 }
 
 // The caption over the player's own pictures: one cell of the grid, pressing nothing.
-UiObject& my_pictures_caption(Scene& scene, UiObject& templates, SceneArt& art, tolvek::Tolvek_lang_show& texts) {
+UiObject& my_pictures_caption(Scene& scene, UiObject& templates, SceneArt& art) {
   UiObject& cell = node(scene, "my_pictures", templates, at(0, 0, kThumb));
+  auto& texts = cell.add_component<tolvek::Tolvek_lang_show>();
   UiObject& pill = node(scene, "pill", cell, fill(24));
   add_shape(pill, art, "panel", style::kCorner, style::kAccent);
   UiObject& text = node(scene, "text", pill, fill(12));
@@ -93,9 +94,9 @@ UiObject& my_pictures_caption(Scene& scene, UiObject& templates, SceneArt& art, 
 }
 
 // The tile at the grid's end that brings a picture in.
-UiObject& add_picture_tile(Scene& scene, UiObject& templates, SceneArt& art, tolvek::Tolvek_lang_show& texts,
-                           UiObject& app) {
+UiObject& add_picture_tile(Scene& scene, UiObject& templates, SceneArt& art, UiObject& app) {
   UiObject& tile = node(scene, "btn_add_picture", templates, at(0, 0, kThumb));
+  auto& texts = tile.add_component<tolvek::Tolvek_lang_show>();
   UiObject& card_obj = node(scene, "card", tile, fill());
   auto& card = add_shape(card_obj, art, "panel", style::kCorner, style::kSurface, true);
   auto& button = tile.add_component<Button>();
@@ -113,8 +114,9 @@ UiObject& add_picture_tile(Scene& scene, UiObject& templates, SceneArt& art, tol
 }
 
 // The tile beside it that opens the camera, whose photo editor offers "Colour this photo".
-UiObject& camera_tile(Scene& scene, UiObject& templates, SceneArt& art, tolvek::Tolvek_lang_show& texts, UiObject& app) {
+UiObject& camera_tile(Scene& scene, UiObject& templates, SceneArt& art, UiObject& app) {
   UiObject& tile = node(scene, "btn_colour_photo", templates, at(0, 0, kThumb));
+  auto& texts = tile.add_component<tolvek::Tolvek_lang_show>();
   UiObject& card_obj = node(scene, "card", tile, fill());
   auto& card = add_shape(card_obj, art, "panel", style::kCorner, style::kSurface, true);
   auto& button = tile.add_component<Button>();
@@ -140,15 +142,12 @@ void build_picture_import(Scene& scene, UiObject& templates, colouring::Apps& ap
   import.app = &apps;
   import.picture_size = picture_size;
   import.window_preview_template = &preview_template(scene, templates, art);
-  // The grid's cells are clones: their texts follow the language through the home panel's texts.
-  UiObject* home = apps.panel_home.get();
-  auto* texts = home ? home->get_component<tolvek::Tolvek_lang_show>() : nullptr;
-  if (!texts) return;
-  apps.my_pictures_template = &my_pictures_caption(scene, templates, art, *texts);
-  apps.add_picture_template = &add_picture_tile(scene, templates, art, *texts, apps.object());
+  // The grid's cells are clones, each with texts of its own that follow the language.
+  apps.my_pictures_template = &my_pictures_caption(scene, templates, art);
+  apps.add_picture_template = &add_picture_tile(scene, templates, art, apps.object());
   auto* camera = dynamic_cast<tolvek::Tolvek_camera*>(hub.camera_pro.get());
   if (!camera) return;
-  apps.colour_photo_template = &camera_tile(scene, templates, art, *texts, apps.object());
+  apps.colour_photo_template = &camera_tile(scene, templates, art, apps.object());
   Ref<Picture_Import> importer(&import);
   camera->act_colour_photo = [importer, hub_ref = Ref<tolvek::Tolvek>(&hub)](const Image& photo) {
     if (hub_ref) hub_ref->close_all_window();  // the camera, its photo list and the editor

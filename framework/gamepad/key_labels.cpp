@@ -152,4 +152,10 @@ std::string key_label(const platform::Scene& scene, KeyCode code) {
   return label.empty() ? std::string(platform::key_code_name(code)) : label;
 }
 
+std::string gamepad_name(const platform::Scene& scene, const std::string& id) {
+  if (id == "Keyboard") return localized(scene, "gamepad_keyboard", "Keyboard");
+  if (id == "Gamepad") return localized(scene, "gamepad", "Gamepad");
+  return id;
+}
+
 }  // namespace tolvek

@@ -13,4 +13,8 @@ namespace tolvek {
 
 std::string key_label(const platform::Scene& scene, platform::KeyCode code);
 
+// The name a player reads for a gamepad's id: the two built-in ones ("Keyboard", "Gamepad")
+// localised, any other as it is.
+std::string gamepad_name(const platform::Scene& scene, const std::string& id);
+
 }  // namespace tolvek

@@ -54,7 +54,7 @@ void Tolvek_Gamepad::set_KeyCode_default(const GamepadKeys& keys) {
 
 void Tolvek_Gamepad::set_id_gamepad(const std::string& s_id_gamepad) {
   id_gamepad = s_id_gamepad;
-  if (Text_id_gamepad) Text_id_gamepad->text = s_id_gamepad;
+  if (Text_id_gamepad) Text_id_gamepad->text = gamepad_name(scene(), s_id_gamepad);
 }
 
 std::string Tolvek_Gamepad::stored_key(int index) const {
@@ -234,6 +234,8 @@ void Tolvek_Gamepad::show_setting_gamepad() {
   show(panel_gamepad, true);
   show(panel_setup_button_gamepad, false);
   reset_status_gamepad();
+  // In the language of now, which may not be the one the gamepad was made in.
+  if (Text_id_gamepad) Text_id_gamepad->text = gamepad_name(scene(), id_gamepad);
   for (int i = 0; i < kGamepadButtons; ++i) label_button(i, key_label(scene(), key_code_gamepad[std::size_t(i)]));
   is_setup_gamepad = false;
   show_walk_buttons(false);

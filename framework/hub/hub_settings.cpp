@@ -2,6 +2,7 @@
 // app's own rows first. Rows toggle sound and vibration in place or open the
 // service's own window.
 #include "framework/gamepad/tolvek_game.h"
+#include "framework/gamepad/key_labels.h"
 #include "framework/gamepad/tolvek_gamepad.h"
 #include "framework/hub/box.h"
 #include "framework/hub/pref_keys.h"
@@ -142,7 +143,7 @@ Tolvek_Box* Tolvek::Create_Setting(const std::vector<platform::Template>& array_
         Tolvek_Box_Item* row = box->create_item("gamepad_control");
         if (!row) continue;
         row->set_icon(pad_icon);
-        row->set_title(localized(scene(), "gamepad_customise", "Customise controls") + " (" + pad->get_id_gamepad() + ")");
+        row->set_title(localized(scene(), "gamepad_customise", "Customise controls") + " (" + gamepad_name(scene(), pad->get_id_gamepad()) + ")");
         row->set_tip(localized(scene(), "gamepad_customise_tip", "Choose which key or button does what"));
         row->set_act([pad_ref] {
           if (pad_ref) pad_ref->show_setting_gamepad();

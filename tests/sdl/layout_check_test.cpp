@@ -46,26 +46,6 @@ namespace {
 using namespace platform;
 using testsupport::LayoutFault;
 
-// Texts today's language packs still show untranslated or as their key, by key and language;
-// every other fault of the word rules fails the check.
-struct KnownWordFault {
-  const char* key;
-  const char* language;
-};
-const KnownWordFault kExpectedWordFaults[] = {
-    // The catalogue lists the game itself, under its English name from the server.
-    {"game_title", "vi"}, {"game_title", "fr"}, {"game_title", "es"}, {"game_title", "de"},
-    // The gamepad window's title and its Start button.
-    {"gamepad", "vi"}, {"gamepad", "fr"}, {"gamepad", "es"}, {"gamepad", "de"},
-    {"gamepad_btn_start", "vi"}, {"gamepad_btn_start", "fr"}, {"gamepad_btn_start", "es"}, {"gamepad_btn_start", "de"},
-};
-
-bool expected_word_fault(const LayoutFault& f, const std::string& language) {
-  if (f.rule != "untranslated" && f.rule != "key shown") return false;
-  for (const KnownWordFault& known : kExpectedWordFaults)
-    if (f.key == known.key && language == known.language) return true;
-  return false;
-}
 
 std::map<std::string, std::string> pack_texts(const std::string& language) {
   std::map<std::string, std::string> out;
@@ -141,7 +121,6 @@ class LayoutCheck : public ::testing::TestWithParam<std::tuple<Shape, const char
   void check(const std::string& screen) {
     app.scene.layout();
     for (LayoutFault& f : testsupport::check_layout(app.scene, renderer, top(), reference(), words)) {
-      if (expected_word_fault(f, words.language)) continue;
       faults << screen << ": " << f.rule << " " << f.where << " " << f.detail;
       if (!f.key.empty()) faults << " {\"" << f.key << "\", \"" << words.language << "\"}";
       faults << "\n";

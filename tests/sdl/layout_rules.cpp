@@ -253,8 +253,11 @@ bool looks_like_key(const std::string& text) {
   return std::regex_match(text, key_shape);
 }
 
+// Names printed on a game controller, which a player reads as printed in every language.
+const std::set<std::string> kPrintedOnTheController = {"A", "B", "X", "Y", "Back", "Start"};
+
 void check_words(const Collected& c, const Words& words, std::vector<LayoutFault>& faults) {
-  std::set<std::string> shown_texts;
+  std::set<std::string> shown_texts(kPrintedOnTheController);
   for (const auto& [key, text] : words.shown) shown_texts.insert(text);
   for (const DrawnText& t : c.texts) {
     const std::string& text = t.label->text;
