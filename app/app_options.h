@@ -21,20 +21,20 @@ struct AppOptions {
 std::optional<AppOptions> parse_app_options(int argc, char** argv, std::string& error);
 
 inline constexpr const char* kUsage =
-    "usage: tolvek-colouring [--automation] [--headless] [--size WIDTHxHEIGHT] [--scale S] [--server-port N]\n"
-    "                        [--develop]\n"
-    "       tolvek-colouring --help | --version\n"
-    "  --automation  read one JSON command per line on stdin, answer one JSON line on stdout\n"
-    "                (docs/automation.md)\n"
-    "  --headless    draw offscreen on a simulated clock (needs --automation)\n"
-    "  --size        the window or offscreen size, in window units; a window opens as it was when\n"
-    "                the app last ended, else at 1280x720\n"
-    "  --scale       headless: pixels per window unit, 1 to 4 (2 draws like a HiDPI display at 2x);\n"
-    "                1 by default. A window takes its display's scale\n"
-    "  --server-port the development server's port on 127.0.0.1, 8765 by default\n"
-    "  --develop     development mode: the settings box offers the activity log, and the log\n"
-    "                goes to the console too\n"
-    "  --help        show this text\n"
-    "  --version     show the version\n";
+    "Usage: tolvek-colouring [OPTION]...\n"
+    "\n"
+    "Options:\n"
+    "  --automation          read one JSON command per line on stdin, answer one JSON line on\n"
+    "                        stdout (docs/automation.md)\n"
+    "  --headless            draw offscreen on a simulated clock (needs --automation)\n"
+    "  --size WIDTHxHEIGHT   the window or offscreen size, in window units; a window opens as\n"
+    "                        it was when the app last ended, else at 1280x720\n"
+    "  --scale S             headless: pixels per window unit, 1 to 4 (2 draws like a HiDPI\n"
+    "                        display at 2x); 1 by default. A window takes its display's scale\n"
+    "  --server-port N       the development server's port on 127.0.0.1, 8765 by default\n"
+    "  --develop             development mode: the settings box offers the activity log, and\n"
+    "                        the log goes to the console too\n"
+    "  --help                show this text\n"
+    "  --version             show the version\n";
 
 }  // namespace app

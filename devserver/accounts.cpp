@@ -61,12 +61,7 @@ ProfileChanges profile_changes(const Form& form) {
 
 // Each field has its own statement, so no SQL text is ever built from input.
 std::string_view update_statement(std::string_view id_name) {
-  if (id_name == "name") return "UPDATE users SET name = ?1 WHERE id = ?2";
   if (id_name == "email") return "UPDATE users SET email = ?1 WHERE id = ?2";
-  if (id_name == "sdt") return "UPDATE users SET sdt = ?1 WHERE id = ?2";
-  if (id_name == "address") return "UPDATE users SET address = ?1 WHERE id = ?2";
-  if (id_name == "status") return "UPDATE users SET status = ?1 WHERE id = ?2";
-  if (id_name == "sex") return "UPDATE users SET sex = ?1 WHERE id = ?2";
   return "";
 }
 
@@ -82,10 +77,6 @@ Stored store_profile_value(Connection& connection, std::int64_t id, const Profil
                            const std::string& value) {
   const std::string_view sql = update_statement(field.id_name);
   if (sql.empty()) return Stored::Failed;
-  if (field.id_name == "sex") {
-    Query update(connection, sql, std::int64_t(value[0] - '0'), id);
-    return outcome(update);
-  }
   Query update(connection, sql, value, id);
   return outcome(update);
 }
@@ -250,7 +241,7 @@ Reply update_account(const Form& form, Context& context) {
 }
 
 // The asker proves to be the account's owner only by its password; anyone else, and a request
-// without one, sees the profile without e-mail, phone and address.
+// without one, sees the profile without the e-mail address.
 Reply get_user_by_id(const Form& form, Context& context) {
   auto connection = context.db.lease();
   if (!connection) return server_error_reply();

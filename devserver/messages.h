@@ -26,17 +26,15 @@ inline constexpr Message password_short{"msg_password_short",
 inline constexpr Message password_mismatch{"msg_password_mismatch",
                                            "The two passwords are not the same."};
 inline constexpr Message email_invalid{"msg_email_invalid", "Please enter a valid e-mail address."};
-inline constexpr Message phone_invalid{"msg_phone_invalid",
-                                       "A phone number may only hold digits, spaces and + - ( )."};
 inline constexpr Message field_invalid{"msg_field_invalid",
                                        "Some of the information is too long or not valid."};
 inline constexpr Message update_success{"msg_update_success",
-                                        "Your account information has been updated."};
+                                        "Your account has been updated."};
 inline constexpr Message avatar_invalid{"msg_avatar_invalid",
-                                        "The avatar must be a PNG or JPEG picture."};
+                                        "The profile picture must be a PNG or JPEG file."};
 inline constexpr Message auth_failed{"msg_auth_failed",
                                      "Your login is no longer valid. Please log in again."};
-inline constexpr Message user_found{"msg_user_found", "Account information"};
+inline constexpr Message user_found{"msg_user_found", "Tolvek account"};
 inline constexpr Message user_not_found{"msg_user_not_found", "This account does not exist."};
 inline constexpr Message password_changed{
     "msg_password_changed", "Your password has been changed. Please log in with the new password."};

@@ -141,6 +141,19 @@ const std::vector<Migration>& migrations() {
         );
         CREATE INDEX recovery_windows_started ON recovery_windows (started_at);
       )sql"},
+      // The catalogue's texts in the other languages (the tables above hold the English ones), and
+      // each app's own id, so that an app can leave itself out of the developer's other apps.
+      {6, R"sql(
+        ALTER TABLE apps ADD COLUMN app_id TEXT NOT NULL DEFAULT '';
+        CREATE TABLE catalogue_texts (
+          kind TEXT NOT NULL,
+          position INTEGER NOT NULL,
+          lang TEXT NOT NULL,
+          name TEXT NOT NULL,
+          tip TEXT NOT NULL,
+          PRIMARY KEY (kind, position, lang)
+        );
+      )sql"},
   };
   return all;
 }

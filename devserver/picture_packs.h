@@ -1,6 +1,6 @@
 #pragma once
 // The picture packs: the folders of assets/packs, compiled into the server (pack_files), offered
-// by "list_picture_pack" and sent whole by "download_picture_pack". docs/server.md gives the
+// by "list_picture_pack" and sent whole by "download_picture_pack". docs/devserver.md gives the
 // operations and the pack format.
 #include <cstddef>
 #include <cstdint>

@@ -50,12 +50,53 @@ bool seed_languages(Connection& c, const Json& catalogue) {
   return true;
 }
 
+// A catalogue text: one text for every language, or an object of texts by language key whose
+// "en" text serves the languages it does not name.
+std::string text_in(const Json& entry, const char* key, const std::string& language) {
+  const auto member = entry.find(key);
+  if (member == entry.end() || !member->is_object()) return text_of(entry, key);
+  return member->contains(language) ? text_of(*member, language.c_str()) : text_of(*member, "en");
+}
+
+bool is_translated(const Json& entry, const char* key, const std::string& language) {
+  const auto member = entry.find(key);
+  return member != entry.end() && member->is_object() && member->contains(language);
+}
+
+// The names and tips of the entries of one kind in every language but English, whose texts the
+// entries' own table holds.
+bool seed_texts(Connection& c, const Json& catalogue, const char* kind) {
+  std::int64_t position = 0;
+  for (const Json& entry : catalogue.at(kind)) {
+    for (const Json& language : catalogue.at("languages")) {
+      const std::string key = text_of(language, "key");
+      if (key == "en" || !(is_translated(entry, "name", key) || is_translated(entry, "tip", key))) continue;
+      if (!Query(c,
+                 "INSERT INTO catalogue_texts (kind, position, lang, name, tip) VALUES (?1, ?2, ?3, ?4, ?5) "
+                 "ON CONFLICT (kind, position, lang) DO UPDATE SET name = excluded.name, tip = excluded.tip",
+                 std::string(kind), position, key, text_in(entry, "name", key), text_in(entry, "tip", key))
+               .run()) {
+        return false;
+      }
+    }
+    ++position;
+  }
+  return true;
+}
+
+// The catalogue tables take the seed's content again at every start, as the language packs do:
+// what was removed from the seed goes, and servers that start together on one database write the
+// same rows, the later one over the earlier.
 bool seed_catalogue_tables(Connection& c, const Json& catalogue) {
+  for (const char* table : {"share_targets", "apps", "house_ads", "tracks", "catalogue_texts"}) {
+    if (!Query(c, "DELETE FROM " + std::string(table)).run()) return false;
+  }
   std::int64_t position = 0;
   for (const Json& target : catalogue.at("share_targets")) {
-    if (!Query(c, "INSERT INTO share_targets (position, name, url, icon) VALUES (?1, ?2, ?3, ?4)",
-               position++, text_of(target, "name"), text_of(target, "url"),
-               text_of(target.at("icon"), "file"))
+    if (!Query(c,
+               "INSERT INTO share_targets (position, name, url, icon) VALUES (?1, ?2, ?3, ?4) "
+               "ON CONFLICT (position) DO UPDATE SET name = excluded.name, url = excluded.url, icon = excluded.icon",
+               position++, text_of(target, "name"), text_of(target, "url"), text_of(target.at("icon"), "file"))
              .run()) {
       return false;
     }
@@ -63,18 +104,24 @@ bool seed_catalogue_tables(Connection& c, const Json& catalogue) {
   position = 0;
   for (const Json& app : catalogue.at("apps")) {
     if (!Query(c,
-               "INSERT INTO apps (position, name, type, tip, url, link_tolvek_app, icon) "
-               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-               position++, text_of(app, "name"), text_of(app, "type"), text_of(app, "tip"),
-               text_of(app, "url"), text_of(app, "link_tolvek_app"), text_of(app.at("icon"), "file"))
+               "INSERT INTO apps (position, app_id, name, type, tip, url, link_tolvek_app, icon) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (position) DO UPDATE SET "
+               "app_id = excluded.app_id, name = excluded.name, type = excluded.type, tip = excluded.tip, "
+               "url = excluded.url, link_tolvek_app = excluded.link_tolvek_app, icon = excluded.icon",
+               position++, text_of(app, "app_id"), text_in(app, "name", "en"), text_of(app, "type"),
+               text_in(app, "tip", "en"), text_of(app, "url"), text_of(app, "link_tolvek_app"),
+               text_of(app.at("icon"), "file"))
              .run()) {
       return false;
     }
   }
   position = 0;
   for (const Json& ad : catalogue.at("house_ads")) {
-    if (!Query(c, "INSERT INTO house_ads (position, name, tip, url, icon) VALUES (?1, ?2, ?3, ?4, ?5)",
-               position++, text_of(ad, "name"), text_of(ad, "tip"), text_of(ad, "url"),
+    if (!Query(c,
+               "INSERT INTO house_ads (position, name, tip, url, icon) VALUES (?1, ?2, ?3, ?4, ?5) "
+               "ON CONFLICT (position) DO UPDATE SET name = excluded.name, tip = excluded.tip, "
+               "url = excluded.url, icon = excluded.icon",
+               position++, text_in(ad, "name", "en"), text_in(ad, "tip", "en"), text_of(ad, "url"),
                text_of(ad, "icon"))
              .run()) {
       return false;
@@ -82,13 +129,16 @@ bool seed_catalogue_tables(Connection& c, const Json& catalogue) {
   }
   position = 0;
   for (const Json& track : catalogue.at("tracks")) {
-    if (!Query(c, "INSERT INTO tracks (position, id, name, file) VALUES (?1, ?2, ?3, ?4)", position++,
-               text_of(track, "id"), text_of(track, "name"), text_of(track, "file"))
+    if (!Query(c,
+               "INSERT INTO tracks (position, id, name, file) VALUES (?1, ?2, ?3, ?4) "
+               "ON CONFLICT (position) DO UPDATE SET id = excluded.id, name = excluded.name, file = excluded.file",
+               position++, text_of(track, "id"), text_in(track, "name", "en"), text_of(track, "file"))
              .run()) {
       return false;
     }
   }
-  return true;
+  return seed_texts(c, catalogue, "apps") && seed_texts(c, catalogue, "house_ads") &&
+         seed_texts(c, catalogue, "tracks");
 }
 
 std::int64_t unix_now() {
@@ -100,12 +150,11 @@ std::int64_t unix_now() {
 std::optional<std::int64_t> insert_user(Connection& c, const std::string& user_name,
                                         const std::string& hash, const std::string& name,
                                         const std::string& email, const std::string& lang,
-                                        std::int64_t sex, const std::string& status,
                                         const std::string& avatar) {
   Query insert(c,
-               "INSERT INTO users (user_name, password_hash, name, email, lang, sex, status, avatar, "
-               "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) RETURNING id",
-               user_name, hash, name, email, lang, sex, status, avatar, unix_now());
+               "INSERT INTO users (user_name, password_hash, name, email, lang, avatar, created_at) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) RETURNING id",
+               user_name, hash, name, email, lang, avatar, unix_now());
   if (!insert.next()) return std::nullopt;
   const std::int64_t id = insert.integer(0);
   if (!insert.run()) return std::nullopt;
@@ -126,14 +175,13 @@ bool seed_players(Connection& c, const Json& catalogue, int extra_players) {
   std::int64_t order = 0;
   for (const Json& player : catalogue.at("sample_players")) {
     const auto id = insert_user(c, text_of(player, "user_name"), "", text_of(player, "name"), "",
-                                text_of(player, "lang"), player.value("sex", 0), text_of(player, "status"),
-                                text_of(player.at("avatar"), "file"));
+                                text_of(player, "lang"), text_of(player.at("avatar"), "file"));
     if (!id || !insert_score(c, app_id, *id, player.value("score", 0), ++order)) return false;
   }
   const Json& demo = catalogue.at("demo_account");
   const auto hash = hash_password(text_of(demo, "password"));
   if (!hash || !insert_user(c, text_of(demo, "user_name"), *hash, text_of(demo, "name"),
-                            text_of(demo, "email"), text_of(demo, "lang"), 0, "", "")) {
+                            text_of(demo, "email"), text_of(demo, "lang"), "")) {
     return false;
   }
   // Generated players, made by the database a sample look at a time (player i looks like sample
@@ -153,8 +201,8 @@ bool seed_players(Connection& c, const Json& catalogue, int extra_players) {
     if (!Query(c,
                "WITH RECURSIVE n(i) AS (SELECT CAST(?1 AS BIGINT) UNION ALL "
                "SELECT i + ?2 FROM n WHERE i + ?2 <= ?3) "
-               "INSERT INTO users (user_name, password_hash, name, email, lang, sex, status, avatar, "
-               "created_at) SELECT 'player' || i, '', 'Player ' || i, '', ?4, 0, '', ?5, ?6 "
+               "INSERT INTO users (user_name, password_hash, name, email, lang, avatar, created_at) "
+               "SELECT 'player' || i, '', 'Player ' || i, '', ?4, ?5, ?6 "
                "FROM n WHERE i <= ?3",
                look == 0 ? looks : look, looks, std::int64_t(extra_players), text_of(sample, "lang"),
                text_of(sample.at("avatar"), "file"), unix_now())
@@ -190,14 +238,15 @@ bool seed_all(Connection& c, int extra_players) {
   });
 }
 
-bool refresh_languages(Connection& c) {
+bool refresh_seed_content(Connection& c) {
   Transaction transaction(c);
-  if (transaction.active() &&
-      with_catalogue([&](const Json& catalogue) { return seed_languages(c, catalogue); }) &&
+  if (transaction.active() && with_catalogue([&](const Json& catalogue) {
+        return seed_languages(c, catalogue) && seed_catalogue_tables(c, catalogue);
+      }) &&
       transaction.commit()) {
     return true;
   }
-  log("seed: refreshing the language packs failed");
+  log("seed: refreshing the language packs and the catalogue failed");
   return false;
 }
 
@@ -235,7 +284,7 @@ std::string seed_app_id() { return text_of(seed_catalogue(), "app_id"); }
 bool seed_if_new(Connection& connection, int extra_players) {
   {
     Query seeded(connection, "SELECT value FROM meta WHERE key = 'seeded'");
-    if (seeded.next()) return refresh_languages(connection);
+    if (seeded.next()) return refresh_seed_content(connection);
     if (seeded.failed()) return false;
   }
   const auto started = std::chrono::steady_clock::now();

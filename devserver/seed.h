@@ -18,7 +18,8 @@ inline constexpr const char* kDemoPassword = "demo1234";
 
 // Seeds a database that has not been seeded yet, in one transaction; `extra_players` generated
 // players with scores join the ranking (for load tests). A database seeded before takes the
-// language packs of the seed files again and keeps the rest.
+// language packs and the catalogue (share targets, apps, house ads, tracks and their texts) of the
+// seed files again and keeps its players.
 bool seed_if_new(Connection& connection, int extra_players);
 
 // Draws and encodes every seed picture and track that the media folder lacks. The output for the

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 
+#include "build_info.h"
 #include "devserver/context.h"
 #include "devserver/db.h"
 #include "devserver/field_limits.h"
@@ -123,6 +124,11 @@ void DevServer::Impl::answer(HttpRequest request, Respond respond) {
   }
   if (exchange.method == "POST" && exchange.path == options.action_path) {
     return answer_action(request, std::move(exchange));
+  }
+  // Tells this server from another program on the port (scripts/run.sh asks before using one).
+  if (exchange.method == "GET" && exchange.path == "/version") {
+    return finish(exchange, Reply{200, std::string("tolvek-devserver ") + build_info::kVersion + "\n",
+                                  "text/plain; charset=utf-8"});
   }
   constexpr std::string_view media_prefix = "/media/";
   if (exchange.method == "GET" && exchange.path.starts_with(media_prefix) &&

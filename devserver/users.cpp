@@ -12,12 +12,10 @@ namespace {
 
 using platform::Json;
 
-constexpr std::string_view kUserColumns =
-    "id, user_name, password_hash, name, email, sdt, address, status, lang, avatar, sex";
+constexpr std::string_view kUserColumns = "id, user_name, password_hash, name, email, lang, avatar";
 
 User user_from(const Query& q) {
-  return User{q.integer(0), q.text(1), q.text(2), q.text(3), q.text(4), q.text(5),
-              q.text(6),    q.text(7), q.text(8), q.text(9), int(q.integer(10))};
+  return User{q.integer(0), q.text(1), q.text(2), q.text(3), q.text(4), q.text(5), q.text(6)};
 }
 
 // A database that fails is not "no such account": the operation ends with the server's error
@@ -29,11 +27,8 @@ std::optional<User> first_user(Query& q) {
 }
 
 const std::string& value_of(const User& user, std::string_view id_name) {
-  if (id_name == "name") return user.name;
-  if (id_name == "email") return user.email;
-  if (id_name == "sdt") return user.sdt;
-  if (id_name == "address") return user.address;
-  return user.status;
+  static const std::string none;
+  return id_name == "email" ? user.email : none;
 }
 
 Json field_record(std::string_view id_name, std::string_view title, std::string_view title_en,
@@ -44,12 +39,6 @@ Json field_record(std::string_view id_name, std::string_view title, std::string_
   record["title_en"] = title_en;
   record["val"] = val;
   record["type_update"] = type_update;
-  if (id_name == "sex") {
-    record["val_update"] = Json::array();
-    for (std::string_view key : sex_option_keys()) record["val_update"].push_back(key);
-    record["val_update_en"] = Json::array();
-    for (std::string_view text : sex_option_texts()) record["val_update_en"].push_back(text);
-  }
   return record;
 }
 
@@ -74,40 +63,15 @@ bool valid_email(std::string_view email) {
   return email.size() <= kMaxEmailBytes;
 }
 
-bool valid_phone(std::string_view phone) {
-  for (char c : phone) {
-    if (!((c >= '0' && c <= '9') || c == ' ' || c == '+' || c == '-' || c == '(' || c == ')' ||
-          c == '.')) {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
+// A children's game asks for little: a user name and a password, and an e-mail address only for
+// getting back into the account.
 const std::vector<ProfileField>& profile_fields() {
   static const std::vector<ProfileField> fields = {
-      {"name", "field_name", "Full name", "1", false, 80},
-      {"email", "field_email", "E-mail", "5", true, kMaxEmailBytes},
-      {"sdt", "field_sdt", "Phone number", "8", true, 32},
-      {"address", "field_address", "Address", "9", true, 200},
-      {"sex", "field_sex", "Gender", "2", false, 2},
-      {"status", "field_status", "Status", "1", false, 200},
+      {"email", "field_email", "E-mail (optional)", "5", true, kMaxEmailBytes},
   };
   return fields;
-}
-
-const std::vector<std::string_view>& sex_option_keys() {
-  static const std::vector<std::string_view> keys = {"sex_unset", "sex_male", "sex_female",
-                                                      "sex_other"};
-  return keys;
-}
-
-const std::vector<std::string_view>& sex_option_texts() {
-  static const std::vector<std::string_view> texts = {"Prefer not to say", "Male", "Female",
-                                                      "Other"};
-  return texts;
 }
 
 std::optional<std::int64_t> parse_id(std::string_view text) {
@@ -155,9 +119,8 @@ Json user_record(const User& user, Audience audience, const Context& context) {
   list.push_back(field_record("user_name", "field_user_name", "User name", user.user_name, "1"));
   for (const ProfileField& field : profile_fields()) {
     if (field.is_private && audience == Audience::Others) continue;
-    const std::string val =
-        field.id_name == "sex" ? std::to_string(user.sex) : value_of(user, field.id_name);
-    list.push_back(field_record(field.id_name, field.title, field.title_en, val, field.type_update));
+    list.push_back(field_record(field.id_name, field.title, field.title_en, value_of(user, field.id_name),
+                                field.type_update));
   }
   record["list_info"] = std::move(list);
   return record;
@@ -167,10 +130,9 @@ Json registration_fields() {
   Json list = Json::array();
   list.push_back(field_record("user_name", "field_user_name", "User name", "", "1"));
   list.push_back(field_record("password", "field_password", "Password", "", "3"));
-  list.push_back(field_record("password_re", "field_password_re", "Repeat password", "", "3"));
+  list.push_back(field_record("password_re", "field_password_re", "Password again", "", "3"));
   for (const ProfileField& field : profile_fields()) {
-    list.push_back(field_record(field.id_name, field.title, field.title_en,
-                                field.id_name == "sex" ? "0" : "", field.type_update));
+    list.push_back(field_record(field.id_name, field.title, field.title_en, "", field.type_update));
   }
   return list;
 }
@@ -192,16 +154,10 @@ std::optional<Message> check_password(std::string_view password) {
 }
 
 std::optional<Message> check_profile_value(const ProfileField& field, std::string_view value) {
-  if (field.id_name == "sex") {
-    const bool in_range = value.size() == 1 && value[0] >= '0' &&
-                          std::size_t(value[0] - '0') < sex_option_keys().size();
-    return in_range ? std::nullopt : std::optional<Message>(msg::field_invalid);
-  }
   if (platform::utf8_length(value) > field.max_length || has_control_characters(value)) {
     return msg::field_invalid;
   }
   if (field.id_name == "email" && !value.empty() && !valid_email(value)) return msg::email_invalid;
-  if (field.id_name == "sdt" && !valid_phone(value)) return msg::phone_invalid;
   return std::nullopt;
 }
 

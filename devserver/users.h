@@ -17,8 +17,8 @@ namespace devserver {
 
 struct User {
   std::int64_t id = 0;
-  std::string user_name, password_hash, name, email, sdt, address, status, lang, avatar;
-  int sex = 0;
+  // `name` is the display name that accounts made before the forms stopped asking for one keep.
+  std::string user_name, password_hash, name, email, lang, avatar;
 };
 
 // A profile field that registration and the account update edit.
@@ -31,12 +31,8 @@ struct ProfileField {
   std::size_t max_length;     // in characters
 };
 
-// name, email, sdt, address, sex, status: the fields of "list_info" after "user_name".
+// The fields of "list_info" after "user_name": the optional e-mail address.
 const std::vector<ProfileField>& profile_fields();
-
-// The option keys and English texts of the "sex" choice; "val" is the index.
-const std::vector<std::string_view>& sex_option_keys();
-const std::vector<std::string_view>& sex_option_texts();
 
 std::optional<User> find_user(Connection& connection, std::int64_t id);
 // By user name, or by e-mail when the text holds "@"; both without regard to case.

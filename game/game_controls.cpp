@@ -77,14 +77,14 @@ void Game_Controls::load_controls() {
 // What each button does here, for the customise window; read again when the language changes.
 void Game_Controls::set_tips(tolvek::Tolvek_Gamepad& gamepad) const {
   const platform::Scene& s = scene();
-  const std::string move_game = localized(s, "gamepad_tip_move", "Moves the frame to the next picture or region that way, or the brush");
+  const std::string move_game = localized(s, "gamepad_tip_move", "Moves the frame to the next picture or region in that direction, or moves the brush");
   const std::string none = localized(s, "gamepad_tip_none", "Nothing here");
   gamepad.set_list_tip_gamepad({
       move_game, move_game, move_game, move_game,
       localized(s, "gamepad_tip_select", "Opens the colour box"),
       localized(s, "gamepad_tip_start", "Opens the picture; hides or shows the toolbars"),
-      localized(s, "gamepad_tip_y", "Next colour of the tray"),
-      localized(s, "gamepad_tip_x", "Previous colour of the tray"),
+      localized(s, "gamepad_tip_y", "Next colour in the tray"),
+      localized(s, "gamepad_tip_x", "Previous colour in the tray"),
       localized(s, "gamepad_tip_a", "Opens the picture; fills the region; paints while held"),
       localized(s, "gamepad_tip_b", "Goes back"),
   });

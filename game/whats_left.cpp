@@ -72,7 +72,7 @@ void Whats_Left::btn_whats_left() {
     clear_marks();
     if (hub) {
       show_done_msg(*hub, tolvek::localized(scene(), "game_all_coloured_title", "All coloured"),
-                    tolvek::localized(scene(), "game_all_coloured", "Every part of this picture has its colour. Well done!"),
+                    tolvek::localized(scene(), "game_all_coloured", "Every part of this picture is coloured. Well done!"),
                     tolvek::Msg_Icon::Success);
     }
     return;

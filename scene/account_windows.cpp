@@ -65,7 +65,7 @@ void build_login_window(Scene& scene, UiObject& templates, SceneArt& art, Tolvek
   header_icon(scene, frame, art, 44).picture = art.icon("user");
   UiObject& title = node(scene, "title_area", frame.header, {{0, 0}, {1, 1}, {0, 0.5f}, {100, 0}, {-100 - 170, 0}});
   localize_label(texts, add_label(scene, title, "title", "", style::kHeading, style::kOnPrimary, TextAlign::Left, true),
-                 "login", "Login");
+                 "login", "Log in");
   UiObject& close = header_close(scene, frame, art);
   close.get_component<Button>()->add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Window_User_Login>()->close(); });
   IconButton flag = icon_button(scene, frame.header, art, "btn_lang", "language", at(1, 0.5f, {56, 56}, {-88, 0}),
@@ -77,7 +77,7 @@ void build_login_window(Scene& scene, UiObject& templates, SceneArt& art, Tolvek
 
   UiObject& tip = node(scene, "tip", frame.body, band(Edge::Top, 64));
   localize_label(texts, add_label(scene, tip, "text", "", style::kCaption, style::kInkMuted, TextAlign::Left), "login_tip",
-                 "Sign in to your Tolvek account to keep your data and use many other services");
+                 "Log in to your Tolvek account to join the ranking and write reviews");
   field_caption(scene, frame.body, texts, "user_caption", -72, "label_login_user", "User name or e-mail");
   window.inp_login_username = &input_field(scene, art, frame.body, field_at(-108));
   field_caption(scene, frame.body, texts, "password_caption", -180, "field_password", "Password");
@@ -100,12 +100,12 @@ void build_login_window(Scene& scene, UiObject& templates, SceneArt& art, Tolvek
   window.txt_remember_place = &add_label(scene, place, "text", "", style::kCaption, style::kInkMuted, TextAlign::Left);
 
   UiObject& buttons = button_row(scene, frame.body);
-  window_button(scene, buttons, art, frame, texts, "btn_login", style::kPrimary, style::kOnPrimary, "login", "Login",
+  window_button(scene, buttons, art, frame, texts, "btn_login", style::kPrimary, style::kOnPrimary, "login", "Log in",
                 &Tolvek_Window_User_Login::btn_user_login);
   window_button(scene, buttons, art, frame, texts, "btn_register", style::kSecondary, style::kOnPrimary, "btn_register",
-                "Sign up", &Tolvek_Window_User_Login::btn_show_register);
+                "Create account", &Tolvek_Window_User_Login::btn_show_register);
   window_button(scene, buttons, art, frame, texts, "btn_lost_password", style::kSurfaceSunk, style::kInk,
-                "forgot_password", "Forgot password", &Tolvek_Window_User_Login::btn_show_lost_password);
+                "forgot_password", "Forgotten password", &Tolvek_Window_User_Login::btn_show_lost_password);
   auto& ui = add_window_ui(frame, buttons);
   ui.obj_gamepad = {Ref<UiObject>(&window.inp_login_username->object()),
                     Ref<UiObject>(&window.inp_login_password->object()), Ref<UiObject>(&tick.obj),
@@ -119,15 +119,15 @@ void build_lost_password_window(Scene& scene, UiObject& templates, SceneArt& art
   auto& window = frame.root.add_component<Tolvek_Window_User_Lost_Password>();
   auto& texts = frame.root.add_component<Tolvek_lang_show>();
   header_icon(scene, frame, art, 44).picture = art.icon("lock");
-  localize_label(texts, header_title(scene, frame, 100), "forgot_password", "Forgot password");
+  localize_label(texts, header_title(scene, frame, 100), "forgot_password", "Forgotten password");
   UiObject& tip = node(scene, "tip", frame.body, band(Edge::Top, 72));
   localize_label(texts, add_label(scene, tip, "text", "", style::kCaption, style::kInkMuted, TextAlign::TopLeft),
-                 "forgot_password_tip", "Enter your user name or e-mail address to get a new temporary password.");
+                 "forgot_password_tip", "Type your user name or e-mail address, and we will e-mail you a temporary password.");
   window.inp_lost_password = &input_field(scene, art, frame.body, field_at(-88));
   UiObject& buttons = button_row(scene, frame.body);
   window_button(scene, buttons, art, frame, texts, "btn_send", style::kPrimary, style::kOnPrimary, "btn_send", "Send",
                 &Tolvek_Window_User_Lost_Password::get_passowrd);
-  window_button(scene, buttons, art, frame, texts, "cancel", style::kSurfaceSunk, style::kInk, "cancel", "Cancel",
+  window_button(scene, buttons, art, frame, texts, "cancel", style::kSurfaceSunk, style::kInk, "btn_cancel", "Cancel",
                 &Tolvek_Window_User_Lost_Password::close);
   auto& ui = add_window_ui(frame, buttons);
   ui.obj_gamepad = {Ref<UiObject>(&window.inp_lost_password->object())};

@@ -90,7 +90,7 @@ UiObject& photoshop_template(Scene& scene, UiObject& templates, SceneArt& art) {
   auto& editor = frame.root.add_component<Tolvek_Window_Photoshop>();
   auto& texts = frame.root.add_component<Tolvek_lang_show>();
   IconButton close = header_with_close(scene, frame, art, "saturation");
-  localize_label(texts, header_title(scene, frame, 100), "photo_editor_title", "Photo Editor");
+  localize_label(texts, header_title(scene, frame, 100), "photo_editor_title", "Photo editor");
   bind_editor(close.button, frame.root, [](Tolvek_Window_Photoshop& e) { e.close(); });
 
   UiObject& area = node(scene, "photo_area", frame.body, at(0.5f, 1, kPhotoArea, {0, -8}));
@@ -130,7 +130,7 @@ UiObject& photoshop_template(Scene& scene, UiObject& templates, SceneArt& art) {
   bind_editor(save.button, frame.root, [](Tolvek_Window_Photoshop& e) { e.btn_save_tool_photo(); });
   TextButton cancel = text_button(scene, controls, art, "btn_cancel", at(1, 0.5f, {160, 56}, {-100, 0}),
                                   style::kSurfaceSunk, style::kInk);
-  localize_label(texts, cancel.label, "cancel", "Cancel");
+  localize_label(texts, cancel.label, "btn_cancel", "Cancel");
   bind_editor(cancel.button, frame.root, [](Tolvek_Window_Photoshop& e) { e.btn_cancel_tool_photo(); });
   val.set_active(false);
   editor.panel_edit_photo_tool_val = &val;

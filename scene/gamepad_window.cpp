@@ -110,7 +110,7 @@ void build_gamepad_template(Scene& scene, UiObject& templates, tolvek::Tolvek_ga
   pad.panel_gamepad = &frame.root;
 
   header_icon(scene, frame, art, 44).picture = art.icon("gamepad");
-  localize_label(texts, header_title(scene, frame, 96), "gamepad_customise", "Customize Gamepad");
+  localize_label(texts, header_title(scene, frame, 96), "gamepad_customise", "Customise controls");
   UiObject& id = node(scene, "id", frame.header, {{0.5f, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {-24, 0}});
   pad.Text_id_gamepad = &add_label(scene, id, "text", "", style::kBody, style::kOnPrimary, TextAlign::Right, true);
 

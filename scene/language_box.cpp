@@ -38,7 +38,7 @@ UiObject& language_row_template(Scene& scene, UiObject& templates, SceneArt& art
   item.img_icon->raycast_target = false;
   UiObject& name = node(scene, "name", row, {{0, 0}, {1, 1}, {0, 0.5f}, {108, 0}, {-108 - 2 * (kMarker.x + 16), 0}});
   item.txt_name = &add_label(scene, name, "name", "", style::kBody, style::kInk, TextAlign::Left, true);
-  item.obj_data_offline = &row_tag(scene, row, art, "offline", -16, style::kSecondary, texts, "lang_offline", "Offline");
+  item.obj_data_offline = &row_tag(scene, row, art, "offline", -16, style::kSecondary, texts, "lang_offline", "Downloaded");
   item.obj_suggestions = &row_tag(scene, row, art, "suggested", -32 - kMarker.x, style::kPrimary, texts,
                                   "lang_suggested", "Suggested");
   return row;

@@ -54,9 +54,9 @@ void build_feedback_panel(Scene& scene, WindowFrame& frame, SceneArt& art, Tolve
   }
   window.inp_review_feedback = &input_field(scene, art, panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -kStar - 24}, {0, 56}});
   UiObject& buttons = button_row(scene, panel);
-  rate_button(scene, buttons, art, frame, texts, "btn_submit", true, "send_feedback", "Send Feedback",
+  rate_button(scene, buttons, art, frame, texts, "btn_submit", true, "send_feedback", "Send review",
               &Tolvek_Window_Rate::btn_submit_rate_feedback);
-  rate_button(scene, buttons, art, frame, texts, "btn_back", false, "btn_close", "Close",
+  rate_button(scene, buttons, art, frame, texts, "btn_back", false, "btn_back", "Go back",
               &Tolvek_Window_Rate::btn_close_rate_feedback);
   window.panel_rate_feedback = &panel;
 }

@@ -77,7 +77,7 @@ void build_loading(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art
   UiObject& buttons = button_row(scene, frame.body);
   TextButton cancel = text_button(scene, buttons, art, "cancel", at(0, 0, kActionButton), style::kPrimary,
                                   style::kOnPrimary);
-  localize_label(texts, cancel.label, "cancel", "Cancel");
+  localize_label(texts, cancel.label, "btn_cancel", "Cancel");
   cancel.button.object().set_active(false);  // shown for a session that can be cancelled
   cancel.button.add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Window_Loading>()->close(); });
   loading.obj_btn_close_session = &cancel.button.object();
@@ -101,7 +101,7 @@ void build_input(Scene& scene, UiObject& templates, Tolvek& hub, SceneArt& art) 
   done.button.add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Window_Input>()->inp_done_act(); });
   TextButton cancel = text_button(scene, buttons, art, "cancel", at(0, 0, kActionButton), style::kSurfaceSunk,
                                   style::kInk);
-  localize_label(texts, cancel.label, "cancel", "Cancel");
+  localize_label(texts, cancel.label, "btn_cancel", "Cancel");
   cancel.button.add(frame.root, [](UiObject& w) { w.get_component<Tolvek_Window_Input>()->close(); });
   input.UI = &add_window_ui(frame, buttons);
   hub.window_input_template = &frame.root;

@@ -2,7 +2,7 @@
 # Builds the benchmarks optimised and runs them all (or the ones named: scripts/bench.sh image).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --dev
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVEK_BUILD_TESTS=OFF
 cmake --build "$build" --parallel

@@ -42,7 +42,7 @@ else
   done
 fi
 
-bash scripts/install-deps.sh clang libclang-rt-dev
+bash scripts/install-deps.sh --dev
 
 build=build/fuzz
 # The sanitizers of the test build (TOLVEK_SANITIZE) plus libFuzzer's coverage, given here whole:

@@ -1,24 +1,45 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the app need. Safe to run again: it only
-# installs what is missing. As root it runs apt-get; otherwise it prints the line to run.
-# Packages given as arguments are needed as well. The tests are built with clang, whose
-# sanitizers need its runtime (libclang-rt-dev) and print their stack traces through
-# llvm-symbolizer (llvm).
+# Installs the Debian packages that are missing. Safe to run again: it only installs what is
+# missing. As root it runs apt-get; otherwise it prints the line to run.
+#
+#   install-deps.sh [PACKAGE...]          what building and running the game and its server need
+#                                         (scripts/run.sh)
+#   install-deps.sh --dev [PACKAGE...]    that and what the tests, the package checks and the
+#                                         benchmarks need (scripts/test.sh, scripts/bench.sh)
+#
+# Packages given as arguments are needed as well.
 set -euo pipefail
 
+# Building and running: the compiler and build tools, the libraries the programs link, the fonts
+# the game draws its texts with, and help2man, which writes the manual pages from --help.
 packages=(
-  build-essential cmake ninja-build pkg-config git
-  clang libclang-rt-dev llvm
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libpq-dev postgresql libpng-dev libjpeg62-turbo-dev zlib1g-dev libzstd-dev
-  libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libboost-dev
+  build-essential cmake ninja-build pkg-config help2man
+  libsqlite3-dev libpq-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libzstd-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libboost-dev
   libsecret-1-dev libsodium-dev librsvg2-dev libv4l-dev libmp3lame-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  fonts-dejavu-core xvfb xauth openbox wmctrl
-  desktop-file-utils appstream dpkg-dev
-  libcups2-dev poppler-utils
-  "$@"
+  libcups2-dev
+  fonts-dejavu-core
 )
+
+# Developing: the tests are built with clang, whose sanitizers need its runtime (libclang-rt-dev)
+# and print their stack traces through llvm-symbolizer (llvm); the development server's tests run
+# on a throwaway PostgreSQL server too; window tests run under Xvfb, the full-screen ones with
+# openbox; the installed packages are checked with dpkg-shlibdeps (dpkg-dev), the validators of
+# the desktop entry and the metainfo, lintian, hardening-check (devscripts), systemd-analyze and
+# man; the printed pages are read back with poppler-utils.
+if [ "${1:-}" = "--dev" ]; then
+  shift
+  packages+=(
+    git clang libclang-rt-dev llvm
+    libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+    postgresql
+    xvfb xauth openbox wmctrl
+    dpkg-dev desktop-file-utils appstream lintian devscripts systemd man-db
+    poppler-utils
+  )
+fi
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 bash bench/devserver/tools.sh
-scripts/install-deps.sh
+scripts/install-deps.sh --dev
 
 duration=${DURATION:-5s}
 rounds=${ROUNDS:-5}

@@ -54,7 +54,7 @@ void Tolvek_camera::show_list_img(PhotoCallback act_after_take_photo) {
   Tolvek_Box* box = tolvek->show_grid();
   if (!box) return;
   box_grid_list_photo = box;
-  box->set_title(localized(scene(), "list_photo_camera", "List Photo Cameras"));
+  box->set_title(localized(scene(), "list_photo_camera", "Photos"));
   box->set_item_size({100, 130});
   const Tolvek_User* user = find_user(scene());
   platform::Ref<Tolvek_camera> self(this);

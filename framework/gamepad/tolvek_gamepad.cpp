@@ -362,10 +362,10 @@ void Tolvek_Gamepad::change_status_use_gamepad(Tolvek_Box_Btn_Item& item_btn_ext
   is_use_gamepad = !is_use_gamepad;
   const std::string title = localized(scene(), "gamepad", "Gamepad");
   if (!is_use_gamepad) {
-    hub->show_msg(title, localized(scene(), "gamepad_disabled", "Disabled and do not use this handle!"), Msg_Icon::Alert);
+    hub->show_msg(title, localized(scene(), "gamepad_disabled", "This gamepad is switched off."), Msg_Icon::Alert);
     item_btn_extension.set_icon(hub->icon_tolvek_gamepad_on);
   } else {
-    hub->show_msg(title, localized(scene(), "gamepad_enabled", "Enabled and used this gamepad!"), Msg_Icon::Alert);
+    hub->show_msg(title, localized(scene(), "gamepad_enabled", "This gamepad is switched on."), Msg_Icon::Alert);
     item_btn_extension.set_icon(hub->icon_tolvek_gamepad_off);
   }
 }

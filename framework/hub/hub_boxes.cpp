@@ -49,9 +49,9 @@ Tolvek_Box* Tolvek::show_grid(platform::PictureRef icon) {
 }
 
 void Tolvek::show_log() {
-  Tolvek_Box* box = Create_Box(localized(scene(), "activity_log", "Review the application activity log"), icon_tolvek_bug);
+  Tolvek_Box* box = Create_Box(localized(scene(), "activity_log", "Activity log"), icon_tolvek_bug);
   if (!box) return;
-  const std::string entry = localized(scene(), "activity_log_entry", "Log");
+  const std::string entry = localized(scene(), "activity_log_entry", "Entry");
   for (std::size_t i = 0; i < list_log.size(); ++i) {
     const std::string n = std::to_string(log_lines_dropped + i);
     if (Tolvek_Box_Item* row = box->create_item("log_" + n)) {

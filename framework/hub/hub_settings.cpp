@@ -32,7 +32,7 @@ Tolvek_Box* Tolvek::Create_Setting() { return Create_Setting({}); }
 
 Tolvek_Box* Tolvek::Create_Setting(const std::vector<platform::Template>& array_item_customer) {
   play_sound_click();
-  Tolvek_Box* box = Create_Box(localized(scene(), "setting", "Setting"), sp_icon_setting);
+  Tolvek_Box* box = Create_Box(localized(scene(), "setting", "Settings"), sp_icon_setting);
   if (!box) return nullptr;
   box_setting = box;
   box->object().set_name("Box Setting");
@@ -62,7 +62,7 @@ Tolvek_Box* Tolvek::Create_Setting(const std::vector<platform::Template>& array_
 
   auto* language = dynamic_cast<Tolvek_lang*>(lang.get());
   if (setting_lang == Setting_Option::Show && language) {
-    Tolvek_Box_Item* row = add_row("lang", nullptr, keyed_text("sel_lang_app", "Change application language"),
+    Tolvek_Box_Item* row = add_row("lang", nullptr, keyed_text("sel_lang_app", "Language"),
                                    KeyedText{"sel_lang_app_tip", ""}, [self] {
                                      if (self)
                                        self->show_list_lang([self](const std::string& s) {
@@ -78,11 +78,10 @@ Tolvek_Box* Tolvek::Create_Setting(const std::vector<platform::Template>& array_
 
   if (Tolvek_User* account = user.get(); setting_login == Setting_Option::Show && account) {
     const bool logged_in = !account->get_id_user_login().empty();
-    const KeyedText title = logged_in ? keyed_text("acc_info", "Account Information") : keyed_text("login", "Login");
-    const KeyedText tip = logged_in ? keyed_text("acc_edit_tip", "Click this button to update account information")
+    const KeyedText title = logged_in ? keyed_text("acc_info", "Tolvek account") : keyed_text("login", "Log in");
+    const KeyedText tip = logged_in ? keyed_text("acc_edit_tip", "Change your profile picture or e-mail address")
                                     : keyed_text("login_tip",
-                                                 "Sign in to your tolvek account to manage data, and use many other "
-                                                 "services");
+                                                 "Log in to your Tolvek account to join the ranking and write reviews");
     platform::Ref<Tolvek_User> account_ref(account);
     Tolvek_Box_Item* row = add_row("setting_login", nullptr, title, tip, [self, account_ref] {
       if (self && account_ref)
@@ -112,14 +111,14 @@ Tolvek_Box* Tolvek::Create_Setting(const std::vector<platform::Template>& array_
     });
   };
   toggles(add_row("sound", is_sound ? sp_icon_sound_on : sp_icon_sound_off, keyed_text("sound_app", "Sound"),
-                  keyed_text("sound_app_tip", "On or Off Sound click"), nullptr),
+                  keyed_text("sound_app_tip", "Turn sound effects and music on or off"), nullptr),
           &Tolvek::change_status_sound);
 
   Tolvek_game* game_services = type_app == TypeApp::Game ? game.get() : nullptr;
   if (game_services) {
     platform::Ref<Tolvek_game> game_ref(game_services);
-    Tolvek_Box_Item* music = add_row("list_bk_music", sp_icon_bk_music, keyed_text("list_bk_music", "Soundtrack"),
-                                     keyed_text("list_bk_music_tip", "Select and change background music"), nullptr);
+    Tolvek_Box_Item* music = add_row("list_bk_music", sp_icon_bk_music, keyed_text("list_bk_music", "Background music"),
+                                     keyed_text("list_bk_music_tip", "Choose the music that plays while you colour"), nullptr);
     if (music) {
       platform::Ref<Tolvek_Box_Item> row(music);
       music->set_act([game_ref, row] {
@@ -143,8 +142,8 @@ Tolvek_Box* Tolvek::Create_Setting(const std::vector<platform::Template>& array_
         Tolvek_Box_Item* row = box->create_item("gamepad_control");
         if (!row) continue;
         row->set_icon(pad_icon);
-        row->set_title("Customize Gamepad (" + pad->get_id_gamepad() + ")");
-        row->set_tip("Change the handle keys");
+        row->set_title(localized(scene(), "gamepad_customise", "Customise controls") + " (" + pad->get_id_gamepad() + ")");
+        row->set_tip(localized(scene(), "gamepad_customise_tip", "Choose which key or button does what"));
         row->set_act([pad_ref] {
           if (pad_ref) pad_ref->show_setting_gamepad();
         });
@@ -162,7 +161,7 @@ Tolvek_Box* Tolvek::Create_Setting(const std::vector<platform::Template>& array_
 
   if (setting_vibrate == Setting_Option::Show) {
     toggles(add_row("vibrate", is_vibrate ? sp_icon_vibrate_on : sp_icon_vibrate_off,
-                    keyed_text("vibrate_app", "Vibrate"), keyed_text("vibrate_app_tip", "Turn vibration on or off"),
+                    keyed_text("vibrate_app", "Vibration"), keyed_text("vibrate_app_tip", "Turn vibration on or off"),
                     nullptr),
             &Tolvek::change_status_vibrate);
   }
@@ -170,34 +169,33 @@ Tolvek_Box* Tolvek::Create_Setting(const std::vector<platform::Template>& array_
   if (setting_grown_up_gate == Setting_Option::Show) {
     toggles(add_row("grown_up_gate", get_status_grown_up_gate() ? sp_icon_gate_on : sp_icon_gate_off,
                     keyed_text("gate_setting", "Ask a grown-up"),
-                    keyed_text("gate_setting_tip", "Links that leave the app and clearing all data ask a grown-up first"),
+                    keyed_text("gate_setting_tip", "Before opening a link outside the app or erasing all data"),
                     nullptr),
             &Tolvek::change_status_grown_up_gate);
   }
 
-  add_row("rate", sp_icon_rate, keyed_text("rate", "Evaluate"),
-          keyed_text("rate_tip", "Please take a moment of your time to rate this app."), [self] {
+  add_row("rate", sp_icon_rate, keyed_text("rate", "Rate this app"),
+          keyed_text("rate_tip", "Please take a moment to rate this app."), [self] {
             if (self) self->show_rate();
           });
   add_row("share", sp_icon_share, keyed_text("share", "Share"),
           keyed_text("share_tip",
-                     "Choose the platform below to share this "
-                     "great app with your friends or others"),
+                     "Choose where to share this app with your friends"),
           [self] {
             if (self) self->show_share();
           });
-  add_row("Item_Box", sp_icon_more_app, keyed_text("list_app_tolvek", "Applications from the developer"),
-          keyed_text("exit_app_other", "Perhaps you will love our other apps"), [self] {
+  add_row("Item_Box", sp_icon_more_app, keyed_text("list_app_tolvek", "Our other apps"),
+          keyed_text("exit_app_other", "You might also like our other apps"), [self] {
             if (self) self->show_list_tolvek_app();
           });
   if (model_app == ModelApp::Develope) {
-    add_row("Item_Box", icon_tolvek_bug, keyed_text("tolvek_bug", "Programming tools"),
-            keyed_text("tolvek_bug_tip", "Review the application activity log"), [self] {
+    add_row("Item_Box", icon_tolvek_bug, keyed_text("tolvek_bug", "Activity log"),
+            keyed_text("tolvek_bug_tip", "Everything the app has logged since it started"), [self] {
               if (self) self->show_log();
             });
   }
-  add_row("Item_Box", sp_icon_del_data, keyed_text("delete_all_data", "Clear all application data"),
-          keyed_text("delete_all_data_tip", "Erase all data and reinstall the app"), [self] {
+  add_row("Item_Box", sp_icon_del_data, keyed_text("delete_all_data", "Erase all data"),
+          keyed_text("delete_all_data_tip", "Erase your level, your colouring and your settings, and start afresh"), [self] {
             if (self) self->delete_all_data();
           });
   box->update_color_table_row();
@@ -256,7 +254,7 @@ void Tolvek::change_lang_in_setting(const std::string&) {
   }
   Tolvek_Box* box = box_setting.get();
   if (!box) return;
-  box->set_title(localized(scene(), "setting", "Setting"));
+  box->set_title(localized(scene(), "setting", "Settings"));
   if (platform::UiObject* area = box->area_all_item.get()) {
     for (platform::UiObject* child : area->children()) {
       if (auto* row = child->get_component<Tolvek_Box_Item>()) row->load_lang_data();

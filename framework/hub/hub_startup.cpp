@@ -197,8 +197,8 @@ void Tolvek::delete_all_data() {
 }
 
 void Tolvek::ask_delete_all_data() {
-  msg_delete_all_data = show_msg(localized(scene(), "delete_all_data", "Clear all application data"),
-                                 localized(scene(), "question_delete_all_data", "Confirm erase all data and set up?") + "\n" +
+  msg_delete_all_data = show_msg(localized(scene(), "delete_all_data", "Erase all data"),
+                                 localized(scene(), "question_delete_all_data", "Erase all data and start afresh?") + "\n" +
                                      localized(scene(), "delete_all_data_keeps",
                                                "Pictures you have saved to your Pictures folder are kept."),
                                  [this] { act_delete_all_data_yes(); }, [this] { act_delete_all_data_no(); });
@@ -208,8 +208,8 @@ void Tolvek::act_delete_all_data_yes() {
   if (msg_delete_all_data) msg_delete_all_data->close();
   // Both texts are read before the store is cleared.
   msg_delete_all_data = show_msg(
-      localized(scene(), "delete_all_data", "Clear all application data"),
-      localized(scene(), "delete_all_data_success", "Erase all settings settings and app data successfully!"),
+      localized(scene(), "delete_all_data", "Erase all data"),
+      localized(scene(), "delete_all_data_success", "All data has been erased."),
       Msg_Icon::Success);
   if (Tolvek_User* account = user.get()) account->delete_data_user_login();
   if (act_before_delete_all_data) act_before_delete_all_data();

@@ -18,7 +18,7 @@ void Tolvek_Window_Input::load(Tolvek& cr) {
   tolvek = &cr;
   if (UI) UI->set_theme(cr.color_highlight);
   if (inp_text) {
-    inp_text->placeholder = localized(scene(), "inp_tip", "Enter text...");
+    inp_text->placeholder = localized(scene(), "inp_tip", "Type here");
     inp_text->force_label_update();
     // Return in the field does what the window's Done button does.
     platform::Ref<Tolvek_Window_Input> self(this);

@@ -121,7 +121,7 @@ void Tolvek_lang::build_box(const std::string& catalogue_text, Catalogue source)
   std::optional<Json> catalogue;
   if (!catalogue_text.empty())
     catalogue = read_server_list(*hub, "language catalogue", "languages", catalogue_text, kMaxLanguageRows);
-  Tolvek_Box* box = hub->Create_Box(localized(scene(), "sel_lang_app", "Choose your language and country"), icon);
+  Tolvek_Box* box = hub->Create_Box(localized(scene(), "sel_lang_app", "Language"), icon);
   box_lang = box;
   if (!box) return;
   if (catalogue) {

@@ -48,7 +48,7 @@ void Tolvek_game::act_show_list_music_game(const std::string& s_data) {
   Tolvek* hub = tolvek.get();
   if (!hub) return;
   if (sound_bk_game) sound_bk_game->stop();
-  Tolvek_Box* box = hub->Create_Box(localized(scene(), "bk_music_games", "Background music games"), icon_list_music_game);
+  Tolvek_Box* box = hub->Create_Box(localized(scene(), "bk_music_games", "Background music"), icon_list_music_game);
   box_list_music_game = box;
   if (!box) return;
   Ref<Tolvek_game> self(this);

@@ -136,7 +136,7 @@ void Tolvek::stop_all_act() {
 }
 
 void Tolvek::show_msg_server_unreachable() {
-  show_msg(localized(scene(), "lost_connect", "Lost Internet connection"),
+  show_msg(localized(scene(), "lost_connect", "No Internet connection"),
            localized(scene(), "offline_request", "The server cannot be reached just now. Please try again in a little while."),
            Msg_Icon::Error);
 }
@@ -205,11 +205,11 @@ void Tolvek::show_lost_connection(bool tell) {
     Tolvek_Window_Msg* msg = create_msg();
     msg_lost_interne = msg;
     if (msg) {
-      msg->set_title(localized(scene(), "lost_connect", "Lost Internet connection"));
+      msg->set_title(localized(scene(), "lost_connect", "No Internet connection"));
       msg->set_msg(localized(scene(), "lost_connect_msg",
-                             "Please check your network connection, currently the app cannot access the Internet"));
+                             "The app cannot reach the Internet. Please check your network connection."));
       msg->set_icon_customer(icon_lost_internet);
-      msg->add_btn_msg(localized(scene(), "lost_connect_try", "Try checking again!"),
+      msg->add_btn_msg(localized(scene(), "lost_connect_try", "Try again"),
                        [this] { act_try_connect_internet(); });
     }
   }

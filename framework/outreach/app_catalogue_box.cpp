@@ -29,7 +29,7 @@ void Tolvek_list_app::show_list_tolvek_app() {
 void Tolvek_list_app::open_box(bool with_categories) {
   Tolvek* hub = tolvek.get();
   if (!hub) return;
-  Tolvek_Box* box = hub->Create_Box(localized(hub->scene(), "list_app_tolvek", "Applications from the developer"),
+  Tolvek_Box* box = hub->Create_Box(localized(hub->scene(), "list_app_tolvek", "Our other apps"),
                                     hub->icon_tolvek);
   box_list_app = box;
   btn_header_all = btn_header_app = btn_header_game = nullptr;

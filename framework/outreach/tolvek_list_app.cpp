@@ -36,7 +36,7 @@ void Tolvek_item_app::share_link_tolvek_app() {
   Tolvek* hub = find_hub(scene());
   if (!hub) return;
   hub->show_share(link_tolvek_app, localized(scene(), "share_tip",
-                                             "Choose the platform below to share this great app with your friends or others"));
+                                             "Choose where to share this app with your friends"));
 }
 
 void Tolvek_Window_Exit::btn_close() {
@@ -68,13 +68,12 @@ void Tolvek_list_app::show_list_app_where_exit() {
   auto* texts = obj->get_component<Tolvek_lang_show>();
   if (window->txt_exit_msg) {
     window->txt_exit_msg->text = localized(hub->scene(), "exit_msg",
-                                           "Are you sure you want to exit the application?\nPlease press the back "
-                                           "button one more time to exit");
+                                           "Are you sure you want to quit?\nPress the back key again to quit.");
     if (texts) texts->add("exit_msg", *window->txt_exit_msg);
   }
   if (window->txt_title_app_other) {
     window->txt_title_app_other->text =
-        localized(hub->scene(), "exit_app_other", "Perhaps you will enjoy our other applications");
+        localized(hub->scene(), "exit_app_other", "You might also like our other apps");
     if (texts) texts->add("exit_app_other", *window->txt_title_app_other);
   }
   if (window->panel_list_app_other) window->panel_list_app_other->set_active(false);
@@ -131,6 +130,8 @@ std::optional<std::vector<Tolvek_list_app::Entry>> Tolvek_list_app::read_list(co
       ++without_address;
       continue;
     }
+    // The developer's other apps: the app itself is not one of them.
+    if (!hub->Tolvekstore_AppId.empty() && platform::member_text(item, "app_id") == hub->Tolvekstore_AppId) continue;
     entries.push_back(std::move(entry));
   }
   if (without_address)

@@ -121,9 +121,9 @@ void Tolvek_Window_Rate::btn_submit_rate_feedback() {
 
 void Tolvek_Window_Rate::done_sumbit_feedback(const std::string&) {
   if (Tolvek* hub = tolvek.get())
-    hub->show_msg(localized(scene(), "send_feedback", "Send Feedback"),
+    hub->show_msg(localized(scene(), "send_feedback", "Send review"),
                   localized(scene(), "rate_thanks",
-                            "Send your comments to the successful developer. Thanks for your feedback!"),
+                            "Thank you for your review!"),
                   Msg_Icon::Success);
 }
 

@@ -25,7 +25,7 @@ constexpr std::size_t kMaxTargets = 64;
 std::string key_at(std::string_view prefix, std::size_t i) { return std::string(prefix) + std::to_string(i); }
 
 std::string default_tip(const platform::Scene& scene) {
-  return localized(scene, "share_tip", "Choose the platform below to share this great app with your friends or others");
+  return localized(scene, "share_tip", "Choose where to share this app with your friends");
 }
 
 }  // namespace

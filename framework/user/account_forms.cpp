@@ -111,12 +111,12 @@ UiObject* Tolvek_User::add_item_info(const platform::Template& item_obj) {
 void Tolvek_User::show_info_user_by_data(const Json& data_user_obj) {
   Tolvek* hub = tolvek.get();
   if (!hub) return;
-  Tolvek_Box* box = open_account_box(localized(scene(), "acc_info", "Account Information"), icon_user_info);
+  Tolvek_Box* box = open_account_box(localized(scene(), "acc_info", "Tolvek account"), icon_user_info);
   if (!box) return;
   box->object().set_name("Window Account Information");
   // The view opened at a login may be on screen when the account's language comes: every text of
   // it follows a change of language.
-  show_text(*box, box->txt_title, "acc_info", "Account Information");
+  show_text(*box, box->txt_title, "acc_info", "Tolvek account");
   const platform::PrefStore* prefs = scene().services().prefs;
   const Json* list = platform::member(data_user_obj, "list_info");
   for (std::size_t i = 0; list && list->is_array() && i < list->size(); ++i) {
@@ -176,16 +176,16 @@ void Tolvek_User::show_info_user_by_data(const Json& data_user_obj) {
       if (row->txt_value) texts->add(name_key, *row->txt_value);
       if (row->txt_title) texts->add(tip_key, *row->txt_title);
     };
-    follow(add_field_user_func(icon_user_edit, localized(scene(), "acc_edit", "Update info"),
-                               localized(scene(), "acc_edit_tip", "Click this button to update your account information"),
+    follow(add_field_user_func(icon_user_edit, localized(scene(), "acc_edit", "Edit account"),
+                               localized(scene(), "acc_edit_tip", "Change your profile picture or e-mail address"),
                                color_edit, "edit"),
            "acc_edit", "acc_edit_tip");
-    follow(add_field_user_func(icon_user_change_password, localized(scene(), "acc_change_pass", "Change Password"),
-                               localized(scene(), "acc_change_pass_tip", "Click here to change the login password"),
+    follow(add_field_user_func(icon_user_change_password, localized(scene(), "acc_change_pass", "Change password"),
+                               localized(scene(), "acc_change_pass_tip", "Choose a new password for your account"),
                                color_change_password, "show_change_password"),
            "acc_change_pass", "acc_change_pass_tip");
-    follow(add_field_user_func(icon_user_logout, localized(scene(), "logout", "Logout"),
-                               localized(scene(), "logout_tip", "Click here to sign out of your account"), color_logout,
+    follow(add_field_user_func(icon_user_logout, localized(scene(), "logout", "Log out"),
+                               localized(scene(), "logout_tip", "Log out of your Tolvek account on this computer"), color_logout,
                                "logout"),
            "logout", "logout_tip");
   }
@@ -260,7 +260,7 @@ void Tolvek_User::done_show_user_buy_id(const std::string& data) {
   const auto reply = hub ? reply_object(*hub, data, "get_user_by_id") : std::nullopt;
   if (!reply) return;
   if (platform::member_text(*reply, "error") == "1") {
-    hub->show_msg(localized(scene(), "acc_info", "Account Information"), server_message(scene(), *reply),
+    hub->show_msg(localized(scene(), "acc_info", "Tolvek account"), server_message(scene(), *reply),
                   Msg_Icon::Error);
     return;
   }
@@ -279,11 +279,11 @@ void Tolvek_User::act_show_user_register(const std::string& data) {
   Tolvek* hub = tolvek.get();
   const auto reply = hub ? reply_object(*hub, data, "show_register") : std::nullopt;
   if (!reply) return;
-  if (!open_account_box(localized(scene(), "register", "Sign up for an account"), icon_user_register)) return;
+  if (!open_account_box(localized(scene(), "register", "Create account"), icon_user_register)) return;
   if (const Json* list = platform::member(*reply, "list_info")) show_field_update_by_data(*list, true);
   add_field_user_func(
       icon_user_done, localized(scene(), "done", "Done"),
-      localized(scene(), "done_tip", "After filling out the above information or click this button to complete"),
+      localized(scene(), "done_tip", "Send what you have filled in above"),
       color_change_password, "register_user");
   hand_box_to_console();
 }
@@ -300,7 +300,7 @@ void Tolvek_User::act_register_user(const std::string& data) {
   if (done) {
     if (Tolvek_Box* box = box_info_user.get()) box->close();
   }
-  hub->show_msg(localized(scene(), "register", "Register Account"), server_message(scene(), *reply),
+  hub->show_msg(localized(scene(), "register", "Create account"), server_message(scene(), *reply),
                 done ? Msg_Icon::Success : Msg_Icon::Error);
 }
 
@@ -369,13 +369,13 @@ void Tolvek_User::add_field_user_edit_select_down(const std::string& s_id_name, 
 void Tolvek_User::show_update_info_user() {
   data_avatar_user.reset();
   is_change_avatar = false;
-  if (!open_account_box(localized(scene(), "acc_edit", "Update Account"), icon_user_edit)) return;
-  add_field_user_edit(kAvatarField, localized(scene(), "user_avatar", "Avatar"), "6", "");
+  if (!open_account_box(localized(scene(), "acc_edit", "Edit account"), icon_user_edit)) return;
+  add_field_user_edit(kAvatarField, localized(scene(), "user_avatar", "Profile picture"), "6", "");
   if (const auto record = stored_record()) {
     if (const Json* list = platform::member(*record, "list_info")) show_field_update_by_data(*list, false);
   }
   add_field_user_func(icon_user_done, localized(scene(), "done", "Done"),
-                      localized(scene(), "done_tip", "Click here to complete the update"), color_change_password,
+                      localized(scene(), "done_tip", "Send what you have filled in above"), color_change_password,
                       "update_user");
   hand_box_to_console();
 }
@@ -396,7 +396,7 @@ void Tolvek_User::done_update_user(const std::string& data) {
   Tolvek* hub = tolvek.get();
   const auto reply = hub ? reply_object(*hub, data, "update_account") : std::nullopt;
   if (!reply) return;
-  const std::string title = localized(scene(), "acc_edit", "Update Account");
+  const std::string title = localized(scene(), "acc_edit", "Edit account");
   if (platform::member_text(*reply, "error") != "0" || platform::member_text(*reply, "user_id").empty()) {
     hub->show_msg(title, server_message(scene(), *reply), Msg_Icon::Error);
     return;
@@ -407,11 +407,11 @@ void Tolvek_User::done_update_user(const std::string& data) {
   if (!msg) return;
   platform::Ref<Tolvek_Window_Msg> window(msg);
   platform::Ref<Tolvek_User> self(this);
-  msg->add_btn_msg(localized(scene(), "acc_info", "Account Information"), [self, window] {
+  msg->add_btn_msg(localized(scene(), "acc_info", "Tolvek account"), [self, window] {
     if (window) window->close();
     if (self) self->show_user_cur_info();
   });
-  msg->add_btn_msg(localized(scene(), "cancel", "Close"), [window] {
+  msg->add_btn_msg(localized(scene(), "btn_close", "Close"), [window] {
     if (window) window->close();
   });
   msg->update_btns_gamepad_console();
@@ -422,12 +422,12 @@ void Tolvek_User::done_update_user(const std::string& data) {
 void Tolvek_User::show_change_password() {
   if (!open_account_box(localized(scene(), "acc_change_pass", "Change password"), icon_user_change_password)) return;
   if (!s_password_user_login.empty())
-    add_field_user_edit("password", localized(scene(), "inp_pass_current", "Enter your current password"), "3", "");
-  add_field_user_edit("password_new", localized(scene(), "inp_pass_new", "Enter your new password"), "3", "");
-  add_field_user_edit("password_re_new", localized(scene(), "inp_pass_rep_new", "Re -enter your new password"), "3",
+    add_field_user_edit("password", localized(scene(), "inp_pass_current", "Current password"), "3", "");
+  add_field_user_edit("password_new", localized(scene(), "inp_pass_new", "New password"), "3", "");
+  add_field_user_edit("password_re_new", localized(scene(), "inp_pass_rep_new", "New password again"), "3",
                       "");
   add_field_user_func(icon_user_done, localized(scene(), "done", "Done"),
-                      localized(scene(), "done_tip", "Click here to complete the password change"),
+                      localized(scene(), "done_tip", "Send what you have filled in above"),
                       color_change_password, "done_change_password");
   hand_box_to_console();
 }
@@ -443,7 +443,7 @@ void Tolvek_User::act_change_password(const std::string& data) {
   Tolvek* hub = tolvek.get();
   const auto reply = hub ? reply_object(*hub, data, "change_password") : std::nullopt;
   if (!reply) return;
-  const std::string title = localized(scene(), "acc_change_pass", "Change Password");
+  const std::string title = localized(scene(), "acc_change_pass", "Change password");
   if (platform::member_text(*reply, "error") != "0") {
     hub->show_msg(title, server_message(scene(), *reply), Msg_Icon::Error);
     return;

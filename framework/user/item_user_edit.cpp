@@ -45,7 +45,7 @@ void Tolvek_item_user_edit::hide_all_emp() {
 void Tolvek_item_user_edit::set_data(const std::string& s_type_field, const std::string& s_val) {
   hide_all_emp();
   if (inp_val) {
-    inp_val->placeholder = localized(scene(), "inp_tip", "Enter text...");
+    inp_val->placeholder = localized(scene(), "inp_tip", "Type here");
     inp_val->force_label_update();
   }
   s_type = s_type_field;
@@ -124,8 +124,8 @@ void Tolvek_item_user_edit::btn_show_avatar_file() {
   Tolvek* hub = find_hub(scene());
   if (!hub) return;
   Tolvek_Window_Input* input =
-      hub->show_input(localized(scene(), "user_avatar", "Avatar"),
-                      localized(scene(), "avatar_file_tip", "Type the path of a PNG or JPEG picture"), "");
+      hub->show_input(localized(scene(), "user_avatar", "Profile picture"),
+                      localized(scene(), "avatar_file_tip", "Type the path of a PNG or JPEG file"), "");
   if (!input) return;
   input->set_type(Window_Input_Type::act_done);
   platform::Ref<Tolvek_item_user_edit> self(this);
@@ -138,8 +138,8 @@ void Tolvek_item_user_edit::btn_show_avatar_file() {
     if (!photo) {
       if (!h) return;
       h->log_failure(why);
-      h->show_msg(localized(self->scene(), "user_avatar", "Avatar"),
-                  localized(self->scene(), "avatar_file_bad", "This file could not be read as a PNG or JPEG picture."),
+      h->show_msg(localized(self->scene(), "user_avatar", "Profile picture"),
+                  localized(self->scene(), "avatar_file_bad", "This file could not be read as a PNG or JPEG image."),
                   Msg_Icon::Error);
       return;
     }

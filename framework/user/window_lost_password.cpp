@@ -29,7 +29,7 @@ void Tolvek_Window_User_Lost_Password::get_password_done(const std::string& data
   Tolvek* hub = tolvek.get();
   const auto reply = platform::parse_json(data);
   if (!hub || !reply || !reply->is_object()) return;
-  const std::string title = localized(scene(), "forgot_password", "Forgot password");
+  const std::string title = localized(scene(), "forgot_password", "Forgotten password");
   if (platform::member_text(*reply, "error") == "1") {
     hub->show_msg(title, server_message(scene(), *reply), Msg_Icon::Error);
     return;

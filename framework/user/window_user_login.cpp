@@ -79,7 +79,7 @@ void Tolvek_Window_User_Login::act_user_login(const std::string& data) {
   const auto reply = platform::parse_json(data);
   if (!hub || !user || !reply || !reply->is_object()) return;
   if (platform::member_text(*reply, "error") == "1") {
-    hub->show_msg(localized(scene(), "login", "Login"), server_message(scene(), *reply), Msg_Icon::Error);
+    hub->show_msg(localized(scene(), "login", "Log in"), server_message(scene(), *reply), Msg_Icon::Error);
     return;
   }
   if (platform::member_text(*reply, "user_id").empty()) {

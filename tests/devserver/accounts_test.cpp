@@ -34,16 +34,40 @@ TEST_F(AccountsTest, RegistrationFormListsEditableFieldRecords) {
     EXPECT_FALSE(member_text(field, "type_update").empty());
     EXPECT_TRUE(platform::member(field, "val"));
   }
-  EXPECT_EQ(ids, (std::vector<std::string>{"user_name", "password", "password_re", "name", "email",
-                                           "sdt", "address", "sex", "status"}));
-  const Json& sex = (*list)[7];
-  ASSERT_TRUE(sex["val_update"].is_array() && sex["val_update_en"].is_array());
-  EXPECT_EQ(sex["val_update"].size(), sex["val_update_en"].size());
+  // A children's game asks for a user name, a password and, optionally, an e-mail address.
+  EXPECT_EQ(ids, (std::vector<std::string>{"user_name", "password", "password_re", "email"}));
   EXPECT_EQ(member_text((*list)[1], "type_update"), "3");  // the password is masked
+  EXPECT_EQ(member_text((*list)[3], "type_update"), "5");
+  EXPECT_NE(member_text((*list)[3], "title_en").find("optional"), std::string::npos);
+  for (const Json& field : *list) EXPECT_FALSE(field.contains("val_update_en")) << "no choice to make";
+}
+
+// Fields the forms no longer ask for are not taken, and an account is made without them.
+TEST_F(AccountsTest, TheFormsTakeNoPhoneAddressGenderOrStatus) {
+  const Fields unasked = {{"name", "Full Name"}, {"sdt", "0123"}, {"address", "1 Main St"}, {"sex", "9"},
+                          {"status", "Hello"}};
+  const Json record = register_and_login("kim", "secret-1", unasked);
+  ASSERT_EQ(error_of(record), "0");
+  std::vector<std::string> ids;
+  for (const Json& field : record["list_info"]) ids.push_back(member_text(field, "id_name"));
+  EXPECT_EQ(ids, (std::vector<std::string>{"user_name", "email"}));
+  EXPECT_EQ(profile_value(record, "email"), "");
+  Fields update = {{"user_id", member_text(record, "user_id")}, {"user_lang", "en"}, {"email", "kim@example.org"}};
+  update.insert(update.end(), unasked.begin(), unasked.end());
+  update.emplace_back("user_password", "secret-1");
+  const Json updated = post("update_account", update);
+  EXPECT_EQ(error_of(updated), "0");
+  EXPECT_EQ(updated["list_info"].size(), 2u);
+  EXPECT_EQ(profile_value(updated, "email"), "kim@example.org");
+  // The ranking names the player by the user name.
+  post("update_scores_player", {{"id_app", "test.app"}, {"scores", "5"}, {"type", "0"},
+                                {"id_user", member_text(record, "user_id")}, {"lang_user", "en"},
+                                {"user_password", "secret-1"}});
+  EXPECT_EQ(member_text(post("list_top_player", {{"id_app", "test.app"}})[0], "name"), "kim");
 }
 
 TEST_F(AccountsTest, NoReplyCarriesThePasswordBack) {
-  const Json record = register_and_login("pia", "Unusual-secret-9", {{"name", "Pia"}});
+  const Json record = register_and_login("pia", "Unusual-secret-9", {{"email", "pia@example.org"}});
   const std::string id = member_text(record, "user_id");
   ASSERT_FALSE(id.empty());
   const struct {
@@ -51,7 +75,7 @@ TEST_F(AccountsTest, NoReplyCarriesThePasswordBack) {
     Fields fields;
   } asks[] = {
       {"login", {{"login_username", "pia"}, {"login_password", "Unusual-secret-9"}}},
-      {"update_account", {{"user_id", id}, {"user_lang", "fr"}, {"name", "Pia P"}, {"user_password", "Unusual-secret-9"}}},
+      {"update_account", {{"user_id", id}, {"user_lang", "fr"}, {"email", "pia@example.net"}, {"user_password", "Unusual-secret-9"}}},
       {"get_user_by_id", {{"user_id", id}, {"user_lang", "en"}, {"user_password", "Unusual-secret-9"}}},
   };
   for (const auto& ask : asks) {
@@ -63,9 +87,7 @@ TEST_F(AccountsTest, NoReplyCarriesThePasswordBack) {
 }
 
 TEST_F(AccountsTest, LoginReplyIsTheUserRecord) {
-  const Json record = register_and_login("anna", "secret-1", {{"name", "Anna Berg"},
-                                                              {"email", "anna@example.org"},
-                                                              {"sex", "2"}});
+  const Json record = register_and_login("anna", "secret-1", {{"email", "anna@example.org"}});
   EXPECT_EQ(error_of(record), "0");
   EXPECT_EQ(member_text(record, "msg"), "msg_login_success");
   EXPECT_FALSE(member_text(record, "user_id").empty());
@@ -73,20 +95,17 @@ TEST_F(AccountsTest, LoginReplyIsTheUserRecord) {
   EXPECT_EQ(member_text(record, "user_lang"), "en");
   EXPECT_EQ(member_text(record, "avatar"), "");
   EXPECT_EQ(profile_value(record, "user_name"), "anna");
-  EXPECT_EQ(profile_value(record, "name"), "Anna Berg");
   EXPECT_EQ(profile_value(record, "email"), "anna@example.org");
-  EXPECT_EQ(profile_value(record, "sex"), "2");
   // Login by e-mail works too, without regard to case.
   EXPECT_EQ(error_of(login("ANNA@example.org", "secret-1")), "0");
 }
 
 TEST_F(AccountsTest, RegistrationStoresSqlMetacharactersLiterally) {
   const std::string name = "Robert'); DROP TABLE users;--";
-  const std::string status = "50% off_ \"quoted\" \\ back";
-  const Json record = register_and_login(name, "secret-1", {{"name", name}, {"status", status}});
+  const std::string email = "50%_off'\"quoted\"@example.org";
+  const Json record = register_and_login(name, "secret-1", {{"email", email}});
   EXPECT_EQ(profile_value(record, "user_name"), name);
-  EXPECT_EQ(profile_value(record, "name"), name);
-  EXPECT_EQ(profile_value(record, "status"), status);
+  EXPECT_EQ(profile_value(record, "email"), email);
   EXPECT_EQ(error_of(login(kDemoUserName, kDemoPassword)), "0");  // the table is still there
   // A wildcard in the user name matches only itself.
   expect_refused(login("Robert'); DROP TABLE users;%", "secret-1"), "msg_login_failed");
@@ -110,11 +129,7 @@ TEST_F(AccountsTest, RegistrationRefusesBadFields) {
        "msg_password_mismatch"},
       {"bad e-mail", {{"user_name", "newbie"}, {"password", "secret-1"}, {"email", "nope"}},
        "msg_email_invalid"},
-      {"bad phone", {{"user_name", "newbie"}, {"password", "secret-1"}, {"sdt", "12;34"}},
-       "msg_phone_invalid"},
-      {"bad choice", {{"user_name", "newbie"}, {"password", "secret-1"}, {"sex", "9"}},
-       "msg_field_invalid"},
-      {"name too long", {{"user_name", "newbie"}, {"password", "secret-1"}, {"name", std::string(81, 'x')}},
+      {"control char in e-mail", {{"user_name", "newbie"}, {"password", "secret-1"}, {"email", "a\x01b@c.org"}},
        "msg_field_invalid"},
       {"name taken", {{"user_name", "TAKEN"}, {"password", "secret-1"}}, "msg_user_name_taken"},
       {"e-mail taken", {{"user_name", "newbie"}, {"password", "secret-1"}, {"email", "Taken@Example.org"}},
@@ -190,25 +205,22 @@ TEST_F(AccountsTest, UpdateAccountNeedsTheUsersPassword) {
   const std::string id = member_text(record, "user_id");
   // Wrong password, another user's password, an unknown id: all refused, nothing changed.
   const Fields attempts[] = {
-      {{"user_id", id}, {"user_lang", "en"}, {"name", "Hacked"}, {"user_password", "secret-2"}},
-      {{"user_id", id}, {"user_lang", "en"}, {"name", "Hacked"}},
-      {{"user_id", "999999"}, {"user_lang", "en"}, {"name", "Hacked"}, {"user_password", "secret-1"}},
+      {{"user_id", id}, {"user_lang", "en"}, {"email", "hacked@example.org"}, {"user_password", "secret-2"}},
+      {{"user_id", id}, {"user_lang", "en"}, {"email", "hacked@example.org"}},
+      {{"user_id", "999999"}, {"user_lang", "en"}, {"email", "hacked@example.org"}, {"user_password", "secret-1"}},
   };
   for (const Fields& fields : attempts) expect_refused(post("update_account", fields), "msg_auth_failed");
-  EXPECT_EQ(profile_value(login("fred", "secret-1"), "name"), "");
+  EXPECT_EQ(profile_value(login("fred", "secret-1"), "email"), "");
 
-  const Json updated = post("update_account", {{"user_id", id}, {"user_lang", "fr"}, {"name", "Fred Holm"},
-                                               {"sdt", "+47 555 0100"}, {"sex", "1"},
+  const Json updated = post("update_account", {{"user_id", id}, {"user_lang", "fr"}, {"email", "fred@example.org"},
                                                {"user_password", "secret-1"}});
   EXPECT_EQ(error_of(updated), "0");
   EXPECT_EQ(member_text(updated, "msg"), "msg_update_success");
   EXPECT_FALSE(updated.contains("user_password"));  // the client keeps it
   EXPECT_EQ(member_text(updated, "user_lang"), "fr");
-  EXPECT_EQ(profile_value(updated, "name"), "Fred Holm");
-  EXPECT_EQ(profile_value(updated, "sdt"), "+47 555 0100");
-  EXPECT_EQ(profile_value(updated, "sex"), "1");
-  EXPECT_EQ(profile_value(login("fred", "secret-1"), "name"), "Fred Holm");
-  EXPECT_EQ(profile_value(login("gina", "secret-2"), "name"), "");
+  EXPECT_EQ(profile_value(updated, "email"), "fred@example.org");
+  EXPECT_EQ(profile_value(login("fred", "secret-1"), "email"), "fred@example.org");
+  EXPECT_EQ(profile_value(login("gina", "secret-2"), "email"), "");
 }
 
 std::string png_of(int width, int height, platform::Rgba32 colour) {
@@ -221,7 +233,7 @@ std::string png_of(int width, int height, platform::Rgba32 colour) {
 class AvatarTest : public AccountsTest {
  protected:
   platform::PostForm update_form(const std::string& bytes, const std::string& password) {
-    platform::PostForm f = form("update_account", {{"user_id", id}, {"user_lang", "en"}, {"name", "Hana"}});
+    platform::PostForm f = form("update_account", {{"user_id", id}, {"user_lang", "en"}, {"email", "hana@example.org"}});
     f.add_bytes("avatar", std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "avatar.png", "image/png");
     f.add_field("user_password", password);
     return f;
@@ -279,22 +291,18 @@ TEST_F(AvatarTest, AvatarThatIsNoPictureIsRefused) {
 }
 
 TEST_F(AccountsTest, ProfileOfAnotherUserLeavesOutContactFields) {
-  const Json record = register_and_login("ines", "secret-1", {{"name", "Ines"}, {"email", "ines@example.org"},
-                                                              {"sdt", "0123"}, {"address", "1 Main St"}});
+  const Json record = register_and_login("ines", "secret-1", {{"email", "ines@example.org"}});
   const std::string id = member_text(record, "user_id");
   const Json seen = post("get_user_by_id", {{"user_id", id}, {"user_lang", "en"}});
   EXPECT_EQ(member_text(seen, "error"), "0");
   EXPECT_EQ(member_text(seen, "user_id"), id);
   EXPECT_FALSE(seen.contains("user_password"));
-  EXPECT_EQ(profile_value(seen, "name"), "Ines");
-  for (const char* hidden : {"email", "sdt", "address"}) {
-    EXPECT_EQ(profile_value(seen, hidden), std::nullopt) << hidden;
-  }
+  EXPECT_EQ(profile_value(seen, "user_name"), "ines");
+  EXPECT_EQ(profile_value(seen, "email"), std::nullopt);
   const Json wrong = post("get_user_by_id", {{"user_id", id}, {"user_lang", "en"}, {"user_password", "nope"}});
   EXPECT_EQ(profile_value(wrong, "email"), std::nullopt);
   const Json own = post("get_user_by_id", {{"user_id", id}, {"user_lang", "en"}, {"user_password", "secret-1"}});
   EXPECT_EQ(profile_value(own, "email"), "ines@example.org");
-  EXPECT_EQ(profile_value(own, "address"), "1 Main St");
   expect_refused(post("get_user_by_id", {{"user_id", "0"}, {"user_lang", "en"}}), "msg_user_not_found");
   expect_refused(post("get_user_by_id", {{"user_id", "abc"}}), "msg_user_not_found");
 }

@@ -77,10 +77,9 @@ TEST_F(InstancesTest, AScorePostedThroughOneIsInTheRankingOfTheOtherAtOnce) {
   }
   // A profile change through the other shows in this one's ranking.
   post_to(*other, "update_account",
-          {{"user_id", id}, {"user_lang", "fr"}, {"name", "Jon J"}, {"user_password", "secret-1"}});
+          {{"user_id", id}, {"user_lang", "fr"}, {"user_password", "secret-1"}});
   const Json list = ranking_through(*server);
   ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(member_text(list[0], "name"), "Jon J");
   EXPECT_EQ(member_text(list[0], "lang"), "fr");
 }
 
@@ -95,7 +94,7 @@ TEST_F(InstancesTest, AccountsAvatarsAndRecoveryAreShared) {
   platform::Image image(32, 32);
   image.fill({0, 0, 32, 32}, {1, 2, 3, 255});
   platform::PostForm update =
-      form("update_account", {{"user_id", id}, {"user_lang", "en"}, {"name", "Kim"}});
+      form("update_account", {{"user_id", id}, {"user_lang", "en"}});
   update.add_bytes("avatar", platform::encode_png(image), "avatar.png", "image/png");
   update.add_field("user_password", "secret-1");
   const auto record = platform::parse_json(send(update).body);

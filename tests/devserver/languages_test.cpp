@@ -75,15 +75,16 @@ TEST(LanguagePacks, CarryEveryKeyTheClientAndTheServerUse) {
   std::vector<std::string> needed(std::begin(kFrameworkKeys), std::end(kFrameworkKeys));
   for (const Message& m : all_messages()) needed.emplace_back(m.key);
   for (const ProfileField& field : profile_fields()) needed.emplace_back(field.title);
-  for (std::string_view key : sex_option_keys()) needed.emplace_back(key);
   for (const char* key : {"field_user_name", "field_password", "field_password_re"}) needed.emplace_back(key);
   for (const char* language : kLanguages) {
     const Json framework = pack(language)["framework"];
     for (const std::string& key : needed) EXPECT_TRUE(framework.contains(key)) << language << " " << key;
   }
-  // The English pack and the replies' "msg_en" say the same.
+  // The English pack and the replies' "msg_en" and "title_en" say the same.
   const Json english = pack("en")["framework"];
   for (const Message& m : all_messages()) EXPECT_EQ(english.value(std::string(m.key), ""), m.english);
+  for (const Json& field : registration_fields())
+    EXPECT_EQ(english.value(platform::member_text(field, "title"), ""), platform::member_text(field, "title_en"));
 }
 
 TEST(LanguagePacks, NoKeyOverwritesTheClientsOwnData) {

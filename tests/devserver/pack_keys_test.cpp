@@ -3,6 +3,7 @@
 // language pack of the development server has a real translation of every one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "devserver/messages.h"
 #include "devserver/seed_files.h"
+#include "devserver/users.h"
 #include "framework/hub/pref_keys.h"
 #include "platform/base/json.h"
 
@@ -205,6 +208,26 @@ TEST(TextKeyScan, FindsEveryCallOfATextHelperHoweverItIsWritten) {
   EXPECT_EQ(text_uses(sources), expected);
 }
 
+// A pack key written as a text and followed by another text that is no key, "key", "English":
+// also in the tables of keys and defaults that are no call of a helper ({"key_tab", "Tab"}).
+std::vector<TextUse> keyed_texts(const std::vector<Source>& sources, const std::set<std::string>& keys) {
+  const auto is_key_like = [](const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+  };
+  std::vector<TextUse> uses;
+  for (const Source& source : sources) {
+    const std::vector<Token> t = tokens_of(source.text);
+    for (std::size_t i = 0; i + 2 < t.size(); ++i) {
+      if (t[i].kind != Token::Kind::Text || t[i + 1].value != "," || t[i + 2].kind != Token::Kind::Text) continue;
+      if (!keys.contains(t[i].value) || is_key_like(t[i + 2].value)) continue;
+      uses.push_back({t[i].value, t[i + 2].value, source.name + ":" + std::to_string(t[i].line)});
+    }
+  }
+  return uses;
+}
+
 std::vector<Source> code_sources() {
   std::vector<Source> sources;
   const fs::path root = TOLVEK_SOURCE_DIR;
@@ -229,9 +252,15 @@ std::vector<std::string> tables_for(const std::string& where) {
   return {"framework", "app"};
 }
 
-// Words a translation rightly leaves as they are in English.
-const std::set<std::string> kSharedWords = {"OK", "Email", "Zoom", "Error", "Offline", "six"};
-
+// Texts that another language rightly writes as English does: the same word in that language.
+// Any other text of a pack that equals the English one is an untranslated English default.
+const std::set<std::pair<std::string, std::string>> kSameAsEnglish = {
+    {"fr", "Zoom"}, {"es", "Zoom"}, {"de", "Zoom"},  // the painting screen's zoom caption
+    {"fr", "six"},                                    // the grown-up gate's digit 6
+    {"es", "Error"},                                  // the developer-mode error title
+    {"es", "No"},                                     // a question's second answer
+    {"de", "Vibration"},                              // the settings row
+};
 const char* const kLanguages[] = {"en", "vi", "fr", "es", "de"};
 
 Json pack(const std::string& language) {
@@ -248,11 +277,21 @@ std::string text_in(const Json& pack, const std::vector<std::string>& tables, co
   return "";
 }
 
-TEST(LanguagePacks, TranslateEveryTextKeyTheCodeUses) {
-  const std::vector<TextUse> uses = text_uses(code_sources());
-  std::map<std::string, std::set<std::string>> defaults;  // one key may have a default per use
+// A fresh install reads the code's English defaults; one with the English pack reads the pack. Both
+// read the same: each key has one English text, in the code wherever it is used and in the pack.
+TEST(LanguagePacks, TranslateEveryTextKeyTheCodeUsesAndTheEnglishPackIsTheCodesEnglish) {
+  const std::vector<Source> sources = code_sources();
+  std::vector<TextUse> uses = text_uses(sources);
+  const Json english = pack("en");
+  std::set<std::string> english_keys;
+  for (const char* table : {"framework", "app"}) {
+    for (const auto& [key, text] : english[table].items()) english_keys.insert(key);
+  }
+  for (TextUse& use : keyed_texts(sources, english_keys)) uses.push_back(std::move(use));
+  std::map<std::string, std::set<std::string>> defaults;
   for (const TextUse& use : uses) defaults[use.key].insert(use.english);
-  // The walk reaches the framework's, the scene's and the game's texts.
+  // The walk reaches the framework's, the scene's and the game's texts, and those of tables.
+  for (const char* key : {"key_tab", "gamepad_in_menus", "gamepad_tip_b"}) EXPECT_TRUE(defaults.contains(key)) << key;
   for (const char* key : {"msg_yes", "store_reset_msg", "lost_connect", "loading", "game_title", "rate_tip"})
     EXPECT_TRUE(defaults.contains(key)) << key;
   ASSERT_GE(defaults.size(), 20u);
@@ -262,14 +301,47 @@ TEST(LanguagePacks, TranslateEveryTextKeyTheCodeUses) {
   for (const TextUse& use : uses) {
     SCOPED_TRACE(use.where + " " + use.key);
     EXPECT_FALSE(tolvek::pref_keys::is_system_key(use.key)) << "a pack may not write a key the app keeps data under";
+    EXPECT_EQ(defaults[use.key].size(), 1u) << "one key, one English text";
     const std::vector<std::string> tables = tables_for(use.where);
-    const std::string english = text_in(packs["en"], tables, use.key);
-    EXPECT_TRUE(defaults[use.key].contains(english)) << "the English pack says \"" << english << "\"";
-    for (const char* language : kLanguages) {
-      const std::string text = text_in(packs[language], tables, use.key);
-      EXPECT_FALSE(text.empty()) << language;
-      if (language != std::string("en") && !kSharedWords.contains(text)) {
-        EXPECT_NE(text, english) << language << " copies the English";
+    EXPECT_EQ(text_in(packs["en"], tables, use.key), use.english) << "the English pack and the code differ";
+    for (const char* language : kLanguages) EXPECT_FALSE(text_in(packs[language], tables, use.key).empty()) << language;
+  }
+}
+
+// Every pack holds the keys of the English pack and no other, each translated; the English pack
+// holds only what the code or the server shows.
+TEST(LanguagePacks, EveryKeyOfEveryPackIsTranslatedAndShown) {
+  const std::vector<Source> sources = code_sources();
+  const Json english = pack("en");
+  std::set<std::string> english_keys, shown;
+  for (const char* table : {"framework", "app"}) {
+    for (const auto& [key, text] : english[table].items()) english_keys.insert(key);
+  }
+  for (const TextUse& use : text_uses(sources)) shown.insert(use.key);
+  for (const TextUse& use : keyed_texts(sources, english_keys)) shown.insert(use.key);
+  for (const Message& m : all_messages()) shown.insert(std::string(m.key));
+  for (const ProfileField& field : profile_fields()) shown.insert(std::string(field.title));
+  for (const char* key : {"field_user_name", "field_password", "field_password_re"}) shown.insert(key);
+  // The desktop entry's texts, which the build takes from the packs.
+  {
+    std::ifstream in(fs::path(TOLVEK_SOURCE_DIR) / "packaging" / "desktop_texts.cmake");
+    for (std::string word; in >> word;) {
+      word = word.substr(0, word.find_first_not_of("abcdefghijklmnopqrstuvwxyz_"));
+      if (word.rfind("desktop_", 0) == 0 && english_keys.contains(word)) shown.insert(word);
+    }
+  }
+  for (const std::string& key : english_keys) EXPECT_TRUE(shown.contains(key)) << key << " is shown nowhere";
+  for (const char* language : kLanguages) {
+    if (language == std::string("en")) continue;
+    const Json translated = pack(language);
+    for (const char* table : {"framework", "app"}) {
+      SCOPED_TRACE(std::string(language) + " " + table);
+      EXPECT_EQ(translated[table].size(), english[table].size());
+      for (const auto& [key, text] : english[table].items()) {
+        ASSERT_TRUE(translated[table].contains(key)) << key;
+        const Json& own = translated[table][key];
+        ASSERT_TRUE(own.is_string()) << key;
+        if (own == text) EXPECT_TRUE(kSameAsEnglish.contains({language, text.get<std::string>()})) << key << " is English";
       }
     }
   }

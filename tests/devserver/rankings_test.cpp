@@ -72,12 +72,12 @@ TEST_F(RankingsTest, RankingShowsEachNewScoreAndProfileChange) {
   const std::string id = member_text(register_and_login("quinn", "secret-1"), "user_id");
   post_score("test.app", id, "secret-1", "3");
   EXPECT_EQ(member_text(ranking("test.app")[0], "scores"), "3");
-  EXPECT_EQ(member_text(ranking("test.app")[0], "name"), "quinn");  // no display name yet
+  EXPECT_EQ(member_text(ranking("test.app")[0], "name"), "quinn");  // the user name
   post_score("test.app", id, "secret-1", "4");
   EXPECT_EQ(member_text(ranking("test.app")[0], "scores"), "4");
-  post("update_account", {{"user_id", id}, {"user_lang", "de"}, {"name", "Quinn Q"}, {"user_password", "secret-1"}});
+  post("update_account", {{"user_id", id}, {"user_lang", "de"}, {"user_password", "secret-1"}});
   const Json list = ranking("test.app");
-  EXPECT_EQ(member_text(list[0], "name"), "Quinn Q");
+  EXPECT_EQ(member_text(list[0], "name"), "quinn");
   EXPECT_EQ(member_text(list[0], "lang"), "de");
 }
 

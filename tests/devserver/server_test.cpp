@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "build_info.h"
 #include "devserver/db.h"
 #include "devserver/migrations.h"
 #include "devserver/seed.h"
@@ -131,6 +132,15 @@ TEST_F(ServerTest, MediaOutsideTheServedKindsIsNotFound) {
   EXPECT_EQ(get("/media/flags/en.png").status, 200);
 }
 
+// A script that finds something listening on the port asks it what it is before using it.
+TEST_F(ServerTest, AVersionRequestNamesTheServer) {
+  const HttpReply version = get("/version");
+  EXPECT_EQ(version.status, 200);
+  EXPECT_EQ(version.body, std::string("tolvek-devserver ") + build_info::kVersion + "\n");
+  EXPECT_EQ(version.content_type.rfind("text/plain", 0), 0u) << version.content_type;
+  EXPECT_EQ(get("/version/x").status, 404);
+}
+
 TEST_F(ServerTest, EachRequestLogsOneLineWithoutFieldValues) {
   testsupport::LogCapture capture;
   login(kDemoUserName, kDemoPassword);
@@ -147,7 +157,7 @@ TEST_F(ServerTest, EachRequestLogsOneLineWithoutFieldValues) {
 }
 
 TEST_F(ServerTest, RestartKeepsTheData) {
-  const Json record = register_and_login("vera", "secret-1", {{"name", "Vera"}});
+  const Json record = register_and_login("vera", "secret-1", {{"email", "vera@example.org"}});
   const std::string id = member_text(record, "user_id");
   post("update_scores_player", {{"id_app", "test.app"}, {"scores", "31"}, {"type", "0"}, {"id_user", id},
                                 {"lang_user", "en"}, {"user_password", "secret-1"}});
@@ -162,7 +172,7 @@ TEST_F(ServerTest, RestartKeepsTheData) {
   restart();
   const Json again = login("vera", "secret-1");
   EXPECT_EQ(member_text(again, "user_id"), id);
-  EXPECT_EQ(profile_value(again, "name"), "Vera");
+  EXPECT_EQ(profile_value(again, "email"), "vera@example.org");
   EXPECT_EQ(member_text(post("list_top_player", {{"id_app", "test.app"}})[0], "scores"), "31");
   // The seed is not run a second time.
   EXPECT_EQ(ranked(), ranking_before);

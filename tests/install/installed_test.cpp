@@ -90,7 +90,7 @@ TEST(Installed, GameReadsTheArtOfItsOwnPrefix) {
 
   testsupport::TempDir dir;
   testsupport::AppProcess app(dir.path(), {"--automation", "--headless", "--server-port", "1"}, {}, {},
-                              (kPrefix / TOLVEK_INSTALL_BINDIR / "tolvek-colouring").string());
+                              (kPrefix / TOLVEK_INSTALL_GAMESDIR / "tolvek-colouring").string());
   ASSERT_TRUE(app.started());
   ASSERT_EQ(app.ask({{"cmd", "frames"}, {"count", 1}})["ok"], true) << app.errors();
   const Json tree = app.ask({{"cmd", "tree"}});
@@ -150,6 +150,17 @@ TEST(Installed, ServerRunsAsItsUnitStartsIt) {
   EXPECT_TRUE(fs::is_regular_file(dir / "state/devserver.sqlite"));
 }
 
+// The unit keeps the server from what it does not need, as systemd rates it: 2.0 ("OK") at most.
+TEST(Installed, ServerUnitIsRatedOkBySystemd) {
+  const fs::path unit = kPrefix / "lib/systemd/system/tolvek-devserver.service";
+  const auto rated = run_program({"systemd-analyze", "security", "--offline=yes", "--threshold=20", unit.string()});
+  EXPECT_EQ(rated.status, 0) << rated.out << rated.err;
+  std::smatch level;
+  const std::regex overall(R"(Overall exposure level for tolvek-devserver\.service: (\d+\.\d) (SAFE|OK))");
+  EXPECT_TRUE(std::regex_search(rated.out, level, overall)) << rated.out;
+  EXPECT_NE(read_text(unit).find("\nDocumentation=man:tolvek-devserver(1)\n"), std::string::npos);
+}
+
 TEST(Installed, DesktopEntryAndMetainfoPassTheirValidators) {
   const fs::path desktop = kShare / "applications" / TOLVEK_APP_ID ".desktop";
   const fs::path metainfo = kShare / "metainfo" / TOLVEK_APP_ID ".metainfo.xml";
@@ -163,13 +174,49 @@ TEST(Installed, DesktopEntryAndMetainfoPassTheirValidators) {
   const std::string text = read_text(desktop);
   EXPECT_NE(text.find("\nExec=tolvek-colouring\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nIcon=" TOLVEK_APP_ID "\n"), std::string::npos) << text;
+  // Its texts in every language the game ships, its name the title the game shows in each.
+  for (const auto& entry : fs::directory_iterator(TOLVEK_LANGUAGE_PACKS)) {
+    const std::string language = entry.path().stem().string();
+    const Json pack = platform::parse_json(read_text(entry.path())).value_or(Json());
+    const std::string tag = language == "en" ? "" : "[" + language + "]";
+    SCOPED_TRACE(language);
+    EXPECT_NE(text.find("\nName" + tag + "=" + pack["app"]["game_title"].get<std::string>() + "\n"), std::string::npos);
+    for (const char* field : {"GenericName", "Comment", "Keywords"}) {
+      EXPECT_NE(text.find("\n" + std::string(field) + tag + "="), std::string::npos) << field << "\n" << text;
+    }
+  }
+}
+
+// Each package's copyright file and changelog, and the manual pages, compressed as a distribution
+// installs them and read by man without a warning.
+TEST(Installed, DocumentsAndManualPages) {
+  for (const char* package : {"tolvek-colouring", "tolvek-colouring-data", "tolvek-devserver"}) {
+    const fs::path doc = kShare / "doc" / package;
+    const std::string copyright = read_text(doc / "copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+    EXPECT_NE(copyright.find("\nLicense: " TOLVEK_LICENSE "\n"), std::string::npos) << package;
+    const auto changelog = run_program({"gzip", "-dc", (doc / "changelog.gz").string()});
+    EXPECT_EQ(changelog.status, 0) << package;
+    EXPECT_EQ(changelog.out.rfind("tolvek-colouring (" TOLVEK_VERSION ") ", 0), 0u) << changelog.out;
+  }
+  const std::pair<const char*, const char*> pages[] = {{"man6/tolvek-colouring.6.gz", "--server-port"},
+                                                       {"man1/tolvek-devserver.1.gz", "--hash-threads"}};
+  for (const auto& [page, option] : pages) {
+    const auto shown = run_program({"man", "--warnings", "-l", (kShare / "man" / page).string()},
+                                   {"MANWIDTH=80", "MAN_KEEP_FORMATTING=0", "MANPAGER=cat", "PAGER=cat"});
+    EXPECT_EQ(shown.status, 0) << page << shown.err;
+    EXPECT_EQ(shown.err, "") << page;
+    const std::string text = std::regex_replace(shown.out, std::regex(".\b"), "");  // no bold or underline
+    EXPECT_NE(text.find("\nSYNOPSIS\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(option), std::string::npos) << text;
+  }
 }
 
 // The icon at every size of the theme, drawn at that size; the screenshots the metainfo names.
 TEST(Installed, IconsAndScreenshotsAreRealImages) {
   const fs::path hicolor = kShare / "icons/hicolor";
   EXPECT_TRUE(fs::is_regular_file(hicolor / "scalable/apps" / TOLVEK_APP_ID ".svg"));
-  for (int size : {48, 64, 128, 256, 512}) {
+  for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
     const std::string side = std::to_string(size);
     const std::string png = read_text(hicolor / (side + "x" + side) / "apps" / TOLVEK_APP_ID ".png");
     const auto image = platform::decode_png({reinterpret_cast<const std::uint8_t*>(png.data()), png.size()});

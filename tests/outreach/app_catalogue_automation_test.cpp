@@ -66,14 +66,14 @@ TEST_F(AutomatedCatalogue, TapsReachTheRowsAndTheCategoryButtons) {
   start();
   hub->show_list_tolvek_app();
   settle();
-  EXPECT_EQ(row_names(), (std::vector<std::string>{"Tolvek Colouring", "Puzzle Harbour", "Star Hopper", "Sketch Notes",
-                                                   "Day Planner", "Word Cards"}));
+  EXPECT_EQ(row_names(), (std::vector<std::string>{"Puzzle Harbour", "Star Hopper", "Sketch Notes", "Day Planner",
+                                                   "Word Cards"}));
 
   const Json games = ask({{"cmd", "tap"}, {"at", box_path() + "/card/header/header_buttons/box_extension[2]"}});
   ASSERT_EQ(games["ok"], true) << games;
   ASSERT_EQ(ask({{"cmd", "advance"}, {"seconds", 1.0}})["ok"], true);
   settle();
-  EXPECT_EQ(row_names(), (std::vector<std::string>{"Tolvek Colouring", "Puzzle Harbour", "Star Hopper"}));
+  EXPECT_EQ(row_names(), (std::vector<std::string>{"Puzzle Harbour", "Star Hopper"}));
 
   const Json tree = ask({{"cmd", "tree"}});
   std::string second_row;
@@ -83,7 +83,7 @@ TEST_F(AutomatedCatalogue, TapsReachTheRowsAndTheCategoryButtons) {
   const Json row = ask({{"cmd", "tap"}, {"at", second_row}});
   ASSERT_EQ(row["ok"], true) << row;
   ASSERT_EQ(app.platform.device.opened_urls().size(), 1u);
-  EXPECT_EQ(app.platform.device.opened_urls()[0], "https://store.tolvek.example/apps/puzzle-harbour");
+  EXPECT_EQ(app.platform.device.opened_urls()[0], "https://store.tolvek.example/apps/star-hopper");
 }
 
 }  // namespace

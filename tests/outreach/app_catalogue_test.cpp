@@ -20,9 +20,9 @@ namespace {
 
 using testsupport::DevApp;
 
-// The seed's catalogue: three games, then three apps.
-const std::vector<std::string> kSeedNames = {"Tolvek Colouring", "Puzzle Harbour", "Star Hopper",
-                                             "Sketch Notes",     "Day Planner",    "Word Cards"};
+// The seed's catalogue as the game shows it: three games, the game itself left out, then three apps.
+const std::vector<std::string> kSeedNames = {"Puzzle Harbour", "Star Hopper", "Sketch Notes", "Day Planner",
+                                             "Word Cards"};
 
 struct CatalogueScene : OutreachScene {
   Tolvek_list_app& catalogue() { return *dynamic_cast<Tolvek_list_app*>(hub->get_list_app()); }
@@ -61,12 +61,12 @@ TEST_F(CatalogueScene, OpensWithTheFullListAndStoresIt) {
   start();
   Tolvek_Box* box = open();
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->txt_title->text, prefs().get_string("list_app_tolvek", "Applications from the developer"));
+  EXPECT_EQ(box->txt_title->text, prefs().get_string("list_app_tolvek", "Our other apps"));
   EXPECT_EQ(box->img_icon->picture, hub->icon_tolvek);
   EXPECT_EQ(box->area_btn_header->children().size(), 3u);
   EXPECT_EQ(names(*box), kSeedNames);
-  EXPECT_EQ(prefs().get_int(pref_keys::app_list_length), 6);
-  EXPECT_EQ(prefs().get_string(std::string(pref_keys::app_name_prefix) + "5"), "Word Cards");
+  EXPECT_EQ(prefs().get_int(pref_keys::app_list_length), 5);
+  EXPECT_EQ(prefs().get_string(std::string(pref_keys::app_name_prefix) + "4"), "Word Cards");
   EXPECT_FALSE(prefs().get_string(std::string(pref_keys::app_icon_prefix) + "0").empty());
   EXPECT_NE(rows(*box)[0]->img_icon->picture, nullptr);
   EXPECT_TRUE(catalogue().is_ready_cache_app_other);
@@ -91,8 +91,8 @@ TEST_F(CatalogueScene, CategoryButtonsSendTheirTypeAndShowWhatTheServerReturns) 
     std::vector<std::string> shown;
   };
   const Case cases[] = {
-      {list.btn_header_game.get(), {kSeedNames.begin(), kSeedNames.begin() + 3}},
-      {list.btn_header_app.get(), {kSeedNames.begin() + 3, kSeedNames.end()}},
+      {list.btn_header_game.get(), {kSeedNames.begin(), kSeedNames.begin() + 2}},
+      {list.btn_header_app.get(), {kSeedNames.begin() + 2, kSeedNames.end()}},
       {list.btn_header_all.get(), kSeedNames},
   };
   for (const Case& c : cases) {
@@ -106,7 +106,7 @@ TEST_F(CatalogueScene, CategoryButtonsSendTheirTypeAndShowWhatTheServerReturns) 
   // A category is shown, not stored: the stored list stays the full one.
   press(list.btn_header_game->object());
   settle();
-  EXPECT_EQ(prefs().get_int(pref_keys::app_list_length), 6);
+  EXPECT_EQ(prefs().get_int(pref_keys::app_list_length), 5);
 }
 
 TEST_F(CatalogueScene, ARowOpensItsAddressAndItsButtonsOpenOrShareItsPage) {
@@ -116,16 +116,16 @@ TEST_F(CatalogueScene, ARowOpensItsAddressAndItsButtonsOpenOrShareItsPage) {
   Tolvek_item_app* row = rows(*box).at(1);
   press(row->object());
   ASSERT_EQ(opened().size(), 1u);
-  EXPECT_EQ(opened()[0], "https://store.tolvek.example/apps/puzzle-harbour");
+  EXPECT_EQ(opened()[0], "https://store.tolvek.example/apps/star-hopper");
   press(*row->btn_link);
   ASSERT_EQ(opened().size(), 2u);
-  EXPECT_EQ(opened()[1], "https://tolvek.example/apps/puzzle-harbour");
+  EXPECT_EQ(opened()[1], "https://tolvek.example/apps/star-hopper");
   press(*row->btn_share);
   Tolvek_Window_Share* share = top<Tolvek_Window_Share>();
   ASSERT_NE(share, nullptr);
-  EXPECT_EQ(share->inp_link_share->text(), "https://tolvek.example/apps/puzzle-harbour");
+  EXPECT_EQ(share->inp_link_share->text(), "https://tolvek.example/apps/star-hopper");
   EXPECT_EQ(share->txt_share_tip->text,
-            "Choose the platform below to share this great app with your friends or others");
+            "Choose where to share this app with your friends");
 }
 
 TEST_F(CatalogueScene, OnlyAddressesAPlayerExpectsOpen) {
@@ -148,6 +148,33 @@ TEST_F(CatalogueScene, OnlyAddressesAPlayerExpectsOpen) {
   press(all[2]->object());
   press(*all[2]->btn_link);
   EXPECT_EQ(opened(), (std::vector<std::string>{"mailto:dev@tolvek.example", "market://details?id=app"}));
+}
+
+// The app's own entry is left out wherever the list shows: the box, each category and the exit
+// prompt, and the stored list; another app's entry and one without an id stay.
+TEST_F(CatalogueScene, TheAppIsNotAmongTheDevelopersOtherApps) {
+  start();
+  ASSERT_FALSE(hub->Tolvekstore_AppId.empty());
+  set_apps({{"Itself", "mobile_game", "https://store.example/self", "", "icons/app_colouring.png", hub->Tolvekstore_AppId},
+            {"Another", "mobile_game", "https://store.example/other", "", "icons/app_colouring.png", "other.app"},
+            {"No id", "mobile_application", "https://store.example/no-id"}});
+  Tolvek_Box* box = open();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(names(*box), (std::vector<std::string>{"Another", "No id"}));
+  EXPECT_EQ(prefs().get_int(pref_keys::app_list_length), 2);
+  press(catalogue().btn_header_game->object());
+  settle();
+  EXPECT_EQ(names(*box), std::vector<std::string>{"Another"});
+  box->close();
+  settle();
+  hub->get_list_app()->show_list_app_where_exit();
+  settle();
+  Tolvek_Window_Exit* prompt = catalogue().window_exit.get();
+  ASSERT_NE(prompt, nullptr);
+  std::vector<std::string> links;
+  for (platform::UiObject* child : prompt->area_list_app->children())
+    if (auto* row = child->get_component<Tolvek_item_app>()) links.push_back(row->link);
+  EXPECT_EQ(links, (std::vector<std::string>{"https://store.example/other", "https://store.example/no-id"}));
 }
 
 TEST_F(CatalogueScene, EntriesWithoutAddressOrUsableIconAreHandled) {
@@ -227,7 +254,7 @@ TEST_F(CatalogueScene, WithTheServerGoneTheStoredListShows) {
   EXPECT_NE(rows(*box)[2]->img_icon->picture, nullptr);
   press(rows(*box)[0]->object());
   ASSERT_EQ(opened().size(), 1u);
-  EXPECT_EQ(opened()[0], "https://store.tolvek.example/apps/colouring");
+  EXPECT_EQ(opened()[0], "https://store.tolvek.example/apps/puzzle-harbour");
 }
 
 TEST_F(CatalogueScene, OfflineWithNothingStoredTheBoxIsEmpty) {
@@ -262,7 +289,7 @@ TEST_F(CatalogueScene, TheFilledListsTakeTheConsoleFocus) {
   game.gamepad_keydown_enter_console();
   app.driver.run_for(0.5);
   ASSERT_EQ(opened().size(), 1u);
-  EXPECT_EQ(opened()[0], "https://store.tolvek.example/apps/colouring");
+  EXPECT_EQ(opened()[0], "https://store.tolvek.example/apps/puzzle-harbour");
   box->close();
   settle();
 
@@ -291,7 +318,7 @@ TEST_F(CatalogueScene, TheShareTipAndTheExitQuestionFollowALanguageChange) {
   dynamic_cast<Tolvek_lang*>(hub->lang.get())->dowwnload_lang_by_key("fr");
   settle();
   ASSERT_EQ(prefs().get_string("share_tip"),
-            "Choisissez une plateforme ci-dessous pour partager cette application avec vos amis");
+            "Choisissez où partager cette application avec vos amis");
   EXPECT_EQ(share->txt_share_tip->text, prefs().get_string("share_tip"));
   EXPECT_NE(share->txt_share_tip->text, english_tip);
   EXPECT_EQ(prompt->txt_exit_msg->text, prefs().get_string("exit_msg"));

@@ -248,7 +248,7 @@ TEST(WhatsLeft, AFinishedPictureSaysSo) {
   ASSERT_TRUE(s.apps->finish_window());
   s.tap_on(*s.apps->finish_window()->object().find_child("card/header/close"));  // back to the picture
   s.tap_on(s.button("btn_whats_left"));
-  EXPECT_EQ(s.message(), "Every part of this picture has its colour. Well done!");
+  EXPECT_EQ(s.message(), "Every part of this picture is coloured. Well done!");
   EXPECT_TRUE(s.left->marked().empty());
   s.close_message();
 }

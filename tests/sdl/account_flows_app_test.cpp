@@ -190,10 +190,9 @@ TEST_F(AccountFlowsApp, TheProfileOpenedByALoginTakesTheAccountsLanguageWhenItCo
   ASSERT_TRUE(eventually([&] { return pref("lang") == "en"; })) << app->errors();
   const Json now = tree();
   EXPECT_EQ(label_text(now, "Canvas/Window Account Information/card/header/title_area/title"),
-            text("acc_info", "Account Information"));
-  // Field titles, a choice's value, and the commands' names and tips.
-  for (const char* key : {"field_user_name", "field_name", "sex_unset", "acc_edit", "acc_edit_tip", "logout",
-                          "logout_tip"}) {
+            text("acc_info", "Tolvek account"));
+  // Field titles, and the commands' names and tips.
+  for (const char* key : {"field_user_name", "field_email", "acc_edit", "acc_edit_tip", "logout", "logout_tip"}) {
     ASSERT_TRUE(pref(key).is_string()) << key << " is in the English pack";
     EXPECT_FALSE(info_row(text(key, "")).empty()) << "the profile shows the English text of " << key;
   }
@@ -217,7 +216,7 @@ TEST_F(AccountFlowsApp, ALanguagePickedWhileLoggedInIsTheAccountsAtTheNextLogin)
   // Log out from the profile and in again: the server's record now names French.
   ASSERT_TRUE(player->tap(kUserButton)) << player->last_error;
   ASSERT_FALSE(player->wait_for("Window Account Information").empty()) << app->errors();
-  const std::string logout = info_row(text("logout", "Logout"));
+  const std::string logout = info_row(text("logout", "Log out"));
   ASSERT_FALSE(logout.empty()) << "no logout row";
   ASSERT_TRUE(player->tap(logout)) << player->last_error;
   ASSERT_TRUE(eventually([&] { return pref("data_user_login").is_null(); }));
@@ -238,12 +237,9 @@ struct FormRows {
 TEST_F(AccountFlowsApp, TheDeleteButtonIsOfferedOnlyOnFieldsTheFormMayGoWithout) {
   const std::vector<FormRows> forms = {
       {nullptr,
-       {{"User name", false}, {"Password", false}, {"Repeat password", false}, {"Full name", true},
-        {"E-mail", true}, {"Gender", true}}},
-      {"acc_edit", {{"Avatar", true}, {"Full name", true}, {"E-mail", true}, {"Gender", true}}},
-      {"acc_change_pass",
-       {{"Enter your current password", false}, {"Enter your new password", false},
-        {"Re -enter your new password", false}}},
+       {{"User name", false}, {"Password", false}, {"Password again", false}, {"E-mail (optional)", true}}},
+      {"acc_edit", {{"Profile picture", true}, {"E-mail (optional)", true}}},
+      {"acc_change_pass", {{"Current password", false}, {"New password", false}, {"New password again", false}}},
   };
   ASSERT_TRUE(player->tap(kUserButton)) << player->last_error;
   ASSERT_FALSE(player->wait_for("/buttons/btn_login").empty()) << app->errors();
@@ -279,7 +275,7 @@ TEST_F(AccountFlowsApp, ProfileRowsTakeAPressAndShowTheRowIconOnlyWhereAPressDoe
     bool icon_shown, pressable;
   };
   const std::vector<RowCase> rows = {
-      {"field_user_name", false, false}, {"field_name", false, false}, {"field_sex", false, false},
+      {"field_user_name", false, false},
       {"field_email", false, true},  // opens the mail program
       {"acc_edit", true, true}, {"acc_change_pass", true, true}, {"logout", true, true},
   };

@@ -68,7 +68,7 @@ TEST(AccountsApp, RegisterLogInScoreAndStayLoggedInAfterARestart) {
     ASSERT_FALSE(d.wait_for("/field_update/field").empty()) << "no registration form\n" << app.errors();
     ASSERT_TRUE(d.type_into(d.edit_row("User name") + "/field", kUserName));
     ASSERT_TRUE(d.type_into(d.edit_row("Password") + "/field", kPassword));
-    ASSERT_TRUE(d.type_into(d.edit_row("Repeat password") + "/field", kPassword));
+    ASSERT_TRUE(d.type_into(d.edit_row("Password again") + "/field", kPassword));
     const Json form = d.ask({{"cmd", "tree"}, {"path", d.edit_row("Password") + "/field"}});
     for (const Json& component : form["nodes"][0]["components"])
       if (component["type"] == "InputField") {

@@ -48,13 +48,13 @@ TEST(ActivityLogApp, ShowsTheConsoleLinesOfTheRunNewestLastAndInView) {
   ASSERT_TRUE(player.tap("Canvas/panel_home/top_bar/btn_setting")) << player.last_error;
   ASSERT_FALSE(player.wait_for("Canvas/Box Setting").empty());
 
-  // The settings row whose title reads "Programming tools" opens the log.
+  // The settings row whose title reads "Activity log" opens the log.
   std::string tools_row;
   const Json settings = app.ask({{"cmd", "tree"}});
   for (const Json& node : settings["nodes"]) {
     const std::string path = node.value("path", "");
     if (path.starts_with(kSettingRows) && path.ends_with("/name/name") &&
-        label_text(settings, path) == "Programming tools")
+        label_text(settings, path) == "Activity log")
       tools_row = path.substr(0, path.size() - std::string_view("/name/name").size());
   }
   ASSERT_FALSE(tools_row.empty());
@@ -68,7 +68,7 @@ TEST(ActivityLogApp, ShowsTheConsoleLinesOfTheRunNewestLastAndInView) {
   std::vector<std::string> tips;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_TRUE(rows[i].ends_with("/log_" + std::to_string(i))) << rows[i];
-    EXPECT_EQ(label_text(tree, rows[i] + "/name/name"), "Log " + std::to_string(i));
+    EXPECT_EQ(label_text(tree, rows[i] + "/name/name"), "Entry " + std::to_string(i));
     tips.push_back(label_text(tree, rows[i] + "/tip/tip"));
   }
   const auto at = [&](const std::string& line) { return std::find(tips.begin(), tips.end(), line) - tips.begin(); };

@@ -68,7 +68,7 @@ std::string open_account_form(AppProcess& app, Driver& d) {
   EXPECT_TRUE(d.tap("Canvas/Tolvek Window/card/body/buttons/btn_login"));
   EXPECT_FALSE(d.wait_for("Window Account Information").empty()) << app.errors();
   // The row's name is the code's English until the account's pack has come, then the pack's.
-  std::string update = d.row_saying("Canvas/Window Account Information", "Update info");
+  std::string update = d.row_saying("Canvas/Window Account Information", "Edit account");
   const Json pack_name = d.ask({{"cmd", "pref"}, {"key", "acc_edit"}})["value"];
   if (update.empty() && pack_name.is_string())
     update = d.row_saying("Canvas/Window Account Information", pack_name.get<std::string>());

@@ -1,4 +1,4 @@
-// "Clear all application data" in the real game against the real development server: after it and
+// "Erase all data" in the real game against the real development server: after it and
 // a restart, the data folder holds what a first start leaves, and nothing more, while the pictures
 // the player exported stay.
 #include <gtest/gtest.h>
@@ -157,7 +157,7 @@ TEST_F(ClearDataApp, AfterClearingAllDataAndARestartTheDataFolderIsAsOnAFirstSta
 
     ASSERT_TRUE(player.tap("Canvas/panel_home/top_bar/btn_setting")) << player.last_error;
     ASSERT_FALSE(player.wait_for(std::string(kRows) + "Item_Box").empty());
-    const std::string row = row_named(player, "Clear all application data");
+    const std::string row = row_named(player, "Erase all data");
     ASSERT_TRUE(player.tap(row)) << player.last_error;
     ASSERT_TRUE(player.pass_grown_up_gate()) << app->errors();
     player.advance(0.1);

@@ -73,9 +73,11 @@ struct Focus : ::testing::Test {
     key("Space");
     advance(0.5);
   }
-  // Waits, on real loopback, for a shown node whose path ends with `suffix`.
+  // Waits, on real loopback, for a shown node whose path ends with `suffix`: up to 20 s of real
+  // time, which a loaded machine's server replies and downloads may take.
   std::string wait_for(const std::string& suffix) {
-    for (int i = 0; i < 100; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
       const Json t = tree();
       for (const Json& n : t["nodes"]) {
         const std::string path = n.value("path", "");
@@ -323,7 +325,7 @@ TEST_F(Focus, InAWindowTheFocusReachesEveryButtonAndKeepsTheirColours) {
   for (int i = 0; i < 40 && console_focused() != sign_up; ++i) key("DownArrow");
   ASSERT_EQ(console_focused(), sign_up);
   press_focused();
-  EXPECT_TRUE(wait_for_text("Sign up for an account")) << console_focused();
+  EXPECT_TRUE(wait_for_text("Create account")) << console_focused();
   EXPECT_FALSE(console_focused().starts_with("Canvas/Box Setting/")) << "the focus went on to the form";
   ask({{"cmd", "quit"}});
 }

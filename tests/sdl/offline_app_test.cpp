@@ -72,7 +72,7 @@ bool press_setting(testsupport::AppDriver& player, std::string_view title) {
 }
 
 constexpr const char* kRanking = "Canvas/panel_home/top_bar/btn_top_player";
-constexpr const char* kCatalogue = "Applications from the developer";
+constexpr const char* kCatalogue = "Our other apps";
 
 TEST(OfflineApp, AServerGoneAwayShowsWithinTenSecondsAndTheFirstPressSaysSoOverWhatWasStored) {
   // Pressed at once, before any check of the app's own could notice, and after a wait.
@@ -110,7 +110,7 @@ TEST(OfflineApp, AServerGoneAwayShowsWithinTenSecondsAndTheFirstPressSaysSoOverW
     ASSERT_TRUE(player.tap(kRanking)) << player.last_error;
     EXPECT_FALSE(player.wait_for("Canvas/Window Msg").empty()) << app.errors();
     Json tree = app.ask({{"cmd", "tree"}});
-    EXPECT_TRUE(shows_text(tree, "/title", "Lost Internet connection")) << app.errors();
+    EXPECT_TRUE(shows_text(tree, "/title", "No Internet connection")) << app.errors();
     EXPECT_TRUE(shows_text(tree, "/item_top_player/name/name", "Mai Anh"));
     EXPECT_FALSE(player.shown(kPill).empty());
     app.ask({{"cmd", "key"}, {"name", "Escape"}});
@@ -120,8 +120,8 @@ TEST(OfflineApp, AServerGoneAwayShowsWithinTenSecondsAndTheFirstPressSaysSoOverW
     ASSERT_TRUE(press_setting(player, kCatalogue)) << player.last_error;
     EXPECT_FALSE(player.wait_for("Canvas/Window Msg").empty()) << app.errors();
     tree = app.ask({{"cmd", "tree"}});
-    EXPECT_TRUE(shows_text(tree, "/title", "Lost Internet connection"));
-    EXPECT_TRUE(shows_text(tree, "/content/item_app/name/name", "Tolvek Colouring"));
+    EXPECT_TRUE(shows_text(tree, "/title", "No Internet connection"));
+    EXPECT_TRUE(shows_text(tree, "/content/item_app/name/name", "Puzzle Harbour"));
     app.ask({{"cmd", "quit"}});
     EXPECT_EQ(app.wait_exit(), 0);
   }

@@ -137,7 +137,7 @@ TEST(PictureActionsApp, SavedPicturesLandInPicturesAndWhatsLeftLeadsToTheEnd) {
   for (int r = 2; r <= picture.regions; ++r) ASSERT_TRUE(p.tap(pic + "/r" + std::to_string(r)));
   ASSERT_TRUE(p.tap("Canvas/Window Finished/card/header/close")) << "the celebration, closed to stay with the picture";
   ASSERT_TRUE(p.tap(std::string(kColumn) + "btn_whats_left"));
-  EXPECT_EQ(label_text(p.tree(), kMessage), "Every part of this picture has its colour. Well done!");
+  EXPECT_EQ(label_text(p.tree(), kMessage), "Every part of this picture is coloured. Well done!");
   p.close_message();
 
   // A paint picture has no regions: no "what's left" there, but it can be saved.

@@ -106,8 +106,8 @@ TEST_F(SettingsScene, GamepadRowsFollowTheMusicRowLastGamepadFirst) {
   ASSERT_LE(std::distance(all.begin(), music) + 3, std::ptrdiff_t(all.size()));
   EXPECT_EQ(*(music + 1), "gamepad_control");
   EXPECT_EQ(*(music + 2), "gamepad_control");
-  EXPECT_EQ(row(*box, "gamepad_control", 0)->txt_name->text, "Customize Gamepad (" + pads[1]->get_id_gamepad() + ")");
-  EXPECT_EQ(row(*box, "gamepad_control", 1)->txt_name->text, "Customize Gamepad (" + pads[0]->get_id_gamepad() + ")");
+  EXPECT_EQ(row(*box, "gamepad_control", 0)->txt_name->text, "Customise controls (" + pads[1]->get_id_gamepad() + ")");
+  EXPECT_EQ(row(*box, "gamepad_control", 1)->txt_name->text, "Customise controls (" + pads[0]->get_id_gamepad() + ")");
   Tolvek_Box_Item* first = row(*box, "gamepad_control", 0);
   ASSERT_EQ(extensions(*first), 1u) << "the use button";
   EXPECT_EQ(first->img_icon->picture, hub->icon_tolvek_gamepad);
@@ -200,10 +200,10 @@ TEST_F(SettingsScene, LanguagePickRefreshesRowsWithKeysAndKeepsTheOthers) {
     ASSERT_FALSE(pack_text.empty()) << "the German pack has " << key;
     EXPECT_EQ(row(*box, id)->txt_name->text, pack_text);
   }
-  EXPECT_NE(row(*box, "rate")->txt_name->text, "Evaluate");
+  EXPECT_NE(row(*box, "rate")->txt_name->text, "Rate this app");
   const std::vector<std::string> after = titles(*box);
   for (std::size_t i = 0; i < english.size(); ++i) {
-    if (english[i].starts_with("Customize Gamepad (")) EXPECT_EQ(after[i], english[i]) << "no keys: the text stays";
+    if (english[i].starts_with("Customise controls (")) EXPECT_EQ(after[i], english[i]) << "no keys: the text stays";
   }
   EXPECT_EQ(box->txt_title->text, app.platform.prefs.get_string("setting"));
   EXPECT_EQ(lang_row->txt_tip->text, "Deutsch") << "the pack has no tip of its own for the row";
@@ -243,7 +243,7 @@ TEST_F(SettingsScene, LoginFromTheAccountRowRebuildsTheBox) {
   Tolvek_Box* box = open();
   Tolvek_Box_Item* account = row(*box, "setting_login");
   ASSERT_NE(account, nullptr);
-  EXPECT_EQ(account->txt_name->text, "Login");
+  EXPECT_EQ(account->txt_name->text, "Log in");
   EXPECT_EQ(extensions(*account), 2u) << "register and lost password";
   EXPECT_NE(account->img_icon->picture, nullptr);
   press(*account);
@@ -259,7 +259,7 @@ TEST_F(SettingsScene, LoginFromTheAccountRowRebuildsTheBox) {
   EXPECT_NE(fresh, box);
   Tolvek_Box_Item* info = row(*fresh, "setting_login");
   ASSERT_NE(info, nullptr);
-  EXPECT_EQ(info->txt_name->text, "Account Information");
+  EXPECT_EQ(info->txt_name->text, "Tolvek account");
   EXPECT_EQ(extensions(*info), 0u);
 }
 

@@ -15,6 +15,7 @@ struct DevApp {
   std::string url;
   std::string link_tolvek_app;
   std::string icon = "icons/app_colouring.png";  // a media path of the server
+  std::string app_id;
 };
 
 // Replaces the catalogue of the server whose database is `db_file` with `apps`, in order.
@@ -23,13 +24,15 @@ inline bool set_devserver_apps(const std::filesystem::path& db_file, const std::
   auto connection = db ? db->lease() : nullptr;
   if (!connection) return false;
   devserver::Transaction transaction(*connection);
-  if (!transaction.active() || !devserver::Query(*connection, "DELETE FROM apps").run()) return false;
+  if (!transaction.active() || !devserver::Query(*connection, "DELETE FROM apps").run() ||
+      !devserver::Query(*connection, "DELETE FROM catalogue_texts WHERE kind = 'apps'").run())
+    return false;
   std::int64_t position = 0;
   for (const DevApp& app : apps) {
     if (!devserver::Query(*connection,
-                          "INSERT INTO apps (position, name, type, tip, url, link_tolvek_app, icon) "
-                          "VALUES (?1, ?2, ?3, '', ?4, ?5, ?6)",
-                          position++, app.name, app.type, app.url, app.link_tolvek_app, app.icon)
+                          "INSERT INTO apps (position, name, type, tip, url, link_tolvek_app, icon, app_id) "
+                          "VALUES (?1, ?2, ?3, '', ?4, ?5, ?6, ?7)",
+                          position++, app.name, app.type, app.url, app.link_tolvek_app, app.icon, app.app_id)
              .run())
       return false;
   }

@@ -146,7 +146,7 @@ TEST_F(BoxFixture, ActivityLogShowsOneRowPerLine) {
   hub.show_log();
   auto* empty = hub.window_at(0)->get_component<Tolvek_Box>();
   EXPECT_EQ(empty->area_all_item->child_count(), 0u);
-  EXPECT_EQ(empty->txt_title->text, "Review the application activity log");
+  EXPECT_EQ(empty->txt_title->text, "Activity log");
   hub.log("first");
   hub.log("second");
   hub.show_log();
@@ -154,7 +154,7 @@ TEST_F(BoxFixture, ActivityLogShowsOneRowPerLine) {
   ASSERT_EQ(box->area_all_item->child_count(), 2u);
   auto* row1 = box->area_all_item->child(1)->get_component<Tolvek_Box_Item>();
   EXPECT_EQ(row1->object().name(), "log_1");
-  EXPECT_EQ(row1->txt_name->text, "Log 1");
+  EXPECT_EQ(row1->txt_name->text, "Entry 1");
   EXPECT_EQ(row1->txt_tip->text, "second");
 }
 
@@ -171,7 +171,7 @@ TEST_F(BoxFixture, ALongRunKeepsItsNewestLinesNumberedFromTheStart) {
   auto* box = hub.window_at(0)->get_component<Tolvek_Box>();
   ASSERT_EQ(box->area_all_item->child_count(), 500u);
   EXPECT_EQ(box->area_all_item->child(0)->name(), "log_20");
-  EXPECT_EQ(box->area_all_item->child(0)->get_component<Tolvek_Box_Item>()->txt_name->text, "Log 20");
+  EXPECT_EQ(box->area_all_item->child(0)->get_component<Tolvek_Box_Item>()->txt_name->text, "Entry 20");
   EXPECT_EQ(box->area_all_item->child(499)->name(), "log_519");
 }
 

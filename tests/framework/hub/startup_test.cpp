@@ -124,7 +124,7 @@ TEST_F(StartupFixture, DeleteAllDataClearsEverythingAndRestartsOneSecondLater) {
   buttons[0]->click();  // yes
   ASSERT_EQ(hub.window_count(), 1u);
   auto* success = hub.window_at(0)->get_component<Tolvek_Window_Msg>();
-  EXPECT_EQ(success->msg_txt->text, "Erase all settings settings and app data successfully!");
+  EXPECT_EQ(success->msg_txt->text, "All data has been erased.");
   EXPECT_EQ(success->icon_msg_img->picture, hs.icon_success);
   EXPECT_FALSE(app.platform.prefs.has_key("lang"));
   EXPECT_FALSE(app.platform.prefs.has_key("level"));

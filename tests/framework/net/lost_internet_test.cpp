@@ -42,7 +42,7 @@ TEST_F(LostInternetFixture, NetworkBackAfter12SecondsShowsTheOnlineSetAtTheThird
   EXPECT_EQ(offline_events, 1);
   ASSERT_EQ(hub.window_count(), 1u);
   auto* msg = hub.window_at(0)->get_component<Tolvek_Window_Msg>();
-  EXPECT_EQ(msg->msg_title->text, "Lost Internet connection");
+  EXPECT_EQ(msg->msg_title->text, "No Internet connection");
 
   app.driver.run_for(12.0);
   app.platform.device.set_reachability(NetworkReachability::ViaLocalAreaNetwork);

@@ -64,18 +64,17 @@ TEST_F(AccountScene, RegisteringThroughTheFormCreatesAnAccountThatLogsIn) {
   ASSERT_TRUE(server);
   hub->show_user_register();
   settle();
-  EXPECT_THAT(edit_names(*this), ElementsAre("user_name", "password", "password_re", "name", "email", "sdt",
-                                             "address", "sex", "status"))
+  EXPECT_THAT(edit_names(*this), ElementsAre("user_name", "password", "password_re", "email"))
       << "every record with an \"id_name\"";
   edit_row(*this, "user_name")->inp_val->set_text("gwen");
   edit_row(*this, "password")->inp_val->set_text("secret99");
   edit_row(*this, "password_re")->inp_val->set_text("secret99");
-  edit_row(*this, "sex")->dropdown_val->set_value(2);
+  edit_row(*this, "email")->inp_val->set_text("gwen@example.org");
   press_command(*this, "register_user");
   EXPECT_FALSE(user->box_info_user) << "a registration that succeeds closes the form";
   EXPECT_EQ(user->get_id_user_login(), "") << "registering does not log in";
   log_in("gwen", "secret99");
-  EXPECT_EQ(user->get_data_user_login("sex"), "2");
+  EXPECT_EQ(user->get_data_user_login("email"), "gwen@example.org");
 }
 
 TEST_F(AccountScene, ARefusedRegistrationKeepsTheFormAsTyped) {
@@ -92,7 +91,7 @@ TEST_F(AccountScene, ARefusedRegistrationKeepsTheFormAsTyped) {
 
 TEST_F(AccountScene, OwnProfileHasCommandRowsAnotherPlayersHasNeitherThemNorPrivateFields) {
   ASSERT_TRUE(server);
-  register_on_server("hana", "secret99", {{"email", "hana@example.org"}, {"name", "Hana"}});
+  register_on_server("hana", "secret99", {{"email", "hana@example.org"}});
   log_in("hana", "secret99");
   const std::string hana_id = user->get_id_user_login();
   user->box_info_user->close();
@@ -111,8 +110,8 @@ TEST_F(AccountScene, OwnProfileHasCommandRowsAnotherPlayersHasNeitherThemNorPriv
   ASSERT_TRUE(reply) << "looked up";
   EXPECT_EQ(platform::member_text(*reply, "user_id"), hana_id);
   for (auto* row : rows<Tolvek_item_user_info>()) EXPECT_EQ(row->act, "") << "no command rows";
-  EXPECT_EQ(info_row(*this, "E-mail"), nullptr) << "no private field";
-  EXPECT_NE(info_row(*this, "Full name"), nullptr);
+  EXPECT_EQ(info_row(*this, "E-mail (optional)"), nullptr) << "no private field";
+  EXPECT_NE(info_row(*this, "User name"), nullptr);
 }
 
 TEST_F(AccountScene, AChoiceFieldShowsAndPreselectsTheOptionItsValueNames) {
@@ -154,11 +153,11 @@ TEST_F(AccountScene, AChoiceFieldShowsAndPreselectsTheOptionItsValueNames) {
   }
 }
 
-TEST_F(AccountScene, TheUpdateFormOffersTheAvatarAndTheSixProfileFieldsOnly) {
+TEST_F(AccountScene, TheUpdateFormOffersTheAvatarAndTheEmailOnly) {
   ASSERT_TRUE(server);
   log_in("demo", "demo1234");
   press_command(*this, "edit");
-  EXPECT_THAT(edit_names(*this), ElementsAre("avatar", "name", "email", "sdt", "address", "sex", "status"))
+  EXPECT_THAT(edit_names(*this), ElementsAre("avatar", "email"))
       << "the record's \"user_name\" is not offered";
   EXPECT_TRUE(edit_row(*this, "avatar")->panel_avatar->active_self());
   EXPECT_FALSE(edit_row(*this, "avatar")->inp_val->object().active_self());
@@ -166,15 +165,17 @@ TEST_F(AccountScene, TheUpdateFormOffersTheAvatarAndTheSixProfileFieldsOnly) {
 
 TEST_F(AccountScene, UpdatingSendsTheRowsLeftAndTheAvatarOnlyAfterANewPhoto) {
   ASSERT_TRUE(server);
-  register_on_server("ines", "secret99", {{"name", "Ines"}, {"status", "old"}});
+  register_on_server("ines", "secret99", {{"email", "ines@example.org"}});
   log_in("ines", "secret99");
   press_command(*this, "edit");
-  edit_row(*this, "status")->inp_val->set_text("painting");
-  edit_row(*this, "name")->btn_delete();  // not sent: the server keeps the name
-  edit_row(*this, "email")->btn_delete();
+  edit_row(*this, "email")->inp_val->set_text("ines@example.net");
   press_command(*this, "update_user");
-  EXPECT_EQ(user->get_data_user_login("status"), "painting") << top<Tolvek_Window_Msg>()->msg_txt->text;
-  EXPECT_EQ(user->get_data_user_login("name"), "Ines");
+  EXPECT_EQ(user->get_data_user_login("email"), "ines@example.net") << top<Tolvek_Window_Msg>()->msg_txt->text;
+  top<Tolvek_Window_Msg>()->close();
+  user->show_update_info_user();
+  edit_row(*this, "email")->btn_delete();  // not sent: the server keeps the address
+  press_command(*this, "update_user");
+  EXPECT_EQ(user->get_data_user_login("email"), "ines@example.net");
   auto record = platform::parse_json(user->s_data_user_login);
   EXPECT_EQ(platform::member_text(*record, "avatar"), "") << "no photo taken, no avatar part";
 
@@ -330,9 +331,9 @@ TEST_F(AccountScene, ThePasswordsReachNoLogConsoleOrFileButTheCredentialStore) {
   register_on_server("mona", old_password);
   log_in("mona", old_password, true);
   press_command(*this, "edit");
-  edit_row(*this, "status")->inp_val->set_text("colouring");
+  edit_row(*this, "email")->inp_val->set_text("mona@example.org");
   press_command(*this, "update_user");
-  ASSERT_EQ(user->get_data_user_login("status"), "colouring");
+  ASSERT_EQ(user->get_data_user_login("email"), "mona@example.org");
   top<Tolvek_Window_Msg>()->close();
   user->show_change_password();
   edit_row(*this, "password")->inp_val->set_text(old_password);
