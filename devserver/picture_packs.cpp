@@ -53,13 +53,13 @@ Json as_json(const std::map<std::string, std::string>& texts) {
 }
 
 // The pack of one folder, or nothing with a log line saying what is wrong with it.
-std::optional<PicturePack> read_pack(const std::string& folder) {
+std::optional<PicturePack> read_pack(const std::vector<SeedFile>& files, const std::string& folder) {
   auto refuse = [&](const std::string& why) -> std::optional<PicturePack> {
     log("picture packs: " + folder + " is left out: " + why);
     return std::nullopt;
   };
-  const auto manifest_text = seed_file_of(pack_files(), folder + "/pack.json");
-  const auto catalogue_text = seed_file_of(pack_files(), folder + "/catalogue.json");
+  const auto manifest_text = seed_file_of(files, folder + "/pack.json");
+  const auto catalogue_text = seed_file_of(files, folder + "/catalogue.json");
   if (!manifest_text || !catalogue_text) return refuse("pack.json or catalogue.json is missing");
   const auto manifest = platform::parse_json(*manifest_text);
   const auto catalogue = platform::parse_json(*catalogue_text);
@@ -92,7 +92,7 @@ std::optional<PicturePack> read_pack(const std::string& folder) {
         !regions->is_number_integer() || !titles) {
       return refuse("the entry of " + (file.empty() ? std::string("a picture") : file) + " is not of its shape");
     }
-    const auto svg = seed_file_of(pack_files(), folder + "/" + file);
+    const auto svg = seed_file_of(files, folder + "/" + file);
     if (!svg) return refuse(file + " is missing");
     if (svg->size() > kMaxPackSvgBytes) return refuse(file + " is larger than the limit");
     Json picture = Json::object();
@@ -104,6 +104,9 @@ std::optional<PicturePack> read_pack(const std::string& folder) {
     picture["svg"] = std::string(*svg);
     pictures.push_back(std::move(picture));
   }
+  const Json* icon = platform::member(*manifest, "icon");
+  if (!icon || !icon->is_object()) return refuse("it has no icon");
+  pack.icon_drawing = *icon;
   pack.count = pictures.size();
   pack.icon = "icons/pack_" + pack.key + ".png";
   Json download = Json::object();
@@ -117,9 +120,9 @@ std::optional<PicturePack> read_pack(const std::string& folder) {
 }
 
 // The folders that hold a pack.json, in order.
-std::vector<std::string> pack_folders() {
+std::vector<std::string> pack_folders(const std::vector<SeedFile>& files) {
   std::vector<std::string> folders;
-  for (const SeedFile& file : pack_files()) {
+  for (const SeedFile& file : files) {
     const auto slash = file.name.find('/');
     if (slash != std::string_view::npos && file.name.substr(slash + 1) == "pack.json") {
       folders.emplace_back(file.name.substr(0, slash));
@@ -164,23 +167,23 @@ Reply download_picture_pack(const Form& form, Context&) {
 
 }  // namespace
 
+std::vector<PicturePack> read_picture_packs(const std::vector<SeedFile>& files) {
+  std::vector<PicturePack> packs;
+  for (const std::string& folder : pack_folders(files)) {
+    if (auto pack = read_pack(files, folder)) packs.push_back(std::move(*pack));
+  }
+  return packs;
+}
+
 const std::vector<PicturePack>& picture_packs() {
-  static const std::vector<PicturePack> packs = [] {
-    std::vector<PicturePack> out;
-    for (const std::string& folder : pack_folders()) {
-      if (auto pack = read_pack(folder)) out.push_back(std::move(*pack));
-    }
-    return out;
-  }();
+  static const std::vector<PicturePack> packs = read_picture_packs(pack_files());
   return packs;
 }
 
 bool make_missing_pack_icons(const Media& media) {
   for (const PicturePack& pack : picture_packs()) {
     if (media.exists(pack.icon)) continue;
-    const auto manifest = platform::parse_json(*seed_file_of(pack_files(), pack.key + "/pack.json"));
-    const Json* icon = platform::member(*manifest, "icon");
-    const auto png = icon ? draw_picture(*icon) : std::vector<std::uint8_t>();
+    const auto png = draw_picture(pack.icon_drawing);
     if (png.empty() || !media.write(pack.icon, png)) {
       log("picture packs: cannot make the icon of " + pack.key);
       return false;

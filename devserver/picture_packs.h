@@ -10,6 +10,7 @@
 
 #include "devserver/media.h"
 #include "devserver/seed_files.h"
+#include "platform/base/json.h"
 
 namespace devserver {
 
@@ -26,11 +27,15 @@ struct PicturePack {
   std::int64_t version = 0;
   std::map<std::string, std::string> name, tip;  // by language key; "en" always present
   std::string icon;                              // media path of its icon
+  platform::Json icon_drawing;                   // how the icon is drawn (pictures.h)
   std::size_t count = 0;                         // pictures
   std::string download;                          // the "download_picture_pack" reply body
 };
 
-// The packs that pass their checks, in the order of their keys; read once.
+// The packs of these files that pass their checks, in the order of their keys; each one that does
+// not is left out with a log line naming it and the check.
+std::vector<PicturePack> read_picture_packs(const std::vector<SeedFile>& files);
+// read_picture_packs of pack_files(), read once.
 const std::vector<PicturePack>& picture_packs();
 
 // Draws the icon of every pack that the media folder lacks.

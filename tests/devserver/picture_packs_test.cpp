@@ -6,6 +6,7 @@
 
 #include "devserver/picture_packs.h"
 #include "tests/devserver/devserver_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace devserver {
 namespace {
@@ -134,6 +135,91 @@ TEST(PicturePacks, EveryFolderOfTheRepositoryIsOffered) {
   for (const PicturePack& pack : picture_packs()) offered.insert(pack.key);
   EXPECT_EQ(offered, folders);
   EXPECT_GE(offered.size(), 2u);
+}
+
+// ---- the checks a pack passes before it is offered, on packs written by the tests -------------
+
+constexpr std::string_view kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1000 1000"/>)";
+
+struct PackFiles {
+  std::vector<std::pair<std::string, std::string>> files;  // name, content
+
+  // A pack "tiny" of one paint picture that passes every check.
+  PackFiles() {
+    files = {{"tiny/pack.json", R"({"key": "tiny", "version": 1, "name": {"en": "Tiny"},
+                                     "tip": {"en": "One picture."}, "icon": {"kind": "badge", "letter": "T"}})"},
+             {"tiny/catalogue.json", R"([{"file": "a.svg", "title": "A", "kind": "paint", "regions": 0,
+                                          "titles": {"en": "A"}}])"},
+             {"tiny/a.svg", std::string(kSvg)}};
+  }
+  void set(const std::string& name, std::string content) {
+    for (auto& [file, text] : files) {
+      if (file == name) text = std::move(content);
+    }
+  }
+  std::vector<SeedFile> seed_files() const {
+    std::vector<SeedFile> out;
+    for (const auto& [name, content] : files) out.push_back({name, content});
+    return out;
+  }
+};
+
+TEST(PicturePacks, APackBeyondItsChecksIsLeftOutWithALogLine) {
+  ASSERT_EQ(read_picture_packs(PackFiles().seed_files()).size(), 1u);
+  const std::string many_pictures = [] {
+    std::string entries;
+    for (std::size_t i = 0; i <= kMaxPackPictures; ++i) {
+      entries += std::string(i ? "," : "") +
+                 R"({"file": "a.svg", "title": "A", "kind": "paint", "regions": 0, "titles": {"en": "A"}})";
+    }
+    return "[" + entries + "]";
+  }();
+  const struct {
+    const char* what;
+    std::string file, content;
+  } cases[] = {
+      {"key unlike its folder", "tiny/pack.json",
+       R"({"key": "other", "version": 1, "name": {"en": "T"}, "tip": {"en": "T"}, "icon": {}})"},
+      {"no English name", "tiny/pack.json",
+       R"({"key": "tiny", "version": 1, "name": {"de": "T"}, "tip": {"en": "T"}, "icon": {}})"},
+      {"no version", "tiny/pack.json", R"({"key": "tiny", "name": {"en": "T"}, "tip": {"en": "T"}, "icon": {}})"},
+      {"no icon", "tiny/pack.json", R"({"key": "tiny", "version": 1, "name": {"en": "T"}, "tip": {"en": "T"}})"},
+      {"not JSON", "tiny/catalogue.json", "[{"},
+      {"no pictures", "tiny/catalogue.json", "[]"},
+      {"too many pictures", "tiny/catalogue.json", many_pictures},
+      {"a path for a file", "tiny/catalogue.json",
+       R"([{"file": "../a.svg", "title": "A", "kind": "paint", "regions": 0, "titles": {"en": "A"}}])"},
+      {"an unknown kind", "tiny/catalogue.json",
+       R"([{"file": "a.svg", "title": "A", "kind": "spray", "regions": 0, "titles": {"en": "A"}}])"},
+      {"a missing SVG", "tiny/catalogue.json",
+       R"([{"file": "b.svg", "title": "B", "kind": "paint", "regions": 0, "titles": {"en": "B"}}])"},
+      {"an SVG past the limit", "tiny/a.svg", std::string(kMaxPackSvgBytes + 1, ' ')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PackFiles files;
+    files.set(c.file, c.content);
+    testsupport::LogCapture log;
+    EXPECT_TRUE(read_picture_packs(files.seed_files()).empty());
+    EXPECT_TRUE(log.has("picture packs: tiny is left out"));
+  }
+}
+
+// A pack whose whole reply would pass the limit is left out although each SVG is within its own.
+TEST(PicturePacks, APackPastTheWholeLimitIsLeftOut) {
+  PackFiles files;
+  std::string entries;
+  const std::size_t pictures = kMaxPackBytes / kMaxPackSvgBytes + 1;
+  for (std::size_t i = 0; i < pictures; ++i) {
+    const std::string name = "p" + std::to_string(i) + ".svg";
+    entries += std::string(i ? "," : "") + R"({"file": ")" + name +
+               R"(", "title": "P", "kind": "paint", "regions": 0, "titles": {"en": "P"}})";
+    files.files.push_back({"tiny/" + name, std::string(kMaxPackSvgBytes, ' ')});
+  }
+  files.set("tiny/catalogue.json", "[" + entries + "]");
+  testsupport::LogCapture log;
+  EXPECT_TRUE(read_picture_packs(files.seed_files()).empty());
+  EXPECT_TRUE(log.has("picture packs: tiny is left out: it is larger than the limit"));
 }
 
 }  // namespace

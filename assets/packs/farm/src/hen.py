@@ -8,8 +8,8 @@ pic.region(wave_top_ground([(0, 700), (500, 690), (1000, 700)]))        # straw 
 pic.region(ellipse(480, 760, 300, 90))                                  # nest
 for x in (280, 420, 560, 690):
     pic.curve([(x - 50, 745), (x, 775), (x + 50, 745)])
-pic.region(strip([(610, 470), (700, 330), (760, 280)], 120, 60))        # tail feathers
-pic.region(strip([(620, 500), (760, 400), (830, 380)], 100, 50))
+for angle in (-75, -45, -15):
+    pic.region(petal(620, 480, 230, 110, angle))                        # tail feathers
 pic.region(blob([(300, 420), (420, 380), (600, 400), (690, 520), (640, 680), (470, 720),
                  (330, 680), (270, 560)]))                              # body
 pic.region(blob([(420, 520), (560, 500), (620, 580), (540, 640), (430, 610)], tension=0.8))  # wing
