@@ -47,6 +47,7 @@ void add_ranking_operations(Operations& operations);
 void add_rating_operations(Operations& operations);
 void add_language_operations(Operations& operations);
 void add_catalogue_operations(Operations& operations);
+void add_picture_pack_operations(Operations& operations);
 
 Operations all_operations();
 

@@ -1,8 +1,16 @@
 # Writes OUT, a C++ source that holds every file under ROOT as bytes, looked up by its path
-# relative to ROOT (seed_files.h).
-file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/*.json")
+# relative to ROOT (seed_files.h): the .json files, and the .svg files too with SVG set, through
+# the function FUNCTION (seed_files unless set).
+if(NOT FUNCTION)
+  set(FUNCTION seed_files)
+endif()
+set(patterns "${ROOT}/*.json")
+if(SVG)
+  list(APPEND patterns "${ROOT}/*.svg")
+endif()
+file(GLOB_RECURSE files RELATIVE "${ROOT}" ${patterns})
 list(SORT files)
-set(body "// Generated from devserver/seed by embed_seed_files.cmake; do not edit.\n")
+set(body "// Generated from ${ROOT} by embed_seed_files.cmake; do not edit.\n")
 string(APPEND body "#include \"devserver/seed_files.h\"\n\nnamespace devserver {\nnamespace {\n")
 set(index 0)
 set(table "")
@@ -15,7 +23,7 @@ foreach(name ${files})
   string(APPEND table "    {\"${name}\", std::string_view(reinterpret_cast<const char*>(file_${index}), ${size})},\n")
   math(EXPR index "${index} + 1")
 endforeach()
-string(APPEND body "}  // namespace\n\nconst std::vector<SeedFile>& seed_files() {\n")
+string(APPEND body "}  // namespace\n\nconst std::vector<SeedFile>& ${FUNCTION}() {\n")
 string(APPEND body "  static const std::vector<SeedFile> files = {\n${table}  };\n  return files;\n}\n\n")
 string(APPEND body "}  // namespace devserver\n")
 file(WRITE "${OUT}.tmp" "${body}")

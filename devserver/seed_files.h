@@ -15,5 +15,7 @@ const std::vector<SeedFile>& seed_files();
 
 // The content of one seed file, or nothing when no file has that name.
 std::optional<std::string_view> seed_file(std::string_view name);
+// The same among other embedded files.
+std::optional<std::string_view> seed_file_of(const std::vector<SeedFile>& files, std::string_view name);
 
 }  // namespace devserver

@@ -14,6 +14,7 @@
 #include "devserver/mail.h"
 #include "devserver/media.h"
 #include "devserver/migrations.h"
+#include "devserver/picture_packs.h"
 #include "devserver/seed.h"
 #include "devserver/text.h"
 #include "devserver/work_pool.h"
@@ -82,6 +83,7 @@ Operations all_operations() {
   add_rating_operations(operations);
   add_language_operations(operations);
   add_catalogue_operations(operations);
+  add_picture_pack_operations(operations);
   return operations;
 }
 
@@ -121,7 +123,7 @@ bool DevServer::Impl::prepare_storage() {
   if (!connection) return false;
   SetupLock lock(*connection);
   return lock.held() && migrate(*connection) && seed_if_new(*connection, options.seed_players) &&
-         make_missing_seed_media(*media);
+         make_missing_seed_media(*media) && make_missing_pack_icons(*media);
 }
 
 // A web page open in the developer's browser may post to the server too; its requests carry the

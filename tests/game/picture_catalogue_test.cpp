@@ -6,6 +6,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,25 +48,51 @@ const Image& image_of(const platform::PictureRef& picture) { return *picture->im
 
 // ---- the shipped catalogue ----------------------------------------------------------------------
 
-struct ShippedCatalogue : ::testing::Test {
-  static void SetUpTestSuite() {
-    cache_dir = new TempDir;
-    pictures = new std::vector<PictureArt>(
-        load_picture_catalogue(assets_dir(), {{}, cache_dir->path()}, kCheckSize, kThumbSize));
-    listed = new platform::Json(
-        platform::parse_json(read_text(assets_dir() / "pictures" / "catalogue.json")).value());
-  }
-  static void TearDownTestSuite() {
-    delete pictures;
-    delete listed;
-    delete cache_dir;
-  }
-  static inline TempDir* cache_dir = nullptr;
-  static inline std::vector<PictureArt>* pictures = nullptr;
-  static inline platform::Json* listed = nullptr;
+// The bundled pictures and every picture pack the development server offers pass the same checks.
+struct ShippedFolder {
+  std::string name;     // the folder under assets/
+  std::size_t minimum;  // pictures it holds at least
+  int paint;            // paint pictures it holds at least
 };
 
-TEST_F(ShippedCatalogue, EveryListedPictureLoadsWithItsKindAndRegionCount) {
+void PrintTo(const ShippedFolder& folder, std::ostream* out) { *out << folder.name; }
+
+struct LoadedFolder {
+  TempDir cache;
+  TempDir root;  // a pack folder seen as root/pictures, the layout the loader reads
+  std::vector<PictureArt> pictures;
+  platform::Json listed;
+};
+
+struct ShippedCatalogue : ::testing::TestWithParam<ShippedFolder> {
+  static void TearDownTestSuite() { loaded.clear(); }
+
+  // Loaded once per folder: the checks share it.
+  static const LoadedFolder& folder() {
+    auto& slot = loaded[GetParam().name];
+    if (!slot) {
+      slot = std::make_unique<LoadedFolder>();
+      fs::path assets = assets_dir();
+      if (GetParam().name != "pictures") {
+        fs::create_directory_symlink(assets_dir() / GetParam().name, slot->root / "pictures");
+        assets = slot->root.path();
+      }
+      slot->pictures = load_picture_catalogue(assets, {{}, slot->cache.path()}, kCheckSize, kThumbSize);
+      slot->listed = platform::parse_json(read_text(assets / "pictures" / "catalogue.json")).value();
+    }
+    return *slot;
+  }
+  static inline std::map<std::string, std::unique_ptr<LoadedFolder>> loaded;
+  const std::vector<PictureArt>* pictures = &folder().pictures;
+  const platform::Json* listed = &folder().listed;
+};
+
+INSTANTIATE_TEST_SUITE_P(Art, ShippedCatalogue,
+                         ::testing::Values(ShippedFolder{"pictures", 12, 3}, ShippedFolder{"packs/farm", 8, 0},
+                                           ShippedFolder{"packs/sea", 8, 0}),
+                         [](const auto& info) { return info.param.name.substr(info.param.name.rfind('/') + 1); });
+
+TEST_P(ShippedCatalogue, EveryListedPictureLoadsWithItsKindAndRegionCount) {
   ASSERT_TRUE(listed->is_array());
   ASSERT_EQ(pictures->size(), listed->size());
   for (std::size_t i = 0; i < pictures->size(); ++i) {
@@ -77,11 +105,11 @@ TEST_F(ShippedCatalogue, EveryListedPictureLoadsWithItsKindAndRegionCount) {
   }
 }
 
-TEST_F(ShippedCatalogue, OffersEnoughPicturesOfBothKinds) {
+TEST_P(ShippedCatalogue, OffersEnoughPicturesOfBothKinds) {
   std::map<pic_type, int> kinds;
   for (const auto& art : *pictures) ++kinds[art.kind];
-  EXPECT_GE(pictures->size(), 12u);
-  EXPECT_GE(kinds[pic_type::paint], 3);
+  EXPECT_GE(pictures->size(), GetParam().minimum);
+  EXPECT_GE(kinds[pic_type::paint], GetParam().paint);
   EXPECT_GT(kinds[pic_type::pour], kinds[pic_type::paint]);
   for (const auto& art : *pictures) {
     if (art.kind == pic_type::pour) {
@@ -91,7 +119,7 @@ TEST_F(ShippedCatalogue, OffersEnoughPicturesOfBothKinds) {
   }
 }
 
-TEST_F(ShippedCatalogue, AvatarIsOpaqueAndSketchIsLinesOnTransparent) {
+TEST_P(ShippedCatalogue, AvatarIsOpaqueAndSketchIsLinesOnTransparent) {
   for (const auto& art : *pictures) {
     SCOPED_TRACE(art.title);
     const Image& avatar = image_of(art.avatar);
@@ -115,7 +143,7 @@ TEST_F(ShippedCatalogue, AvatarIsOpaqueAndSketchIsLinesOnTransparent) {
   }
 }
 
-TEST_F(ShippedCatalogue, RegionShapesAreWhiteAlphaInsideThePicture) {
+TEST_P(ShippedCatalogue, RegionShapesAreWhiteAlphaInsideThePicture) {
   for (const auto& art : *pictures) {
     for (std::size_t r = 0; r < art.regions.size(); ++r) {
       SCOPED_TRACE(art.title + " r" + std::to_string(r + 1));
@@ -234,7 +262,7 @@ float widest_open_part(const RegionArt& region, const Coverage& c) {
   return 2.0f * (best / 3.0f) * kUnitsPerPixel;
 }
 
-TEST_F(ShippedCatalogue, RegionsTileTheDrawingWithoutHoles) {
+TEST_P(ShippedCatalogue, RegionsTileTheDrawingWithoutHoles) {
   for (const auto& art : *pictures) {
     if (art.kind != pic_type::pour) continue;
     SCOPED_TRACE(art.title);
@@ -245,7 +273,7 @@ TEST_F(ShippedCatalogue, RegionsTileTheDrawingWithoutHoles) {
   }
 }
 
-TEST_F(ShippedCatalogue, EveryRegionIsBigEnoughToTap) {
+TEST_P(ShippedCatalogue, EveryRegionIsBigEnoughToTap) {
   constexpr float kMinimumUnits = 24;
   for (const auto& art : *pictures) {
     const Coverage c(art);
