@@ -56,32 +56,36 @@ std::optional<std::pair<int, int>> jpeg_size(std::string_view bytes) {
   return std::nullopt;
 }
 
-// Each output pixel averages the block of source pixels it covers.
+// Each output pixel averages the block of source pixels it covers. Rows are read through their
+// pointers: an upload may hold 16 million pixels.
 std::shared_ptr<platform::Image> scaled_to_fit(const platform::Image& source, int side) {
   const int longer = std::max(source.width(), source.height());
   if (longer <= side) return nullptr;
   const int w = std::max(1, source.width() * side / longer);
   const int h = std::max(1, source.height() * side / longer);
   auto out = std::make_shared<platform::Image>(w, h);
+  platform::Rgba32* dest = out->mutable_pixels();
+  const std::size_t stride = std::size_t(source.width());
   for (int y = 0; y < h; ++y) {
     const int y0 = y * source.height() / h, y1 = std::max(y0 + 1, (y + 1) * source.height() / h);
     for (int x = 0; x < w; ++x) {
       const int x0 = x * source.width() / w, x1 = std::max(x0 + 1, (x + 1) * source.width() / w);
       std::uint64_t sum[4] = {0, 0, 0, 0};
       for (int sy = y0; sy < y1; ++sy) {
+        const platform::Rgba32* row = source.pixels() + std::size_t(sy) * stride;
         for (int sx = x0; sx < x1; ++sx) {
-          const platform::Rgba32 c = source.get_pixel32(sx, sy);
-          sum[0] += c.r;
-          sum[1] += c.g;
-          sum[2] += c.b;
-          sum[3] += c.a;
+          sum[0] += row[sx].r;
+          sum[1] += row[sx].g;
+          sum[2] += row[sx].b;
+          sum[3] += row[sx].a;
         }
       }
       const std::uint64_t n = std::uint64_t(x1 - x0) * std::uint64_t(y1 - y0);
-      out->set_pixel32(x, y, {std::uint8_t(sum[0] / n), std::uint8_t(sum[1] / n),
-                              std::uint8_t(sum[2] / n), std::uint8_t(sum[3] / n)});
+      dest[std::size_t(y) * std::size_t(w) + std::size_t(x)] = {std::uint8_t(sum[0] / n), std::uint8_t(sum[1] / n),
+                                                                std::uint8_t(sum[2] / n), std::uint8_t(sum[3] / n)};
     }
   }
+  out->apply();
   return out;
 }
 
