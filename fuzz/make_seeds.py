@@ -271,7 +271,8 @@ def framework_seeds():
                    "jpeg_decode/progressive_16x8.jpg"):
         path = CORPUS / source
         if path.exists():
-            write("avatar", path.name, path.read_bytes())
+            for target in ("avatar", "avatar_upload"):
+                write(target, path.name, path.read_bytes())
 
     tone = bytes(b & 0xFF for b in range(200))
     audio = {

@@ -15,9 +15,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 targets=(png_decode jpeg_decode base64 json_helpers http_reply picture_cache svg_load catalogue_load automation_line
-  lang_pack step_log window_placement user_dirs multipart avatar audio_sniff server_replies)
+  lang_pack step_log window_placement user_dirs multipart avatar avatar_upload audio_sniff server_replies)
 
-decoders=(png_decode jpeg_decode base64 json_helpers lang_pack step_log window_placement user_dirs multipart avatar
+decoders=(png_decode jpeg_decode base64 json_helpers lang_pack step_log window_placement user_dirs multipart avatar avatar_upload
   audio_sniff)
 
 usage() {
