@@ -6,6 +6,7 @@
 
 #include "framework/hub/box.h"
 #include "framework/hub/tolvek.h"
+#include "framework/lang/localized.h"
 #include "game/apps.h"
 #include "game/picture_history.h"
 #include "platform/store/pref_store.h"
@@ -212,7 +213,7 @@ void Paint_Manager::btn_show_box_color() {
     grid->shrink_cells_to_fit = true;
     grid->cell_spacing = {8, 8};
   }
-  box->set_title("Color");
+  box->set_title(tolvek::localized(scene(), "colour_box_title", "Colour"));
   box->set_icon(sp_icon_color);
   for (int i = 0; i < kColourBoxCells; ++i) {
     UiObject* cell = box->add_item(paint_tool_template);

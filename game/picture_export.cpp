@@ -187,7 +187,10 @@ void Picture_Export::show_outcome(const std::optional<fs::path>& file) {
   if (!hub) return;
   if (file) {
     show_done_msg(*hub, tolvek::localized(scene(), "game_export_title", "Picture saved"),
-                  tolvek::localized(scene(), "game_export_saved", "Your picture is saved as:") + "\n" + file->string(),
+                  tolvek::localized(scene(), "game_export_saved", "Your picture is saved in this folder:") + "\n" +
+                      file->parent_path().string() + "\n" +
+                      tolvek::localized(scene(), "game_export_file_name", "File name:") + "\n" +
+                      file->filename().string(),
                   tolvek::Msg_Icon::Success);
   } else {
     show_done_msg(*hub, tolvek::localized(scene(), "game_export_title_failed", "Not saved"),

@@ -64,6 +64,7 @@ void Tolvek::ask_grown_up(Action act_passed) {
                  localized(scene(), "gate_tip", "Type these numbers as digits:") + " " + words, "");
   if (!input) return;
   input->set_type(Window_Input_Type::act_done);
+  input->set_placeholder(localized(scene(), "gate_placeholder", "Type the digits"));
   platform::Ref<Tolvek_Window_Input> window(input);
   platform::Ref<Tolvek> self(this);
   input->set_act_done([self, window, digits, act_passed](const std::string& answer) {

@@ -27,6 +27,15 @@ struct KeyedText {
 };
 KeyedText keyed_text(const char* key, const char* english) { return {key, english}; }
 
+// A toggle row's tip: whether it is on now.
+KeyedText on_off(bool is_on) { return is_on ? keyed_text("state_on", "On") : keyed_text("state_off", "Off"); }
+
+void show_on_off(Tolvek_Box_Item& row, bool is_on) {
+  const KeyedText state = on_off(is_on);
+  row.set_tip(localized(row.scene(), state.key, state.english));
+  row.set_key_lang_tip(state.key);
+}
+
 }  // namespace
 
 Tolvek_Box* Tolvek::Create_Setting() { return Create_Setting({}); }
@@ -112,7 +121,7 @@ Tolvek_Box* Tolvek::Create_Setting(const std::vector<platform::Template>& array_
     });
   };
   toggles(add_row("sound", is_sound ? sp_icon_sound_on : sp_icon_sound_off, keyed_text("sound_app", "Sound"),
-                  keyed_text("sound_app_tip", "Turn sound effects and music on or off"), nullptr),
+                  on_off(is_sound), nullptr),
           &Tolvek::change_status_sound);
 
   Tolvek_game* game_services = type_app == TypeApp::Game ? game.get() : nullptr;
@@ -162,8 +171,7 @@ Tolvek_Box* Tolvek::Create_Setting(const std::vector<platform::Template>& array_
 
   if (setting_vibrate == Setting_Option::Show) {
     toggles(add_row("vibrate", is_vibrate ? sp_icon_vibrate_on : sp_icon_vibrate_off,
-                    keyed_text("vibrate_app", "Vibration"), keyed_text("vibrate_app_tip", "Turn vibration on or off"),
-                    nullptr),
+                    keyed_text("vibrate_app", "Vibration"), on_off(is_vibrate), nullptr),
             &Tolvek::change_status_vibrate);
   }
 
@@ -234,6 +242,7 @@ void Tolvek::change_status_sound(Tolvek_Box_Item& item_status_sound) {
     play_sound_click();
     if (music) music->play();
   }
+  show_on_off(item_status_sound, is_sound);
 }
 
 void Tolvek::change_status_vibrate(Tolvek_Box_Item& item_status_vibrate) {
@@ -243,6 +252,7 @@ void Tolvek::change_status_vibrate(Tolvek_Box_Item& item_status_vibrate) {
   is_vibrate = !is_vibrate;
   if (prefs) prefs->set_int(pref_keys::is_vibrate, is_vibrate ? 0 : 1);
   item_status_vibrate.set_icon(is_vibrate ? sp_icon_vibrate_on : sp_icon_vibrate_off);
+  show_on_off(item_status_vibrate, is_vibrate);
 }
 
 void Tolvek::change_lang_in_setting(const std::string&) {

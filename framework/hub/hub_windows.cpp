@@ -100,6 +100,7 @@ Tolvek_Window_Input* Tolvek::show_search(TextCallback act_done_search) {
   input->set_icon(icon_tolvek_search);
   input->set_title(localized(scene(), "search", "Search"));
   input->set_tip("");
+  input->set_placeholder(localized(scene(), "search_placeholder", "Words to search for"));
   input->set_frm(frm_act("search"));
   input->set_act_done(std::move(act_done_search));
   return input;

@@ -14,12 +14,17 @@ std::string trim(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+void show_placeholder(platform::InputField* field, const std::string& text) {
+  if (!field) return;
+  field->placeholder = text;
+  field->force_label_update();
+}
+
 void Tolvek_Window_Input::load(Tolvek& cr) {
   tolvek = &cr;
   if (UI) UI->set_theme(cr.color_highlight);
   if (inp_text) {
-    inp_text->placeholder = localized(scene(), "inp_tip", "Type here");
-    inp_text->force_label_update();
+    show_placeholder(inp_text.get(), localized(scene(), "inp_tip", "Type here"));
     // Return in the field does what the window's Done button does.
     platform::Ref<Tolvek_Window_Input> self(this);
     inp_text->on_end_edit = [self](const std::string&) {

@@ -11,6 +11,10 @@
 namespace tolvek {
 
 class Tolvek;
+
+// Shows `text` in the empty field, saying what to type there.
+void show_placeholder(platform::InputField* field, const std::string& text);
+
 using TextCallback = std::function<void(const std::string&)>;
 
 enum class Window_Input_Type { send_and_act_done = 0, act_done = 1 };
@@ -29,6 +33,7 @@ class Tolvek_Window_Input : public platform::ComponentOf<Tolvek_Window_Input> {
   void set_tip(const std::string& s_tip);
   void set_type(Window_Input_Type t) { type = t; }
   void set_input(const std::string& s_txt);
+  void set_placeholder(const std::string& s_placeholder) { show_placeholder(inp_text.get(), s_placeholder); }
   void set_frm(platform::PostForm frm) { frm_temp = std::move(frm); }
   void set_act_done(TextCallback act) { act_done = std::move(act); }
   void inp_done_act();
@@ -45,5 +50,6 @@ class Tolvek_Window_Input : public platform::ComponentOf<Tolvek_Window_Input> {
 
 // The text with white space removed at both ends.
 std::string trim(const std::string& text);
+
 
 }  // namespace tolvek

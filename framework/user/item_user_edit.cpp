@@ -33,6 +33,18 @@ ContentType content_type_of(const std::string& type) {
   return ContentType::Standard;
 }
 
+// What to type in the field the server names `s_name`.
+std::string placeholder_of(const platform::Scene& scene, const std::string& s_name) {
+  if (s_name == "user_name") return localized(scene, "user_name_placeholder", "Your user name");
+  if (s_name == "password") return localized(scene, "password_placeholder", "Your password");
+  if (s_name == "password_new") return localized(scene, "new_password_placeholder", "A new password");
+  if (s_name == "password_re" || s_name == "password_re_new") {
+    return localized(scene, "password_again_placeholder", "The same password again");
+  }
+  if (s_name == "email") return localized(scene, "email_placeholder", "Your e-mail address");
+  return localized(scene, "inp_tip", "Type here");
+}
+
 }  // namespace
 
 void Tolvek_item_user_edit::hide_all_emp() {
@@ -44,10 +56,7 @@ void Tolvek_item_user_edit::hide_all_emp() {
 
 void Tolvek_item_user_edit::set_data(const std::string& s_type_field, const std::string& s_val) {
   hide_all_emp();
-  if (inp_val) {
-    inp_val->placeholder = localized(scene(), "inp_tip", "Type here");
-    inp_val->force_label_update();
-  }
+  show_placeholder(inp_val.get(), placeholder_of(scene(), s_name));
   s_type = s_type_field;
   show(button_delete, may_be_left_out(s_name, s_type));
   if (s_type == "2") return;
@@ -128,6 +137,7 @@ void Tolvek_item_user_edit::btn_show_avatar_file() {
                       localized(scene(), "avatar_file_tip", "Type the path of a PNG or JPEG file"), "");
   if (!input) return;
   input->set_type(Window_Input_Type::act_done);
+  input->set_placeholder(localized(scene(), "path_placeholder", "Path of the file"));
   platform::Ref<Tolvek_item_user_edit> self(this);
   platform::Ref<Tolvek_Window_Input> window(input);
   input->set_act_done([self, window](const std::string& path) {

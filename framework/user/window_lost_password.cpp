@@ -2,6 +2,7 @@
 
 #include "framework/hub/pref_keys.h"
 #include "framework/hub/tolvek.h"
+#include "framework/hub/window_input.h"
 #include "framework/hub/window_msg.h"
 #include "framework/lang/localized.h"
 #include "framework/user/window_user_login.h"
@@ -14,6 +15,7 @@ void Tolvek_Window_User_Lost_Password::load(Tolvek& hub) {
   tolvek = &hub;
   const platform::PrefStore* prefs = scene().services().prefs;
   if (inp_lost_password) inp_lost_password->set_text(prefs ? prefs->get_string(pref_keys::login_username, "") : "");
+  show_placeholder(inp_lost_password.get(), localized(scene(), "login_user_placeholder", "Your user name or e-mail"));
 }
 
 void Tolvek_Window_User_Lost_Password::get_passowrd() {

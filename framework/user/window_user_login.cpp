@@ -43,6 +43,8 @@ void Tolvek_Window_User_Login::load(Tolvek& hub) {
   tolvek = &hub;
   const platform::PrefStore* prefs = scene().services().prefs;
   if (inp_login_username) inp_login_username->set_text(prefs ? prefs->get_string(pref_keys::login_username, "") : "");
+  show_placeholder(inp_login_username.get(), localized(scene(), "login_user_placeholder", "Your user name or e-mail"));
+  show_placeholder(inp_login_password.get(), localized(scene(), "password_placeholder", "Your password"));
   if (UI) UI->set_theme(hub.color_highlight);
   const Tolvek_User* user = hub.user.get();
   const std::string place = user ? user->plain_password_place() : std::string();

@@ -81,7 +81,7 @@ TEST_F(PaintFixture, ColourBoxHas312CellsAndAPickClosesIt) {
   gs.paint->btn_show_box_color();
   tolvek::Tolvek_Box* box = gs.paint->colour_box();
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->txt_title->text, "Color");
+  EXPECT_EQ(box->txt_title->text, "Colour");
   EXPECT_FALSE(gs.stage->active_self());  // the picture is hidden while the box is open
   ASSERT_EQ(box->area_all_item->child_count(), 312u);
   // Run 7 is (v, 255, 0); its 4th cell has v = 30.

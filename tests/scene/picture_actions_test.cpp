@@ -87,7 +87,9 @@ TEST(ExportPicture, TwoExportsOnOneDayMakeTwoFilesWithThePicturesPixels) {
   s.export_picture();
   const auto first = files_in(pictures);
   ASSERT_EQ(first.size(), 1u) << s.message();
-  EXPECT_NE(s.message().find(first[0].string()), std::string::npos) << s.message();
+  // The folder and the file name each on a line of their own.
+  EXPECT_EQ(s.message(), "Your picture is saved in this folder:\n" + pictures.string() + "\nFile name:\n" +
+                             first[0].filename().string());
   EXPECT_EQ(first[0].filename().string().rfind("-2026-12-23.png"), first[0].filename().string().size() - 15);
   const auto first_bytes = read_file(first[0]);
   s.close_message();
@@ -224,7 +226,8 @@ TEST_P(ExportFolder, GoesToTheFirstFolderThatTakesIt) {
   const auto files = files_in(s.dir / c.expected);
   ASSERT_EQ(files.size(), 1u) << s.message();
   EXPECT_EQ(files[0].extension(), ".png");
-  EXPECT_NE(s.message().find(files[0].string()), std::string::npos);
+  EXPECT_NE(s.message().find(files[0].parent_path().string() + "\n"), std::string::npos) << s.message();
+  EXPECT_NE(s.message().find("\n" + files[0].filename().string()), std::string::npos) << s.message();
   EXPECT_FALSE(fs::exists(s.dir / "home" / "ran"));
 }
 

@@ -126,7 +126,10 @@ TEST(PictureActionsApp, SavedPicturesLandInPicturesAndWhatsLeftLeadsToTheEnd) {
   ASSERT_EQ(files.size(), 2u) << first << "\n" << second;
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.string());
-    EXPECT_TRUE(first.ends_with(file.string()) || second.ends_with(file.string()));
+    // The message names the folder on one line and the file on the last.
+    const std::string named = "\n" + file.filename().string();
+    EXPECT_TRUE(first.ends_with(named) || second.ends_with(named));
+    EXPECT_NE(first.find(pictures.string() + "\n"), std::string::npos) << first;
     const auto image = decode_png(read_file(file));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), 1024);

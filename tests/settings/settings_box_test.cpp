@@ -123,11 +123,13 @@ TEST_F(SettingsScene, SoundOffShowsItsIconAndThePressTurnsItOnWithClickAndMusic)
   Tolvek_Box_Item* sound = row(*box, "sound");
   ASSERT_NE(sound, nullptr);
   EXPECT_EQ(sound->img_icon->picture, hub->sp_icon_sound_off);
+  EXPECT_EQ(sound->txt_tip->text, "Off");
   EXPECT_FALSE(hub->sound_click->is_playing());
   press(*sound);
   EXPECT_TRUE(hub->get_status_sound());
   EXPECT_EQ(app.platform.prefs.get_int(pref_keys::is_sound, -1), 0);
   EXPECT_EQ(sound->img_icon->picture, hub->sp_icon_sound_on);
+  EXPECT_EQ(sound->txt_tip->text, "On");
   EXPECT_TRUE(hub->sound_click->is_playing());
   EXPECT_TRUE(music().is_playing());
   press(*sound);
@@ -155,10 +157,12 @@ TEST_F(SettingsScene, VibrationRowTogglesAndStoresTheFlagInverted) {
   Tolvek_Box_Item* vibrate = row(*box, "vibrate");
   ASSERT_NE(vibrate, nullptr);
   EXPECT_EQ(vibrate->img_icon->picture, hub->sp_icon_vibrate_on);
+  EXPECT_EQ(vibrate->txt_tip->text, "On");
   press(*vibrate);
   EXPECT_FALSE(hub->get_status_vibrate());
   EXPECT_EQ(app.platform.prefs.get_int(pref_keys::is_vibrate, -1), 1);
   EXPECT_EQ(vibrate->img_icon->picture, hub->sp_icon_vibrate_off);
+  EXPECT_EQ(vibrate->txt_tip->text, "Off");
   const int before = app.platform.device.vibrations();
   hub->play_vibrate();
   EXPECT_EQ(app.platform.device.vibrations(), before) << "no rumble while off";
@@ -176,6 +180,8 @@ TEST_F(SettingsScene, LanguagePickRefreshesRowsWithKeysAndKeepsTheOthers) {
   Tolvek_Box_Item* lang_row = row(*box, "lang");
   ASSERT_NE(lang_row, nullptr);
   EXPECT_EQ(lang_row->txt_tip->text, "English");
+  const bool vibrating = hub->get_status_vibrate();
+  press(*row(*box, "vibrate"));  // its tip's state changes before the language does
   press(*lang_row);
   settle();
   Tolvek_item_lang* german = nullptr;
@@ -201,6 +207,7 @@ TEST_F(SettingsScene, LanguagePickRefreshesRowsWithKeysAndKeepsTheOthers) {
     EXPECT_EQ(row(*box, id)->txt_name->text, pack_text);
   }
   EXPECT_NE(row(*box, "rate")->txt_name->text, "Rate this app");
+  EXPECT_EQ(row(*box, "vibrate")->txt_tip->text, app.platform.prefs.get_string(vibrating ? "state_off" : "state_on"));
   const std::vector<std::string> after = titles(*box);
   for (std::size_t i = 0; i < english.size(); ++i) {
     if (english[i].starts_with("Customise controls (")) EXPECT_EQ(after[i], english[i]) << "no keys: the text stays";

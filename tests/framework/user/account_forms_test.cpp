@@ -77,6 +77,53 @@ TEST_F(AccountScene, RegisteringThroughTheFormCreatesAnAccountThatLogsIn) {
   EXPECT_EQ(user->get_data_user_login("email"), "gwen@example.org");
 }
 
+// The label an empty field shows in place of its text.
+std::string shown_placeholder(const platform::InputField& field) {
+  const platform::TextLabel* label = field.placeholder_component.get();
+  return label && label->object().active_self() ? label->text : "(none shown)";
+}
+
+TEST_F(AccountScene, EachEmptyFieldSaysWhatToType) {
+  ASSERT_TRUE(server);
+  const std::vector<std::pair<std::string, std::string>> registration = {
+      {"user_name", "Your user name"},
+      {"password", "Your password"},
+      {"password_re", "The same password again"},
+      {"email", "Your e-mail address"}};
+  hub->show_user_register();
+  settle();
+  for (const auto& [name, placeholder] : registration) {
+    Tolvek_item_user_edit* row = edit_row(*this, name);
+    ASSERT_TRUE(row && row->inp_val) << name;
+    EXPECT_EQ(shown_placeholder(*row->inp_val), placeholder) << name;
+  }
+  user->box_info_user->close();
+  user->show_change_password();
+  ASSERT_TRUE(edit_row(*this, "password_new"));
+  EXPECT_EQ(shown_placeholder(*edit_row(*this, "password_new")->inp_val), "A new password");
+  user->box_info_user->close();
+
+  user->show_login([] {});
+  auto* login = top<Tolvek_Window_User_Login>();
+  ASSERT_TRUE(login);
+  login->inp_login_username->set_text("");
+  EXPECT_EQ(shown_placeholder(*login->inp_login_username), "Your user name or e-mail");
+  EXPECT_EQ(shown_placeholder(*login->inp_login_password), "Your password");
+  login->inp_login_password->set_text("x");
+  EXPECT_EQ(shown_placeholder(*login->inp_login_password), "(none shown)") << "typed text hides it";
+  login->close();
+
+  hub->set_status_grown_up_gate(true);
+  hub->ask_grown_up([] {});
+  auto* gate = top<Tolvek_Window_Input>();
+  ASSERT_TRUE(gate);
+  EXPECT_EQ(shown_placeholder(*gate->inp_text), "Type the digits");
+  gate->close();
+  hub->show_search([](const std::string&) {});
+  ASSERT_TRUE(top<Tolvek_Window_Input>());
+  EXPECT_EQ(shown_placeholder(*top<Tolvek_Window_Input>()->inp_text), "Words to search for");
+}
+
 TEST_F(AccountScene, ARefusedRegistrationKeepsTheFormAsTyped) {
   ASSERT_TRUE(server);
   hub->show_user_register();
