@@ -104,7 +104,9 @@ std::optional<std::vector<std::uint8_t>> normalized_avatar(std::string_view byte
     return std::nullopt;
   }
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  std::shared_ptr<platform::Image> image = platform::decode_image(std::span(data, bytes.size()));
+  // A JPEG decodes at the fraction of its size that still covers the avatar square.
+  std::shared_ptr<platform::Image> image =
+      platform::decode_image_covering(std::span(data, bytes.size()), kAvatarSide, kAvatarSide);
   if (!image) return std::nullopt;
   if (auto smaller = scaled_to_fit(*image, kAvatarSide)) image = smaller;
   std::vector<std::uint8_t> png = platform::encode_png(*image);
