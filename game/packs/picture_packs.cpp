@@ -10,6 +10,7 @@
 #include "game/import/import_worker.h"
 #include "game/picture_history.h"
 #include "game/picture_shelf.h"
+#include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/net/http_client.h"
 #include "platform/store/pref_store.h"
@@ -18,6 +19,9 @@
 namespace colouring::packs {
 
 namespace {
+
+// A download that gets no byte for this long (game time) is given up.
+constexpr double kStallSeconds = 10.0;
 
 std::string title_text(const platform::Scene& scene) { return tolvek::localized(scene, "packs_title", "More pictures"); }
 
@@ -136,12 +140,23 @@ platform::FrameTask fetch_pack(platform::Ref<tolvek::Tolvek> hub, platform::Ref<
     form.add_field("key", key);
     // A little over the limit, so a pack over it is told apart from a transfer that failed.
     auto request = http->post(hub->get_url(), form, kMaxPackBytes + 1);
+    const platform::Clock& clock = hub->scene().game_clock();
+    std::size_t received = 0;
+    double last_byte = clock.now();
     while (!request->done()) {
       if (tolvek::Tolvek_Window_Loading* l = own_loading.get(); l && l->slider_loading)
         l->slider_loading->set_value(float(request->progress()));
+      if (request->bytes_received() != received) {
+        received = request->bytes_received();
+        last_byte = clock.now();
+      } else if (clock.now() - last_byte > kStallSeconds) {
+        request->abort();  // a server that stopped sending keeps no one waiting
+        break;
+      }
       co_await platform::next_frame();
     }
     result = request->result();
+    if (!result.success && clock.now() - last_byte > kStallSeconds) result.error = "the server stopped sending";
     if (hub) hub->note_server_answer(result);
   } else {
     result.error = "no HTTP client on this platform";
