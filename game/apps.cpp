@@ -147,7 +147,7 @@ void Apps::create_list_menu_thumb() {
       pack_shown = pack;
       if (UiObject* cell = scene().instantiate(pack_caption_template, grid)) {
         cell->rect_transform().local_scale = {1, 1, 1};
-        UiObject* text = cell->find_child("text");
+        UiObject* text = cell->find_child("text/text");
         if (auto* label = text ? text->get_component<platform::TextLabel>() : nullptr)
           label->text = packs ? packs->pack_name(pack) : pack;
       }

@@ -16,6 +16,7 @@
 #include "platform/base/json.h"
 #include "platform/store/data_folder.h"
 #include "platform/ui/pointer.h"
+#include "platform/widgets/text_label.h"
 #include "scene/colouring_scene.h"
 #include "tests/support/devserver_hub.h"
 #include "tests/support/headless_app.h"
@@ -105,7 +106,9 @@ TEST_F(PicturePacksScene, APackIsListedDownloadedColouredKeptOverARestartAndRemo
     ASSERT_TRUE(s.apps->painting_shown()) << "the pack's first picture opens";
     EXPECT_EQ(s.shown_pictures(), shipped + 8);
     EXPECT_EQ(s.thumbs().child_count(), cells + 9) << "the pack's caption and its eight pictures";
-    EXPECT_TRUE(s.thumbs().find_child("pack_caption"));
+    UiObject* caption = s.thumbs().find_child("pack_caption/text/text");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->get_component<platform::TextLabel>()->text, "Farm animals");
     EXPECT_TRUE(fs::is_regular_file(s.data_root() / "picture_packs/farm/pack.json"));
 
     // The opened picture coloured to completion, as a player taps its regions.
