@@ -10,6 +10,8 @@
 #include "game/picture_history.h"
 #include "game/picture_shelf.h"
 #include "game/import/picture_import.h"
+#include "game/packs/picture_packs.h"
+#include "platform/widgets/text_label.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/scene.h"
 
@@ -32,6 +34,8 @@ void Apps::start() {
     tolvek->keep_on_delete_all_data = [](std::string_view name) { return name.ends_with(".png"); };
     tolvek->act_before_delete_all_data = [this] {
       if (history) history->drop_unsaved();
+      // The packs go with the data folder: nothing may still be drawing into them.
+      forget_packs();
     };
     tolvek->act_after_delete_all_data = [this] { start_afresh(); };
   }
@@ -55,6 +59,7 @@ void Apps::start_afresh() {
       if (shelf->forget_own(i)) pic[i] = nullptr;
     }
   }
+  forget_packs();
   for (auto& p : pic) {
     if (p) p->on_reset();
   }
@@ -64,6 +69,19 @@ void Apps::start_afresh() {
   create_list_menu_thumb();
   level = 0;
   show_level();
+}
+
+void Apps::forget_packs() {
+  auto* shelf = object().get_component<Picture_Shelf>();
+  auto* packs = object().get_component<packs::Picture_Packs>();
+  if (!shelf) return;
+  for (std::size_t i = 0; i < pic.size(); ++i) {
+    const std::string key = shelf->pack_of(i);
+    if (!key.empty()) {
+      for (std::size_t gone : shelf->forget_pack(key)) pic[gone] = nullptr;
+    }
+  }
+  if (packs) packs->load_installed();
 }
 
 void Apps::show_level() {
@@ -114,13 +132,25 @@ void Apps::create_list_menu_thumb() {
   if (tolvek) tolvek->clear_contain(*grid);
   thumbs_.assign(pic.size(), nullptr);
   const auto* shelf = object().get_component<Picture_Shelf>();
+  const auto* packs = object().get_component<packs::Picture_Packs>();
   bool caption = false;
+  std::string pack_shown;
   for (std::size_t i = 0; i < pic.size(); ++i) {
     const bool own = shelf && shelf->is_own(i);
-    if (own && !pic[i]) continue;  // removed: its place stays empty until the next start
-    if (own && !caption && pic[i]) {
+    const std::string pack = shelf ? shelf->pack_of(i) : std::string();
+    if ((own || !pack.empty()) && !pic[i]) continue;  // removed: its place stays empty until the next start
+    if (own && !caption) {
       caption = true;
       if (UiObject* cell = scene().instantiate(my_pictures_template, grid)) cell->rect_transform().local_scale = {1, 1, 1};
+    }
+    if (!pack.empty() && pack != pack_shown) {
+      pack_shown = pack;
+      if (UiObject* cell = scene().instantiate(pack_caption_template, grid)) {
+        cell->rect_transform().local_scale = {1, 1, 1};
+        UiObject* text = cell->find_child("text/text");
+        if (auto* label = text ? text->get_component<platform::TextLabel>() : nullptr)
+          label->text = packs ? packs->pack_name(pack) : pack;
+      }
     }
     UiObject* thumb = scene().instantiate(thumb_menu_template, grid);
     auto* item = thumb ? thumb->get_component<Thumb_Item>() : nullptr;
@@ -134,24 +164,32 @@ void Apps::create_list_menu_thumb() {
     show_thumb(int(i));
   }
   if (object().get_component<import::Picture_Import>()) {
-    for (const platform::Template& tile_template : {add_picture_template, colour_photo_template}) {
+    for (const platform::Template& tile_template : {add_picture_template, colour_photo_template, more_pictures_template}) {
       if (!tile_template) continue;
       if (UiObject* tile = scene().instantiate(tile_template, grid)) tile->rect_transform().local_scale = {1, 1, 1};
     }
   }
 }
 
-void Apps::add_own_picture(std::size_t index) {
-  Pic* made = make_picture_object ? make_picture_object(index) : nullptr;
-  if (!made) return;
-  if (pic.size() <= index) pic.resize(index + 1);
-  pic[index] = made;
-  if (history) history->picture_added(index);
+void Apps::add_own_picture(std::size_t index) { add_pictures({index}); }
+
+void Apps::own_picture_removed(std::size_t index) { pictures_removed({index}); }
+
+void Apps::add_pictures(const std::vector<std::size_t>& indices) {
+  for (std::size_t index : indices) {
+    Pic* made = make_picture_object ? make_picture_object(index) : nullptr;
+    if (!made) continue;
+    if (pic.size() <= index) pic.resize(index + 1);
+    pic[index] = made;
+    if (history) history->picture_added(index);
+  }
   create_list_menu_thumb();
 }
 
-void Apps::own_picture_removed(std::size_t index) {
-  if (index < pic.size()) pic[index] = nullptr;
+void Apps::pictures_removed(const std::vector<std::size_t>& indices) {
+  if (indices.empty()) return;
+  for (std::size_t index : indices)
+    if (index < pic.size()) pic[index] = nullptr;
   create_list_menu_thumb();
 }
 

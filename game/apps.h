@@ -34,6 +34,8 @@ class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
   platform::Template my_pictures_template;   // the caption over the player's own pictures
   platform::Template add_picture_template;   // the "Add picture" tile at the grid's end
   platform::Template colour_photo_template;  // and the one opening the camera, when there is one
+  platform::Template more_pictures_template;  // and the one listing the server's picture packs
+  platform::Template pack_caption_template;   // the caption over a pack's pictures: a "text" label
   // Makes the stage's object of shelf picture `index` (set where the stage is authored).
   std::function<Pic*(std::size_t index)> make_picture_object;
   platform::Template finish_window_template;  // the celebration of a finished picture
@@ -66,6 +68,9 @@ class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
   void add_own_picture(std::size_t index);
   // The player's own picture `index` left the shelf: its thumbnail goes.
   void own_picture_removed(std::size_t index);
+  // Pictures put on the shelf at once (a pack's), and pictures that left it.
+  void add_pictures(const std::vector<std::size_t>& indices);
+  void pictures_removed(const std::vector<std::size_t>& indices);
   int get_level() const { return level; }
   bool painting_shown() const;  // the painting screen is what the player sees
 
@@ -73,10 +78,12 @@ class Apps : public platform::ComponentOf<Apps, platform::Behaviour> {
     v(tolvek, paint, controls, history, obj_pic, tr_menu_lits_pic, panel_home, panel_play, txt_level, thumb_menu_template, pic,
       sound_bk);
     v(finish_window_template, finish_window_, my_pictures_template, add_picture_template, colour_photo_template, thumbs_);
+    v(more_pictures_template, pack_caption_template);
   }
 
  private:
   void show_level();
+  void forget_packs();  // their files went, or are going, with all data
   void show_ads_Interstitial();  // through the hub's ads control, when the scene placed one
   void close_finished();
   int level = 0;

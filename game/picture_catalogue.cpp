@@ -25,8 +25,9 @@ std::optional<pic_type> kind_named(const std::string& name) {
   return std::nullopt;
 }
 
-// The entry, or nothing with the reason in `why`.
-std::optional<CatalogueEntry> read_entry(const Json& value, std::string& why) {
+}  // namespace
+
+std::optional<CatalogueEntry> read_catalogue_entry(const Json& value, std::string& why) {
   const Json* file = platform::member(value, "file");
   const Json* title = platform::member(value, "title");
   const Json* kind = platform::member(value, "kind");
@@ -57,8 +58,6 @@ std::optional<CatalogueEntry> read_entry(const Json& value, std::string& why) {
   return entry;
 }
 
-}  // namespace
-
 std::vector<CatalogueEntry> read_catalogue(const fs::path& file) {
   const auto bytes = read_art_file(file);
   if (!bytes) return {};
@@ -71,7 +70,7 @@ std::vector<CatalogueEntry> read_catalogue(const fs::path& file) {
   std::vector<CatalogueEntry> entries;
   for (std::size_t i = 0; i < json->size(); ++i) {
     std::string why;
-    if (auto entry = read_entry((*json)[i], why))
+    if (auto entry = read_catalogue_entry((*json)[i], why))
       entries.push_back(std::move(*entry));
     else
       platform::log_line("picture catalogue: entry " + std::to_string(i) + " skipped: " + why);

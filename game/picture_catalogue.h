@@ -3,12 +3,14 @@
 // pictures the home screen and the painting screen show; and the icons and panel shapes of the UI.
 // The file format is described in assets/pictures/README.md.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/pic.h"
 #include "game/picture_cache.h"
 #include "platform/base/geometry.h"
+#include "platform/base/json.h"
 #include "platform/image/image.h"
 
 namespace colouring {
@@ -20,6 +22,9 @@ struct CatalogueEntry {
   pic_type kind = pic_type::pour;
   int regions = 0;
 };
+
+// One entry of the catalogue's form, or nothing with the reason in `why`.
+std::optional<CatalogueEntry> read_catalogue_entry(const platform::Json& value, std::string& why);
 
 // The usable entries of the catalogue file, in its order; a bad entry is skipped with a log line.
 std::vector<CatalogueEntry> read_catalogue(const std::filesystem::path& file);

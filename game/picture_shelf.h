@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/import/own_pictures.h"
+#include "game/packs/pack_store.h"
 #include "game/picture_cache.h"
 #include "game/picture_catalogue.h"
 #include "platform/ui/component.h"
@@ -26,6 +27,8 @@ class Picture_Shelf : public platform::ComponentOf<Picture_Shelf, platform::Beha
     platform::PictureRef thumbnail;  // null until drawn
     platform::Ref<Pic> pic;          // its object on the stage
     std::filesystem::path own_folder;  // a picture the player added: its folder; empty for the catalogue's
+    std::string pack;                   // a picture of a downloaded pack: the pack's key
+    std::filesystem::path pack_folder;  // and the pack's folder, which holds its SVG and cache entries
   };
 
   // Reads the catalogue and every stored thumbnail, and starts drawing the missing ones. Entries
@@ -37,6 +40,7 @@ class Picture_Shelf : public platform::ComponentOf<Picture_Shelf, platform::Beha
   const Shelved* shelved_of(const Pic& pic) const;
   // Where a picture's drawing (its SVG) lies; empty for an own picture, which has its lines only.
   std::filesystem::path art_file(const Shelved& shelved) const {
+    if (!shelved.pack_folder.empty()) return shelved.pack_folder / shelved.entry.file;
     return shelved.own_folder.empty() ? pictures_dir_ / shelved.entry.file : std::filesystem::path();
   }
   // The player's own pictures (import/own_pictures.h) under this data folder follow the
@@ -52,6 +56,16 @@ class Picture_Shelf : public platform::ComponentOf<Picture_Shelf, platform::Beha
   // was one. Its index stays an own picture's, of no picture.
   bool forget_own(std::size_t index);
   bool is_own(std::size_t index) const { return index < shelved_.size() && !shelved_[index].own_folder.empty(); }
+  // The installed picture packs (packs/pack_store.h) under the same data folder follow the own
+  // pictures, each pack's pictures together; a pack downloaded later goes at the end. Their
+  // pictures are drawn in the background, into the pack's folder, like art the build did not bake.
+  // The indices of the pack's pictures on the shelf.
+  std::vector<std::size_t> add_pack(const packs::InstalledPack& pack);
+  // The pack a picture belongs to; empty for one of no pack.
+  const std::string& pack_of(std::size_t index) const;
+  // Lets go of the pack's pictures (their files are removed by the caller, or already gone); the
+  // indices they had, which stay taken by nothing until the next start.
+  std::vector<std::size_t> forget_pack(const std::string& key);
   int thumbnail_size() const { return thumbnail_size_; }
   // The stage's object that shows picture `index`.
   void place(std::size_t index, Pic& pic);
@@ -70,6 +84,7 @@ class Picture_Shelf : public platform::ComponentOf<Picture_Shelf, platform::Beha
  private:
   std::optional<PictureArt> full_art(const Shelved& shelved) const;
   void drop(std::size_t index);
+  bool take_baked(BackgroundBaker& baker);  // whether it is done
 
   std::filesystem::path pictures_dir_;
   std::filesystem::path own_root_;
@@ -77,7 +92,11 @@ class Picture_Shelf : public platform::ComponentOf<Picture_Shelf, platform::Beha
   int size_ = 0, thumbnail_size_ = 0;
   std::vector<Shelved> shelved_;
   std::size_t open_ = SIZE_MAX;
-  std::shared_ptr<BackgroundBaker> baker_;
+  struct Baking {
+    std::string pack;  // empty for the catalogue's
+    std::shared_ptr<BackgroundBaker> baker;
+  };
+  std::vector<Baking> bakers_;
 };
 
 }  // namespace colouring

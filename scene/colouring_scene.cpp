@@ -27,6 +27,7 @@
 #include "scene/kit.h"
 #include "scene/music_service.h"
 #include "scene/orientation_layout.h"
+#include "scene/packs_window.h"
 #include "scene/painting_panel.h"
 #include "scene/picture_stage.h"
 #include "framework/outreach/tolvek_list_app.h"
@@ -209,6 +210,7 @@ void build_colouring_scene(Scene& scene, const SceneSettings& settings) {
   build_painting_panel(scene, canvas, templates, apps, paint, art, layout);
   build_home_panel(scene, canvas, templates, apps, art, layout);
   build_picture_import(scene, templates, apps, hub, art, settings.picture_pixels);
+  build_picture_packs(scene, templates, apps, hub, art);
   build_finish_window(scene, templates, apps, art, settings.assets_dir);
 }
 

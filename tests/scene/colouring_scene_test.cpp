@@ -24,8 +24,8 @@ using colouring::pic_type;
 TEST(ColouringScene, EveryPictureHasAThumbnailThatOpensIt) {
   PlayedScene s;
   ASSERT_GE(s.apps->pic.size(), 4u);
-  // The pictures, then the tiles that add one from a file and from the camera.
-  ASSERT_EQ(s.thumbs().child_count(), s.apps->pic.size() + 2);
+  // The pictures, then the tiles that add one from a file and from the camera, and "More pictures".
+  ASSERT_EQ(s.thumbs().child_count(), s.apps->pic.size() + 3);
   for (std::size_t i : {std::size_t(0), s.apps->pic.size() - 1}) {
     SCOPED_TRACE(i);
     // The grid scrolls: bring the thumbnail into view as a player would.

@@ -67,15 +67,15 @@ TEST(PictureImport, ADroppedDrawingIsAddedColouredToTheEndAndGoesWithAllData) {
 
   s.apps->btn_back_home();
   s.app.driver.step();
-  // Home: the pictures, "My pictures", the own picture, the two tiles that add one.
-  EXPECT_EQ(s.thumbs().child_count(), shipped + 4);
+  // Home: the pictures, "My pictures", the own picture, the two tiles that add one, "More pictures".
+  EXPECT_EQ(s.thumbs().child_count(), shipped + 5);
   EXPECT_TRUE(s.thumbs().find_child("my_pictures"));
 
   s.app.scene.find("Tolvek")->get_component<tolvek::Tolvek>()->act_delete_all_data_yes();
   for (int i = 0; i < 90; ++i) s.app.driver.step();  // the hub starts again a second later
   EXPECT_FALSE(fs::exists(s.app.scene.services().data->root() / "my_pictures"));
   EXPECT_FALSE(s.apps->pic.back()) << "the own picture left the stage";
-  EXPECT_EQ(s.thumbs().child_count(), shipped + 2);
+  EXPECT_EQ(s.thumbs().child_count(), shipped + 3);
 }
 
 TEST(PictureImport, AFileThatIsNoPictureIsRefusedWithItsReasonAndChangesNothing) {
