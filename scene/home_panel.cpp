@@ -15,6 +15,7 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/widgets/grid_layout.h"
 #include "platform/widgets/scroll_rect.h"
+#include "scene/grid_tile.h"
 #include "scene/kit.h"
 #include "scene/orientation_layout.h"
 #include "scene/style.h"
@@ -32,7 +33,7 @@ constexpr float kTopBarWidth = 1280;  // on the reference screen
 constexpr float kTitleLeft = 40, kTitleWidth = 300;
 constexpr float kBadgeLeft = kTitleLeft + kTitleWidth + style::kGap;
 constexpr float kBadgeWidth = 160;
-constexpr Vec2 kThumb{208, 208};
+constexpr Vec2 kThumb = kGridCell;
 constexpr float kThumbGap = 24;
 constexpr float kGridSide = 48;
 // Portrait: the top bar's parts spread over the whole panel: the title and the level badge at its

@@ -6,6 +6,7 @@
 #include "game/import/line_art.h"
 #include "game/import/picture_import.h"
 #include "platform/widgets/slider.h"
+#include "scene/grid_tile.h"
 #include "scene/style.h"
 #include "scene/window_frame.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 constexpr Vec2 kCard{720, 660};
 constexpr float kLinesSide = 380;
-constexpr Vec2 kThumb{208, 208};  // the home grid's cell
 
 template <class F>
 void bind_preview(Button& button, UiObject& window, F act) {
@@ -83,7 +83,7 @@ UiObject& preview_template(Scene& scene, UiObject& templates, SceneArt& art) {
 
 // The caption over the player's own pictures: one cell of the grid, pressing nothing.
 UiObject& my_pictures_caption(Scene& scene, UiObject& templates, SceneArt& art) {
-  UiObject& cell = node(scene, "my_pictures", templates, at(0, 0, kThumb));
+  UiObject& cell = node(scene, "my_pictures", templates, at(0, 0, kGridCell));
   auto& texts = cell.add_component<tolvek::Tolvek_lang_show>();
   UiObject& pill = node(scene, "pill", cell, fill(24));
   add_shape(pill, art, "panel", style::kCorner, style::kAccent);
@@ -91,46 +91,6 @@ UiObject& my_pictures_caption(Scene& scene, UiObject& templates, SceneArt& art) 
   localize_label(texts, add_label(scene, text, "text", "", style::kHeading, style::kInk, TextAlign::Center, true),
                  "import_my_pictures", "My pictures");
   return cell;
-}
-
-// The tile at the grid's end that brings a picture in.
-UiObject& add_picture_tile(Scene& scene, UiObject& templates, SceneArt& art, UiObject& app) {
-  UiObject& tile = node(scene, "btn_add_picture", templates, at(0, 0, kThumb));
-  auto& texts = tile.add_component<tolvek::Tolvek_lang_show>();
-  UiObject& card_obj = node(scene, "card", tile, fill());
-  auto& card = add_shape(card_obj, art, "panel", style::kCorner, style::kSurface, true);
-  auto& button = tile.add_component<Button>();
-  button.target_graphic = &card;
-  button.colors = pressable_colors();
-  button.add(app, [](UiObject& a) { a.get_component<Picture_Import>()->btn_add_picture(); });
-  UiObject& badge = node(scene, "badge", tile, at(0.5f, 1, {88, 88}, {0, -30}));
-  badge.rect_transform().pivot = {0.5f, 1};
-  add_shape(badge, art, "circle", 44, style::kPrimary);
-  add_icon(scene, badge, art, "plus", style::kOnPrimary, 20);
-  UiObject& text = node(scene, "text", tile, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 24}, {-24, 56}});
-  localize_label(texts, add_label(scene, text, "text", "", style::kBody, style::kInk, TextAlign::Center, true),
-                 "import_title", "Add picture");
-  return tile;
-}
-
-// The tile beside it that opens the camera, whose photo editor offers "Colour this photo".
-UiObject& camera_tile(Scene& scene, UiObject& templates, SceneArt& art, UiObject& app) {
-  UiObject& tile = node(scene, "btn_colour_photo", templates, at(0, 0, kThumb));
-  auto& texts = tile.add_component<tolvek::Tolvek_lang_show>();
-  UiObject& card_obj = node(scene, "card", tile, fill());
-  auto& card = add_shape(card_obj, art, "panel", style::kCorner, style::kSurface, true);
-  auto& button = tile.add_component<Button>();
-  button.target_graphic = &card;
-  button.colors = pressable_colors();
-  button.add(app, [](UiObject& a) { a.get_component<Picture_Import>()->btn_camera(); });
-  UiObject& badge = node(scene, "badge", tile, at(0.5f, 1, {88, 88}, {0, -30}));
-  badge.rect_transform().pivot = {0.5f, 1};
-  add_shape(badge, art, "circle", 44, style::kSecondary);
-  add_icon(scene, badge, art, "camera", style::kOnPrimary, 20);
-  UiObject& text = node(scene, "text", tile, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 24}, {-24, 56}});
-  localize_label(texts, add_label(scene, text, "text", "", style::kBody, style::kInk, TextAlign::Center, true),
-                 "import_from_camera", "Colour a photo");
-  return tile;
 }
 
 }  // namespace
@@ -144,10 +104,17 @@ void build_picture_import(Scene& scene, UiObject& templates, colouring::Apps& ap
   import.window_preview_template = &preview_template(scene, templates, art);
   // The grid's cells are clones, each with texts of its own that follow the language.
   apps.my_pictures_template = &my_pictures_caption(scene, templates, art);
-  apps.add_picture_template = &add_picture_tile(scene, templates, art, apps.object());
+  apps.add_picture_template =
+      &grid_tile(scene, templates, art, apps.object(),
+                 {"btn_add_picture", "plus", style::kPrimary, style::kOnPrimary, "import_title", "Add picture"},
+                 [](UiObject& a) { a.get_component<Picture_Import>()->btn_add_picture(); });
   auto* camera = dynamic_cast<tolvek::Tolvek_camera*>(hub.camera_pro.get());
   if (!camera) return;
-  apps.colour_photo_template = &camera_tile(scene, templates, art, apps.object());
+  // Beside it the camera, whose photo editor offers "Colour this photo".
+  apps.colour_photo_template =
+      &grid_tile(scene, templates, art, apps.object(),
+                 {"btn_colour_photo", "camera", style::kSecondary, style::kOnPrimary, "import_from_camera", "Colour a photo"},
+                 [](UiObject& a) { a.get_component<Picture_Import>()->btn_camera(); });
   Ref<Picture_Import> importer(&import);
   camera->act_colour_photo = [importer, hub_ref = Ref<tolvek::Tolvek>(&hub)](const Image& photo) {
     if (hub_ref) hub_ref->close_all_window();  // the camera, its photo list and the editor
