@@ -93,18 +93,26 @@ void Picture_Print::btn_print() {
   msg->update_btns_gamepad_console();
 }
 
-void Picture_Print::print(bool coloured) {
+void Picture_Print::print(bool coloured) { tasks().start(print_when_printer_known(coloured)); }
+
+platform::FrameTask Picture_Print::print_when_printer_known(bool coloured) {
+  // The look-up started when the question opened; a print service that has not answered within
+  // two seconds counts as none. The frame loop waits for it without stopping.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  co_await platform::wait_until([this, deadline] {
+    return !printer_.valid() || printer_.wait_for(std::chrono::seconds(0)) == std::future_status::ready ||
+           std::chrono::steady_clock::now() >= deadline;
+  });
+  std::string printer;
+  if (printer_.valid() && printer_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) printer = printer_.get();
+  printer_ = {};
   Paint_Manager* manager = paint.get();
   tolvek::Tolvek* hub = manager && manager->app ? manager->app->tolvek.get() : nullptr;
-  if (!hub) return;
-  std::string printer;
-  if (printer_.valid()) {
-    // The look-up started when the question opened; a print service that does not answer by now
-    // counts as none.
-    if (printer_.wait_for(std::chrono::seconds(2)) == std::future_status::ready) printer = printer_.get();
-    printer_ = {};
+  if (!hub) co_return;
+  if (printer.empty()) {
+    make_page(coloured, printer);
+    co_return;
   }
-  if (printer.empty()) return make_page(coloured, printer);
   platform::Ref<Picture_Print> self(this);
   hub->ask_grown_up([self, coloured, printer] {
     if (self) self->make_page(coloured, printer);

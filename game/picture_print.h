@@ -39,6 +39,7 @@ class Picture_Print : public platform::ComponentOf<Picture_Print, platform::Beha
   };
 
  private:
+  platform::FrameTask print_when_printer_known(bool coloured);
   void make_page(bool coloured, const std::string& printer);
   // The message once the page is sent or saved; the frame loop stays awake while it waits.
   platform::FrameTask show_when_done();
