@@ -2,8 +2,10 @@
 // PNG file, printing it, and "what's left".
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "framework/hub/window_input.h"
 #include "framework/hub/window_msg.h"
@@ -146,8 +148,17 @@ TEST(PrintPicture, WithAPrinterThePageGoesToItOnlyPastTheGrownUpGate) {
     ASSERT_TRUE(question && question->panel_msg_btn && question->panel_msg_btn->child(button));
     s.tap_on(*question->panel_msg_btn->child(button));
   };
+  // The page waits, in a frame task, for the printer look-up, which runs on a thread of its own.
+  auto gate_once_asked = [&]() -> tolvek::Tolvek_Window_Input* {
+    for (int i = 0; i < 500; ++i) {
+      if (auto* shown = top_window<tolvek::Tolvek_Window_Input>(*s.apps->tolvek)) return shown;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      s.app.driver.step();
+    }
+    return nullptr;
+  };
   choose(1);
-  auto* gate = top_window<tolvek::Tolvek_Window_Input>(*s.apps->tolvek);
+  auto* gate = gate_once_asked();
   ASSERT_TRUE(gate) << "the gate comes before the printer";
   const std::string digits = testsupport::gate_digits(*gate);
   gate->inp_text->set_text(digits == "123" ? "321" : "123");
@@ -160,7 +171,7 @@ TEST(PrintPicture, WithAPrinterThePageGoesToItOnlyPastTheGrownUpGate) {
   s.apps->tolvek->close_all_window();  // the gate's "wrong number"
   s.app.driver.step();
   choose(0);
-  gate = top_window<tolvek::Tolvek_Window_Input>(*s.apps->tolvek);
+  gate = gate_once_asked();
   ASSERT_TRUE(gate);
   gate->inp_text->set_text(testsupport::gate_digits(*gate));
   gate->inp_done_act();
